@@ -1,0 +1,96 @@
+# One function builds every product from its folder under products/. A product folder holds a
+# product.cmake that sets:
+#   PRODUCT_TARGET        CMake target name (the shared-code library keeps this name)
+#   PRODUCT_NAME          the plug-in's name as hosts show it
+#   PRODUCT_CODE          four-character plug-in code
+#   PRODUCT_SOURCES       sources beyond the shared ones (relative to the repository root)
+#   PRODUCT_DEFINITIONS   extra compile definitions
+#   PRODUCT_RESOURCES     files compiled into the product's MyBinaryData table
+#   PRODUCT_RESOURCE_DEPENDS  targets that produce generated resources
+#   PRODUCT_AAX           ON when the product ships as AAX where an SDK is configured
+
+set(QUILLMOOR_ROOT "${CMAKE_CURRENT_LIST_DIR}/..")
+include("${CMAKE_CURRENT_LIST_DIR}/QuillmoorSources.cmake")
+
+function(quillmoor_add_product product_dir)
+    unset(PRODUCT_TARGET)
+    unset(PRODUCT_NAME)
+    unset(PRODUCT_CODE)
+    set(PRODUCT_SOURCES "")
+    set(PRODUCT_DEFINITIONS "")
+    set(PRODUCT_RESOURCES "")
+    set(PRODUCT_RESOURCE_DEPENDS "")
+    set(PRODUCT_AAX OFF)
+    include("${product_dir}/product.cmake")
+
+    set(formats VST3 Standalone)
+    if(APPLE)
+        list(APPEND formats AU)
+    endif()
+    if(PRODUCT_AAX AND QUILLMOOR_AAX_SDK_PATH)
+        list(APPEND formats AAX)
+    endif()
+
+    juce_add_plugin(${PRODUCT_TARGET}
+        COMPANY_NAME "ZUV"
+        PLUGIN_MANUFACTURER_CODE Zuvq
+        PLUGIN_CODE ${PRODUCT_CODE}
+        PRODUCT_NAME "${PRODUCT_NAME}"
+        BUNDLE_ID "com.zuv.${PRODUCT_TARGET}"
+        FORMATS ${formats}
+        IS_SYNTH FALSE
+        NEEDS_MIDI_INPUT FALSE
+        NEEDS_MIDI_OUTPUT FALSE
+        IS_MIDI_EFFECT FALSE
+        EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+        COPY_PLUGIN_AFTER_BUILD FALSE
+        VST3_CATEGORIES Fx)
+
+    set(all_sources ${QUILLMOOR_SHARED_SOURCES} ${PRODUCT_SOURCES})
+    list(TRANSFORM all_sources PREPEND "${QUILLMOOR_ROOT}/")
+    target_sources(${PRODUCT_TARGET} PRIVATE ${all_sources})
+    target_include_directories(${PRODUCT_TARGET} PUBLIC "${QUILLMOOR_ROOT}")
+
+    target_compile_definitions(${PRODUCT_TARGET}
+        PUBLIC
+            JUCE_WEB_BROWSER=0
+            JUCE_USE_CURL=0
+            JUCE_VST3_CAN_REPLACE_VST2=0
+            JUCE_USE_FLAC=0
+            JUCE_USE_OGGVORBIS=0
+            JUCE_USE_MP3AUDIOFORMAT=0
+            JUCE_DISPLAY_SPLASH_SCREEN=0
+            JUCE_REPORT_APP_USAGE=0
+            QUILLMOOR_PRODUCT_NAME="${PRODUCT_NAME}"
+            ${PRODUCT_DEFINITIONS})
+
+    if(PRODUCT_RESOURCES)
+        set(data_target ${PRODUCT_TARGET}_BinaryData)
+        juce_add_binary_data(${data_target}
+            HEADER_NAME MyBinaryData.h
+            NAMESPACE MyBinaryData
+            SOURCES ${PRODUCT_RESOURCES})
+        set_target_properties(${data_target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        if(PRODUCT_RESOURCE_DEPENDS)
+            add_dependencies(${data_target} ${PRODUCT_RESOURCE_DEPENDS})
+        endif()
+        target_link_libraries(${PRODUCT_TARGET} PRIVATE ${data_target})
+        target_compile_definitions(${PRODUCT_TARGET} PUBLIC QUILLMOOR_HAS_BINARY_DATA=1)
+    endif()
+
+    target_link_libraries(${PRODUCT_TARGET}
+        PRIVATE
+            juce::juce_audio_utils
+            juce::juce_audio_processors
+            juce::juce_audio_formats
+            juce::juce_dsp
+            juce::juce_gui_basics
+        PUBLIC
+            juce::juce_recommended_config_flags
+            juce::juce_recommended_warning_flags)
+
+    if(CMAKE_BUILD_TYPE STREQUAL "Release")
+        target_compile_options(${PRODUCT_TARGET} PUBLIC -flto=auto)
+        target_link_options(${PRODUCT_TARGET} PUBLIC -flto=auto)
+    endif()
+endfunction()

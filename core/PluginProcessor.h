@@ -1,0 +1,130 @@
+#pragma once
+
+#include "core/DSPOptions.h"
+#include "core/Fifo.h"
+#include "core/ParameterIDs.h"
+#include "dsp/AgeProcessor.h"
+#include "dsp/Distortion.h"
+#include "dsp/DropoutProcessor.h"
+#include "dsp/EQ.h"
+#include "dsp/HalfTimeProcessor.h"
+#include "dsp/NoiseProcessor.h"
+#include "dsp/ResamplingProcessor.h"
+#include "dsp/Reverb.h"
+#include "dsp/TapeStop.h"
+#include "dsp/WobbleProcessor.h"
+#include "dsp/ZUVCompressor.h"
+#include "presets/PresetManager.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+class ZUVBasePluginAudioProcessor : public juce::AudioProcessor,
+                                    public juce::AudioProcessorValueTreeState::Listener,
+                                    public juce::AsyncUpdater
+{
+public:
+    ZUVBasePluginAudioProcessor();
+    ~ZUVBasePluginAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void handleAsyncUpdate() override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    void updateTransport();
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // Message thread: adopts a new module order for saving and the editor and hands it to the
+    // audio thread. The only way the message thread changes the order the audio thread runs.
+    void setOrderFromMessageThread (const DSPOrder& order);
+
+    juce::AudioProcessorValueTreeState apvts;
+
+    std::atomic<bool> isPlaying { false };
+    std::atomic<double> bpm { 120.0 };
+    std::atomic<double> ppqPosition { 0.0 };
+
+    Fifo<juce::AudioBuffer<float>, 2> inputMeterFifo, outputMeterFifo;
+    OrderFifo orderFromEditorFifo, orderToEditorFifo;
+
+    juce::AudioParameterInt* selectedTabParam = nullptr;
+
+    // The message thread's copy of the order: what a save writes and the editor shows.
+    DSPOrder dspOrder;
+    std::vector<DSP_Options::ProcessState> processList;
+
+    DSP_Choice<NoiseProcessor> noiseChoice;
+    DSP_Choice<WobbleProcessor> wobbleChoice;
+    DSP_Choice<DistortionWithMultiband> multibandChoice;
+    DSP_Choice<ZUVaudio::Reverb> reverbChoice;
+    DSP_Choice<HalfTimeProcessor> halfTimeChoice;
+    DSP_Choice<ResamplingProcessor> resamplingChoice;
+
+    ZUVCompressor compressor;
+
+    DSP_Choice<EQ> extraEqChoice;
+    DSP_Choice<Distortion> extraDistortionChoice;
+    DSP_Choice<HalfTimeProcessor> extraHalfTimeChoice;
+
+    std::atomic<bool> restoredOrderPending { false };
+    std::atomic<bool> modulationUIState { true }, distUIState { true }, reverbUIState { true }, noiseUIState { true };
+    std::atomic<bool> hasExtraProcessor { false }, showToolTips { false }, isShowingLightMode { false };
+    std::atomic<float> ageLevelValue { 0.0f }, widthLevelValue { 0.0f }, mainLevelValue { 1.0f }, editorSize { 3.0f };
+
+    juce::UndoManager undoManager { 30000, 30 };
+    juce::AudioParameterBool* mainBypassParam = nullptr;
+
+    AgeProcessor ageProcessor;
+
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> widthSmoothed { 0.0f };
+    std::atomic<float> widthAmount { 1.0f };
+    std::atomic<float> widthMasterLevel { 1.0f };
+
+    TapeStop tapeStop;
+    DropoutAndVolumeProcessor dropoutProcessor;
+    std::unique_ptr<Service::PresetManager> presetManager;
+    EQ eq;
+    juce::dsp::Gain<float> inputGain, outputGain;
+
+    std::atomic<int> latencySamples { 0 };
+    std::atomic<bool> linkInOutGains { false };
+
+    // Targets written by parameter listeners on any thread; the audio thread moves its ramps
+    // towards them at the start of each block, so it is the only writer of the ramps.
+    std::atomic<float> inputGainTarget { 1.0f }, outputGainTarget { 1.0f }, widthTarget { 1.0f };
+
+    // The order the audio thread runs; only the audio thread touches it once blocks run.
+    DSPOrder audioThreadOrder;
+
+private:
+    void fanOutMainLevel (float level);
+    void updateWidthTarget();
+    void applyRampTargets();
+    void takeNewOrder();
+    void rebuildProcessList();
+    void bindAndRegister();
+
+    DSPOrder incomingOrder;
+    int maxBlockSize = 0;
+    std::atomic<bool> prepared { false };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZUVBasePluginAudioProcessor)
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/DSPOptions.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Names of the preset category folders, in the order they are created and listed.
+extern const juce::String directories[7];
+
+class ZUVBasePluginAudioProcessor;
+
+namespace Service
+{
+class PresetManager : juce::ValueTree::Listener
+{
+public:
+    static const juce::File defaultDirectory;
+    static const juce::String extension;
+    static const juce::String presetNameProperty;
+
+    PresetManager (ZUVBasePluginAudioProcessor& processor,
+                   juce::AudioProcessorValueTreeState& apvts,
+                   DSPOrder& dspOrder,
+                   OrderFifo& orderFromEditorFifo,
+                   std::atomic<bool>& restoredOrderPending,
+                   std::atomic<bool>& modulationUIState,
+                   std::atomic<bool>& distUIState,
+                   std::atomic<bool>& reverbUIState,
+                   std::atomic<bool>& noiseUIState);
+    ~PresetManager() override;
+
+    // The folder for a product on this platform (exposed so tests can check the rule).
+    static juce::File folderForProduct (const juce::String& productName);
+
+    OrderFifo orderFifo;
+
+private:
+    ZUVBasePluginAudioProcessor& processor;
+    juce::AudioProcessorValueTreeState& valueTreeState;
+    DSPOrder& dspOrder;
+    OrderFifo& orderFromEditorFifo;
+    std::atomic<bool>& restoredOrderPending;
+    std::atomic<bool>& modulationUIState;
+    std::atomic<bool>& distUIState;
+    std::atomic<bool>& reverbUIState;
+    std::atomic<bool>& noiseUIState;
+    juce::Value currentPreset;
+};
+} // namespace Service
