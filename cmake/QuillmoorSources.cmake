@@ -1,24 +1,7 @@
-# Sources every product compiles; a product adds its own in its product.cmake.
-set(QUILLMOOR_SHARED_SOURCES
-    core/DSPOptions.cpp
-    core/ParameterBinding.cpp
-    core/ParameterLayout.cpp
-    core/PluginProcessor.cpp
-    core/StateStream.cpp
-    core/UtilityFunctions.cpp
-    dsp/AgeProcessor.cpp
-    dsp/Distortion.cpp
-    dsp/DropoutProcessor.cpp
-    dsp/EQ.cpp
-    dsp/HalfTimeProcessor.cpp
-    dsp/HybridReverb.cpp
-    dsp/LoopingAudioPlayer.cpp
-    dsp/NoiseProcessor.cpp
-    dsp/ResamplingProcessor.cpp
-    dsp/Reverb.cpp
-    dsp/TapeSaturation.cpp
-    dsp/TapeStop.cpp
-    dsp/WobbleProcessor.cpp
-    dsp/ZUVCompressor.cpp
-    presets/PresetManager.cpp
-)
+# Sources every product compiles; a product adds its own in its product.cmake. The shared
+# folders are taken whole so that a new processor needs no edit here.
+file(GLOB QUILLMOOR_SHARED_SOURCES CONFIGURE_DEPENDS
+    RELATIVE "${CMAKE_CURRENT_LIST_DIR}/.."
+    "${CMAKE_CURRENT_LIST_DIR}/../core/*.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/../dsp/*.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/../presets/*.cpp")

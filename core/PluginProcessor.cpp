@@ -310,9 +310,9 @@ void ZUVBasePluginAudioProcessor::updateTransport()
     auto tempo = bpm.load();
     auto position = ppqPosition.load();
 
-    if (auto* playHead = getPlayHead())
+    if (auto* head = getPlayHead())
     {
-        if (const auto info = playHead->getPosition())
+        if (const auto info = head->getPosition())
         {
             playing = info->getIsPlaying();
             if (const auto hostTempo = info->getBpm(); hostTempo && isUsableTempo (*hostTempo))
@@ -356,6 +356,10 @@ juce::AudioProcessorEditor* ZUVBasePluginAudioProcessor::createEditor()
 }
 
 bool ZUVBasePluginAudioProcessor::hasEditor() const { return true; }
+
+// The host's own bypass switch is the master bypass, so hosts see exactly the plug-in's
+// parameters and a bypass they automate is saved with the state.
+juce::AudioProcessorParameter* ZUVBasePluginAudioProcessor::getBypassParameter() const { return mainBypassParam; }
 int ZUVBasePluginAudioProcessor::getNumPrograms() { return 1; }
 int ZUVBasePluginAudioProcessor::getCurrentProgram() { return 0; }
 void ZUVBasePluginAudioProcessor::setCurrentProgram (int) {}
@@ -376,9 +380,10 @@ void ZUVBasePluginAudioProcessor::getStateInformation (juce::MemoryBlock& destDa
     state.setProperty ("editorSize", (double) editorSize.load(), nullptr);
     state.setProperty ("isShowingLightMode", isShowingLightMode.load(), nullptr);
 
+    // copyState brings the parameter values into the tree first; the live tree lags behind them.
     destData.reset();
     juce::MemoryOutputStream stream (destData, false);
-    state.writeToStream (stream);
+    apvts.copyState().writeToStream (stream);
 }
 
 void ZUVBasePluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)

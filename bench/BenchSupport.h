@@ -1,0 +1,50 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Every figure is reported as a real-time factor: seconds of audio processed per second of CPU,
+// at 48 kHz with 512-sample stereo blocks.
+namespace BenchSupport
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+inline juce::AudioBuffer<float> noiseBlock (int channels = 2)
+{
+    juce::Random random (1);
+    juce::AudioBuffer<float> buffer (channels, blockSize);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            buffer.setSample (ch, i, (random.nextFloat() - 0.5f) * 0.5f);
+    return buffer;
+}
+
+// Runs `processOneBlock` per iteration, timing each block so that the mean, the 99th percentile
+// and their ratio can be reported along with the real-time factor.
+template <typename Fn>
+void runBlocks (benchmark::State& state, Fn&& processOneBlock)
+{
+    std::vector<double> times;
+    times.reserve (1 << 16);
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        processOneBlock();
+        const auto end = std::chrono::steady_clock::now();
+        times.push_back (std::chrono::duration<double> (end - start).count());
+    }
+
+    if (times.empty())
+        return;
+    double total = 0.0;
+    for (auto t : times)
+        total += t;
+    const auto mean = total / (double) times.size();
+    std::sort (times.begin(), times.end());
+    const auto p99 = times[std::min (times.size() - 1, (size_t) ((double) times.size() * 0.99))];
+
+    state.counters["realtime_x"] = (blockSize / sampleRate) / mean;
+    state.counters["p99_over_mean"] = p99 / mean;
+}
+} // namespace BenchSupport

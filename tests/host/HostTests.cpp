@@ -1,0 +1,157 @@
+// Loads the built VST3 bundle through JUCE's VST3 hosting, the way a DAW does, and checks what a
+// host sees: parameters, layouts, audio and saved state. Parameters are found by name because a
+// host numbers them its own way.
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::File bundlePath()
+{
+    const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("QUILLMOOR_VST3", {});
+    return juce::File (fromEnvironment.isNotEmpty() ? fromEnvironment : juce::String (QUILLMOOR_VST3_BUNDLE));
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double sampleRate = 48000.0, int blockSize = 512)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, bundlePath().getFullPathName());
+    if (types.isEmpty())
+        return nullptr;
+
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    return instance;
+}
+
+juce::AudioProcessorParameter* findByName (juce::AudioProcessor& plugin, const juce::String& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (1024) == name)
+            return parameter;
+    return nullptr;
+}
+
+// Compared as the host displays them, so switches and choices compare by their state rather
+// than by the unsnapped number the host happened to send.
+std::map<juce::String, juce::String> valuesByName (juce::AudioProcessor& plugin)
+{
+    std::map<juce::String, juce::String> values;
+    for (auto* parameter : plugin.getParameters())
+        values[parameter->getName (1024)] = parameter->getCurrentValueAsText();
+    return values;
+}
+
+juce::AudioBuffer<float> noise (int channels, int samples, juce::int64 seed)
+{
+    juce::Random random (seed);
+    juce::AudioBuffer<float> buffer (channels, samples);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < samples; ++i)
+            buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+    return buffer;
+}
+
+bool setLayout (juce::AudioPluginInstance& plugin, const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (in);
+    layout.outputBuses.add (out);
+    return plugin.setBusesLayout (layout);
+}
+} // namespace
+
+TEST (HostedPlugin, ExposesItsParametersUnderTheirNames)
+{
+    ASSERT_TRUE (bundlePath().exists()) << bundlePath().getFullPathName();
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    EXPECT_EQ (plugin->getName(), juce::String ("ZUV Quillmoor"));
+    EXPECT_EQ (plugin->getParameters().size(), 89);
+    for (const auto* name : { "Selected Tab", "Master Bypass", "Master Level", "Modulation Style", "Saturation Model",
+                              "Crumble Degrade", "Vivuzeri Speed", "Reverb Type", "Noise Bypass", "Weather Type",
+                              "Compressor Level", "EQ High Gain", "Tapestop Stop Speed", "Manual Dropout" })
+        EXPECT_NE (findByName (*plugin, name), nullptr) << name;
+
+    auto* level = findByName (*plugin, "Master Level");
+    ASSERT_NE (level, nullptr);
+    EXPECT_NEAR (level->getValue(), 0.7f, 1e-4f);
+    EXPECT_NEAR (level->getDefaultValue(), 0.7f, 1e-4f);
+}
+
+TEST (HostedPlugin, AcceptsMonoAndStereoAndRefusesTheRest)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_TRUE (setLayout (*plugin, juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo()));
+    EXPECT_TRUE (setLayout (*plugin, juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono()));
+    EXPECT_FALSE (setLayout (*plugin, juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono()));
+    EXPECT_FALSE (setLayout (*plugin, juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::create5point1()));
+}
+
+TEST (HostedPlugin, MasterBypassLeavesAudioUntouched)
+{
+    for (const auto* layoutName : { "stereo", "mono" })
+    {
+        SCOPED_TRACE (layoutName);
+        auto plugin = loadPlugin();
+        ASSERT_NE (plugin, nullptr);
+        const bool mono = juce::String (layoutName) == "mono";
+        const auto set = mono ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+        ASSERT_TRUE (setLayout (*plugin, set, set));
+        plugin->prepareToPlay (48000.0, 512);
+
+        auto* bypass = findByName (*plugin, "Master Bypass");
+        ASSERT_NE (bypass, nullptr);
+        bypass->setValueNotifyingHost (1.0f);
+
+        const int channels = mono ? 1 : 2;
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 4; ++block)
+        {
+            const auto input = noise (channels, 512, block);
+            auto buffer = input;
+            plugin->processBlock (buffer, midi);
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i));
+        }
+
+        // With the frame running the output stays finite.
+        bypass->setValueNotifyingHost (0.0f);
+        auto buffer = noise (channels, 512, 9);
+        plugin->processBlock (buffer, midi);
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
+        plugin->releaseResources();
+    }
+}
+
+TEST (HostedPlugin, StateRoundTripRestoresEveryParameter)
+{
+    auto source = loadPlugin();
+    ASSERT_NE (source, nullptr);
+    juce::Random random (11);
+    for (auto* parameter : source->getParameters())
+        parameter->setValueNotifyingHost (random.nextFloat());
+
+    juce::MemoryBlock state;
+    source->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+
+    auto target = loadPlugin();
+    ASSERT_NE (target, nullptr);
+    target->setStateInformation (state.getData(), (int) state.getSize());
+
+    const auto expected = valuesByName (*source);
+    const auto restored = valuesByName (*target);
+    ASSERT_EQ (expected.size(), restored.size());
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ (restored.at (name), value) << name;
+}

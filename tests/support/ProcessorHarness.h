@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/PluginProcessor.h"
+#include "support/TestSignals.h"
+
+// A main processor prepared like a host would, with a play head the test controls.
+struct ProcessorHarness
+{
+    explicit ProcessorHarness (double sampleRate = 48000.0, int blockSize = 512, int inputs = 2, int outputs = 2)
+        : processor (std::make_unique<ZUVBasePluginAudioProcessor>())
+    {
+        configure (sampleRate, blockSize, inputs, outputs);
+    }
+
+    void configure (double sampleRate, int blockSize, int inputs = 2, int outputs = 2)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (juce::AudioChannelSet::canonicalChannelSet (inputs));
+        layout.outputBuses.add (juce::AudioChannelSet::canonicalChannelSet (outputs));
+        processor->setBusesLayout (layout);
+        processor->setPlayHead (&playHead);
+        processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor->prepareToPlay (sampleRate, blockSize);
+    }
+
+    void process (juce::AudioBuffer<float>& buffer)
+    {
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+    }
+
+    // Runs a long buffer through in host-sized blocks.
+    void processInBlocks (juce::AudioBuffer<float>& buffer, int blockSize)
+    {
+        for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+        {
+            const auto n = juce::jmin (blockSize, buffer.getNumSamples() - start);
+            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, n);
+            process (view);
+        }
+    }
+
+    void set (const juce::String& id, float value) { TestSignals::setParameter (processor->apvts, id, value); }
+
+    TestSignals::FakePlayHead playHead;
+    std::unique_ptr<ZUVBasePluginAudioProcessor> processor;
+};

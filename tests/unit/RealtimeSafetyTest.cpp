@@ -1,0 +1,71 @@
+#include "support/AllocationCounter.h"
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+// The audio thread must never allocate: every block of the whole chain, with parameters moving
+// between blocks, the transport starting and stopping and module orders arriving, is counted.
+TEST (RealtimeSafety, FullChainProcessesWithoutAllocating)
+{
+    for (const auto inputs : { 2, 1 })
+    {
+        SCOPED_TRACE (inputs);
+        ProcessorHarness h (48000.0, 512, inputs, 2);
+        auto& p = *h.processor;
+
+        // Every module switched on.
+        for (const auto* id : { "timeStretch_bypass", "timeBypass" })
+            h.set (id, 0.0f);
+        h.set ("timeStretch_mix", 0.5f);
+        h.set ("dropout_level", 0.8f);
+        h.set ("drift_and_ripple_modes", 1.0f);
+        h.set ("reverbDuck", 50.0f);
+        h.set ("tab1_duck", 50.0f);
+        h.set ("tab1_follow", 50.0f);
+
+        auto buffer = TestSignals::noise (2, 512, 0.5f);
+        juce::Random random (42);
+        const auto& parameters = p.getParameters();
+
+        // A few blocks first, so anything that is set up lazily has happened.
+        for (int i = 0; i < 4; ++i)
+            h.process (buffer);
+
+        for (int block = 0; block < 200; ++block)
+        {
+            // Host automation arrives on the audio thread between blocks.
+            std::vector<std::pair<juce::AudioProcessorParameter*, float>> moves;
+            for (int k = 0; k < 3; ++k)
+                moves.emplace_back (parameters[random.nextInt (parameters.size())], random.nextFloat());
+            if (block % 50 == 10)
+                p.setOrderFromMessageThread ({ DSP_Options::Option (5), DSP_Options::Option (4), DSP_Options::Option (3),
+                                               DSP_Options::Option (2), DSP_Options::Option (1), DSP_Options::Option (0) });
+            if (block % 37 == 0)
+                p.restoredOrderPending = true;
+            h.playHead.set (block % 40 < 30, 60.0 + block, block * 0.5);
+            auto input = TestSignals::noise (2, 512, 0.5f, block);
+            buffer.makeCopyOf (input, true);
+            const auto size = block % 7 == 0 ? 17 : 512;
+
+            AllocationCounter::Scope counter;
+            for (auto& [parameter, value] : moves)
+                if (parameter != p.mainBypassParam)
+                    parameter->setValueNotifyingHost (value);
+            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, size);
+            h.process (view);
+            ASSERT_EQ (counter.allocations(), 0u) << "block " << block;
+        }
+        EXPECT_TRUE (TestSignals::allFinite (buffer));
+    }
+}
+
+// The counter itself must see both C++ and C allocations, or the test above proves nothing.
+TEST (RealtimeSafety, CounterSeesEveryKindOfAllocation)
+{
+    AllocationCounter::Scope counter;
+    auto* raw = new int[100];
+    delete[] raw;
+    juce::HeapBlock<float> block (1000);
+    juce::AudioBuffer<float> buffer (2, 256);
+    EXPECT_GE (counter.allocations(), 3u);
+}

@@ -1,0 +1,168 @@
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::MemoryBlock saveState (ZUVBasePluginAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+std::map<juce::String, float> parameterValues (ZUVBasePluginAudioProcessor& processor)
+{
+    std::map<juce::String, float> values;
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            values[ranged->getParameterID()] = ranged->convertFrom0to1 (ranged->getValue());
+    return values;
+}
+} // namespace
+
+TEST (State, RoundTripIntoAFreshInstanceRestoresEverything)
+{
+    ProcessorHarness source;
+    auto& a = *source.processor;
+    juce::Random random (7);
+    for (auto* parameter : a.getParameters())
+        parameter->setValueNotifyingHost (random.nextFloat());
+    a.setOrderFromMessageThread ({ DSP_Options::Option (5), DSP_Options::Option (4), DSP_Options::Option (3),
+                                   DSP_Options::Option (2), DSP_Options::Option (1), DSP_Options::Option (0) });
+    a.modulationUIState = false;
+    a.noiseUIState = false;
+    a.showToolTips = true;
+    a.isShowingLightMode = true;
+    a.editorSize = 1.0f;
+
+    const auto saved = saveState (a);
+
+    ProcessorHarness target;
+    auto& b = *target.processor;
+    b.setStateInformation (saved.getData(), (int) saved.getSize());
+
+    EXPECT_EQ (parameterValues (a), parameterValues (b));
+    EXPECT_EQ (b.dspOrder, a.dspOrder);
+    EXPECT_FALSE (b.modulationUIState.load());
+    EXPECT_TRUE (b.distUIState.load());
+    EXPECT_FALSE (b.noiseUIState.load());
+    EXPECT_TRUE (b.showToolTips.load());
+    EXPECT_TRUE (b.isShowingLightMode.load());
+    EXPECT_EQ (b.editorSize.load(), 1.0f);
+    EXPECT_FALSE (b.hasExtraProcessor.load());
+
+    // The audio thread adopts the restored order at its next block.
+    auto buffer = TestSignals::noise (2, 512);
+    target.process (buffer);
+    EXPECT_EQ (b.audioThreadOrder, a.dspOrder);
+}
+
+TEST (State, ExtraEffectsTabIsPlacedBeforeTheFirstEmptySlot)
+{
+    using O = DSP_Options::Option;
+    const struct { DSPOrder stored; DSPOrder shown; } cases[] {
+        { { O (0), O (1), O (2), O (7) }, { O (0), O (1), O (2), O (6), O (7) } },
+        { { O (0), O (1), O (2) }, { O (0), O (1), O (2), O (6) } },
+        { { O (6), O (0) }, { O (6), O (0) } },
+    };
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        auto& p = *h.processor;
+        auto tree = p.apvts.copyState();
+        tree.setProperty ("dspOrder", juce::VariantConverter<DSPOrder>::toVar (c.stored), nullptr);
+        tree.setProperty ("hasExtraProcessor", true, nullptr);
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream stream (block, false);
+        tree.writeToStream (stream);
+        stream.flush();
+
+        p.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_TRUE (p.hasExtraProcessor.load());
+        EXPECT_EQ (p.dspOrder, c.shown);
+        EXPECT_TRUE (p.restoredOrderPending.load());
+
+        // The next block runs the stored order and hands it to the editor.
+        DSPOrder drained;
+        while (p.orderToEditorFifo.pull (drained)) {}
+        auto buffer = TestSignals::noise (2, 64);
+        h.process (buffer);
+        EXPECT_EQ (p.audioThreadOrder, c.stored);
+        ASSERT_TRUE (p.orderToEditorFifo.pull (drained));
+        EXPECT_EQ (drained, c.stored);
+    }
+}
+
+TEST (State, DamagedOrForeignBlobsChangeNothing)
+{
+    ProcessorHarness h;
+    auto& p = *h.processor;
+    h.set ("mainInput", 5.0f);
+    const auto before = parameterValues (p);
+    const auto saved = saveState (p);
+
+    juce::ValueTree foreign ("SomethingElse");
+    foreign.setProperty ("mainInput", 1.0f, nullptr);
+    juce::MemoryBlock foreignBlock;
+    {
+        juce::MemoryOutputStream stream (foreignBlock, false);
+        foreign.writeToStream (stream);
+    }
+
+    std::vector<juce::MemoryBlock> blobs;
+    blobs.emplace_back(); // zero length
+    blobs.emplace_back (foreignBlock);
+    juce::Random random (3);
+    for (int i = 0; i < 200; ++i)
+    {
+        // Truncations and flipped bytes of a real state, and pure noise.
+        auto damaged = saved;
+        if (i % 3 == 0)
+            damaged.setSize ((size_t) random.nextInt ((int) saved.getSize()));
+        for (int k = 0; k < 1 + i % 4; ++k)
+            if (damaged.getSize() > 0)
+                damaged[(size_t) random.nextInt ((int) damaged.getSize())] = (char) random.nextInt (256);
+        blobs.push_back (damaged);
+    }
+    juce::MemoryBlock noise (4096);
+    random.fillBitsRandomly (noise.getData(), noise.getSize());
+    blobs.push_back (noise);
+
+    // A count field claiming billions of properties must neither hang nor exhaust memory.
+    juce::MemoryBlock bomb;
+    {
+        juce::MemoryOutputStream stream (bomb, false);
+        stream.writeString ("parameters");
+        stream.writeCompressedInt (std::numeric_limits<int>::max());
+    }
+    blobs.push_back (bomb);
+
+    p.setStateInformation (nullptr, 10);
+    for (const auto& blob : blobs)
+    {
+        p.setStateInformation (blob.getData(), (int) blob.getSize());
+        auto buffer = TestSignals::noise (2, 64);
+        h.process (buffer);
+        ASSERT_TRUE (TestSignals::allFinite (buffer));
+    }
+
+    // Whatever a damaged blob did, a good state still restores exactly.
+    p.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (parameterValues (p), before);
+    EXPECT_LE (p.dspOrder.size(), DSP_Options::maxOrderLength);
+}
+
+TEST (State, SavedStateAlwaysCarriesTheEditorProperties)
+{
+    ZUVBasePluginAudioProcessor processor;
+    const auto saved = saveState (processor);
+    const auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
+    ASSERT_TRUE (tree.hasType ("parameters"));
+    for (const auto* property : { "dspOrder", "modulationUIState", "distUIState", "reverbUIState", "noiseUIState",
+                                  "showToolTips", "editorSize", "isShowingLightMode", "presetName" })
+        EXPECT_TRUE (tree.hasProperty (property)) << property;
+    EXPECT_EQ (juce::VariantConverter<DSPOrder>::fromVar (tree.getProperty ("dspOrder")),
+               (DSPOrder { DSP_Options::Option (0), DSP_Options::Option (1), DSP_Options::Option (2),
+                           DSP_Options::Option (3), DSP_Options::Option (4), DSP_Options::Option (5) }));
+}
