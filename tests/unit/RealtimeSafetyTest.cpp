@@ -62,10 +62,15 @@ TEST (RealtimeSafety, FullChainProcessesWithoutAllocating)
 // The counter itself must see both C++ and C allocations, or the test above proves nothing.
 TEST (RealtimeSafety, CounterSeesEveryKindOfAllocation)
 {
+    // The results escape through a volatile so the compiler cannot drop the allocations.
+    static void* volatile sink = nullptr;
     AllocationCounter::Scope counter;
     auto* raw = new int[100];
+    sink = raw;
     delete[] raw;
     juce::HeapBlock<float> block (1000);
+    sink = block.get();
     juce::AudioBuffer<float> buffer (2, 256);
+    sink = buffer.getWritePointer (0);
     EXPECT_GE (counter.allocations(), 3u);
 }
