@@ -324,15 +324,13 @@ GeneratedFile plate()
 
 } // namespace
 
-std::vector<GeneratedFile> makeImpulseResponses()
+std::vector<Recipe> impulseResponseRecipes()
 {
-    std::vector<GeneratedFile> files;
-    files.push_back (spring());
-    files.push_back (smallRoom());
-    files.push_back (hall());
-    files.push_back (tiledChamber());
-    files.push_back (plate());
-    return files;
+    return { { "Spring_IR_Short.wav", spring },
+             { "Room_IR.wav", smallRoom },
+             { "hall_chamber_stereo.wav", hall },
+             { "drum_chamber_tiled_bathroom.wav", tiledChamber },
+             { "Plate_IR_3sec.wav", plate } };
 }
 
 } // namespace quillmoor::synth

@@ -38,13 +38,39 @@ GeneratedFile assemble (std::string fileName, int bitsPerSample, double sampleRa
 }
 } // namespace synth
 
+namespace
+{
+std::vector<synth::Recipe> allRecipes()
+{
+    auto all = synth::noiseBedRecipes();
+    for (auto& r : synth::impulseResponseRecipes())
+        all.push_back (std::move (r));
+    return all;
+}
+} // namespace
+
+std::vector<std::string> resourceFileNames()
+{
+    std::vector<std::string> names;
+    for (const auto& r : allRecipes())
+        names.push_back (r.fileName);
+    return names;
+}
+
+GeneratedFile generateResource (const std::string& fileName)
+{
+    for (const auto& r : allRecipes())
+        if (r.fileName == fileName)
+            return r.make();
+    throw std::invalid_argument ("no resource named " + fileName);
+}
+
 std::vector<GeneratedFile> generateAllResources()
 {
-    auto all = synth::makeNoiseBeds();
-    auto irs = synth::makeImpulseResponses();
-    for (auto& f : irs)
-        all.push_back (std::move (f));
-    return all;
+    std::vector<GeneratedFile> files;
+    for (const auto& r : allRecipes())
+        files.push_back (r.make());
+    return files;
 }
 
 namespace

@@ -31,7 +31,14 @@ struct GeneratedFile
     std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t> (channels) : 0; }
 };
 
-// Every bed and impulse response, in a fixed order.
+// File names of every bed and impulse response, in a fixed order.
+std::vector<std::string> resourceFileNames();
+
+// Synthesises one file by name; throws std::invalid_argument for an unknown
+// name. Identical to the same file from generateAllResources().
+GeneratedFile generateResource (const std::string& fileName);
+
+// Every bed and impulse response, in the order of resourceFileNames().
 std::vector<GeneratedFile> generateAllResources();
 
 // Canonical 44-byte-header RIFF/WAVE, PCM format tag 1, little-endian,

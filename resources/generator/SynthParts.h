@@ -5,6 +5,7 @@
 #include "ResourceSynth.h"
 #include "SynthKit.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,15 @@ namespace quillmoor::synth
 GeneratedFile assemble (std::string fileName, int bitsPerSample, double sampleRate, ResourceKind kind,
                         const std::vector<Buffer>& channels, double peakCeilingDb);
 
-std::vector<GeneratedFile> makeNoiseBeds();
-std::vector<GeneratedFile> makeImpulseResponses();
+// One file's synthesiser. Each owns its seed, so any file can be made on its
+// own and comes out the same as when made with all the others.
+struct Recipe
+{
+    std::string fileName;
+    std::function<GeneratedFile()> make;
+};
+
+std::vector<Recipe> noiseBedRecipes();
+std::vector<Recipe> impulseResponseRecipes();
 
 } // namespace quillmoor::synth

@@ -386,24 +386,35 @@ double clickRate (const Wav& w)
 }
 
 //==============================================================================
-// One generation written to disk, shared by all tests (generating is the
-// slow part), plus an in-memory generation to compare it with.
+// Each file is synthesised on first use and kept for the rest of the process,
+// so a test run (or a single test, when run on its own) only pays for the
+// files it looks at.
 
-struct Generated
+struct Made
 {
-    fs::path folder;
-    std::map<std::string, Bytes> onDisk;
-    std::map<std::string, Bytes> inMemory;
-    std::map<std::string, Wav> wavs;
-    std::map<std::string, std::string> parseErrors;
-    std::map<std::string, bool> finite; // before quantisation
+    Bytes bytes;
+    Wav wav;
+    std::optional<std::string> parseError;
+    bool finite = false; // before quantisation
 };
 
-fs::path uniqueTempPath (const std::string& stem)
+const Made& made (const std::string& name)
 {
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    return fs::temp_directory_path() / (stem + "-" + std::to_string (ticks));
+    static std::map<std::string, Made> cache;
+    auto it = cache.find (name);
+    if (it == cache.end())
+    {
+        Made m;
+        const auto file = quillmoor::generateResource (name);
+        m.finite = std::all_of (file.samples.begin(), file.samples.end(), [] (float x) { return std::isfinite (x); });
+        m.bytes = quillmoor::encodeWav (file);
+        m.parseError = parseWav (m.bytes, m.wav);
+        it = cache.emplace (name, std::move (m)).first;
+    }
+    return it->second;
 }
+
+const Wav& wavNamed (const std::string& name) { return made (name).wav; }
 
 Bytes readFile (const fs::path& p)
 {
@@ -411,43 +422,10 @@ Bytes readFile (const fs::path& p)
     return Bytes (std::istreambuf_iterator<char> (in), {});
 }
 
-const Generated& generated()
+fs::path uniqueTempPath (const std::string& stem)
 {
-    static const Generated g = []
-    {
-        Generated out;
-        out.folder = uniqueTempPath ("quillmoor-resgen-test");
-        fs::remove_all (out.folder);
-        quillmoor::writeAllResources (out.folder / "nested" / "resources");
-        for (const auto& entry : fs::directory_iterator (out.folder / "nested" / "resources"))
-            out.onDisk[entry.path().filename().string()] = readFile (entry.path());
-        fs::remove_all (out.folder);
-
-        for (const auto& file : quillmoor::generateAllResources())
-        {
-            out.inMemory[file.fileName] = quillmoor::encodeWav (file);
-            out.finite[file.fileName] = std::all_of (file.samples.begin(), file.samples.end(), [] (float x) { return std::isfinite (x); });
-        }
-
-        for (const auto& [name, bytes] : out.onDisk)
-        {
-            Wav w;
-            if (auto err = parseWav (bytes, w))
-                out.parseErrors[name] = *err;
-            else
-                out.wavs[name] = std::move (w);
-        }
-        return out;
-    }();
-    return g;
-}
-
-const Wav& wavNamed (const std::string& name)
-{
-    static const Wav empty;
-    const auto& g = generated();
-    const auto it = g.wavs.find (name);
-    return it == g.wavs.end() ? empty : it->second;
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    return fs::temp_directory_path() / (stem + "-" + std::to_string (ticks));
 }
 
 std::string caseName (const ::testing::TestParamInfo<FileCase>& info)
@@ -466,51 +444,63 @@ class EveryResourceFile : public ::testing::TestWithParam<FileCase> {};
 TEST_P (EveryResourceFile, IsCanonicalPcmInTheCataloguedFormat)
 {
     const auto& c = GetParam();
-    const auto& g = generated();
-    ASSERT_TRUE (g.onDisk.count (c.name)) << c.name << " was not written";
-    ASSERT_FALSE (g.parseErrors.count (c.name)) << g.parseErrors.at (c.name);
+    const Made& m = made (c.name);
+    ASSERT_FALSE (m.parseError) << *m.parseError;
 
-    const Wav& w = wavNamed (c.name);
+    const Wav& w = m.wav;
     EXPECT_EQ (w.formatTag, 1);
     EXPECT_EQ (w.channels, c.channels);
     EXPECT_EQ (w.sampleRate, c.sampleRate);
     EXPECT_EQ (w.bits, c.bits);
-    EXPECT_EQ (g.onDisk.at (c.name).size(), 44 + w.frames() * static_cast<std::size_t> (c.channels * c.bits / 8))
+    EXPECT_EQ (m.bytes.size(), 44 + w.frames() * static_cast<std::size_t> (c.channels * c.bits / 8))
         << "expected a plain 44-byte header followed by the samples";
     EXPECT_GT (w.frames(), static_cast<std::size_t> (c.sampleRate / 10));
 }
 
 TEST_P (EveryResourceFile, IsIdenticalEveryTimeItIsGenerated)
 {
-    const auto& g = generated();
-    ASSERT_TRUE (g.onDisk.count (GetParam().name) && g.inMemory.count (GetParam().name));
-    EXPECT_TRUE (g.onDisk.at (GetParam().name) == g.inMemory.at (GetParam().name));
+    const auto again = quillmoor::encodeWav (quillmoor::generateResource (GetParam().name));
+    EXPECT_TRUE (again == made (GetParam().name).bytes);
 }
 
 TEST_P (EveryResourceFile, StaysClearOfClipping)
 {
-    const auto& g = generated();
-    ASSERT_TRUE (g.finite.count (GetParam().name));
-    EXPECT_TRUE (g.finite.at (GetParam().name)) << "NaN or infinity would be written as garbage";
-    const Wav& w = wavNamed (GetParam().name);
-    ASSERT_GT (w.frames(), 0u);
-    EXPECT_LT (dbfs (peakOf (w)), -1.0);
+    const Made& m = made (GetParam().name);
+    EXPECT_TRUE (m.finite) << "NaN or infinity would be written as garbage";
+    ASSERT_GT (m.wav.frames(), 0u);
+    EXPECT_LT (dbfs (peakOf (m.wav)), -1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Beds, EveryResourceFile, ::testing::ValuesIn (beds), caseName);
 INSTANTIATE_TEST_SUITE_P (ImpulseResponses, EveryResourceFile, ::testing::ValuesIn (impulseResponses), caseName);
 
-TEST (ResourceGenerator, WritesExactlyTheCataloguedFiles)
+TEST (ResourceGenerator, WritesExactlyTheCataloguedFilesIntoANewFolder)
 {
-    std::vector<std::string> expected, written;
+    std::vector<std::string> expected;
     for (const auto& c : beds)
         expected.emplace_back (c.name);
     for (const auto& c : impulseResponses)
         expected.emplace_back (c.name);
-    for (const auto& [name, bytes] : generated().onDisk)
-        written.push_back (name);
     std::sort (expected.begin(), expected.end());
-    EXPECT_EQ (written, expected);
+
+    const auto root = uniqueTempPath ("quillmoor-resgen-test");
+    const auto folder = root / "nested" / "resources";
+    quillmoor::writeAllResources (folder);
+
+    std::map<std::string, Bytes> written;
+    for (const auto& entry : fs::directory_iterator (folder))
+        written[entry.path().filename().string()] = readFile (entry.path());
+    fs::remove_all (root);
+
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : written)
+        names.push_back (name);
+    ASSERT_EQ (names, expected);
+
+    // What lands on disk from a full run is what each file's synthesiser
+    // makes on its own.
+    for (const auto& [name, bytes] : written)
+        EXPECT_TRUE (bytes == made (name).bytes) << name;
 }
 
 TEST (ResourceGenerator, ReportsAFolderItCannotCreate)
@@ -597,6 +587,8 @@ struct NoiseColourCase
     double slopeDbPerOctave;
 };
 
+void PrintTo (const NoiseColourCase& c, std::ostream* os) { *os << c.name; }
+
 class NoiseColour : public ::testing::TestWithParam<NoiseColourCase> {};
 
 TEST_P (NoiseColour, FallsAtTheNominalSlope)
@@ -631,7 +623,7 @@ INSTANTIATE_TEST_SUITE_P (Noises, NoiseColour,
                           ::testing::Values (NoiseColourCase { "whitenoise.wav", 0.0 },
                                              NoiseColourCase { "pink_noise.wav", -3.0 },
                                              NoiseColourCase { "Brown_Noise.wav", -6.0 }),
-                          [] (const auto& info) { return std::string (info.param.name).substr (0, 4); });
+                          [] (const ::testing::TestParamInfo<NoiseColourCase>& p) { return std::string (p.param.name).substr (0, 4); });
 
 struct ToneCase
 {
