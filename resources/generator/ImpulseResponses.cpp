@@ -125,7 +125,7 @@ Buffer springChannel (Rng& rng, double loopDelaySeconds, int stages, int stretch
         const double v = dispersion.process (in + feedback * damping.process (delay[w]));
         delay[w] = v;
         w = (w + 1) % delayLen;
-        out[i] = v * decay (static_cast<double> (i) / irRate, 0.22);
+        out[i] = v * decay (static_cast<double> (i) / irRate, 0.3);
     }
 
     // The stretched chain also mirrors the chirp above the spring's
@@ -167,7 +167,8 @@ struct RoomShape
     double t60Low, t60High;
     double jitterMs;
     int diffuseFromOrder;
-    double axialBoost; // extra weight for images along one axis only
+    double axialBoost; // extra weight for images along the x axis only
+    double crossAxisReflect; // extra loss per hit on the y and z walls
 };
 
 std::array<Buffer, 2> imageSources (const RoomShape& room, Rng& rng, const Vec3& receiver, double directDistance)
@@ -201,12 +202,14 @@ std::array<Buffer, 2> imageSources (const RoomShape& room, Rng& rng, const Vec3&
                                 t += rng.bipolar() * room.jitterMs * 1e-3;
                             if (t < 0.0)
                                 continue;
-                            double amp = directDistance / dist;
-                            if (order >= room.diffuseFromOrder)
-                                amp *= rng.sign();
+                            double amp = directDistance / dist * std::pow (room.crossAxisReflect, oy + oz);
+                            // Echoes bouncing straight between the two end walls stay
+                            // coherent (that is what makes a flutter); the rest scatter.
                             const bool axial = order > 0 && oy == 0 && oz == 0;
                             if (axial)
                                 amp *= room.axialBoost;
+                            else if (order >= room.diffuseFromOrder)
+                                amp *= rng.sign();
 
                             const double pos = 1.0 + t * irRate;
                             addImpulse (bands[0], pos, amp * std::pow (room.reflectLow, order) * decay (t, room.t60Low));
@@ -245,18 +248,18 @@ GeneratedFile smallRoom()
     Rng rng (0x4001);
     const RoomShape room { { 4.2, 3.4, 2.6 }, { 1.3, 2.1, 1.4 },
                            { { { 2.9, 1.25, 1.5 }, { 3.1, 1.45, 1.5 } } },
-                           0.93, 0.85, 0.2, 0.16, 0.25, 3, 1.0 };
+                           0.97, 0.92, 0.22, 0.17, 0.25, 3, 1.0, 1.0 };
     return finishIr ("Room_IR.wav", rectangularRoom (room, rng, 1500.0, 14000.0));
 }
 
 GeneratedFile tiledChamber()
 {
     Rng rng (0x4002);
-    // Hard parallel tiles along the long axis: the axial echoes stay strong
-    // and bright, heard as a flutter riding on the decay.
+    // Hard parallel tiled end walls, softer elsewhere: the echoes bouncing
+    // between the end walls outlast the rest and ring as a bright flutter.
     const RoomShape room { { 2.3, 1.7, 2.5 }, { 0.5, 0.9, 1.2 },
                            { { { 1.8, 0.75, 1.3 }, { 1.9, 0.95, 1.3 } } },
-                           0.95, 0.92, 0.21, 0.19, 0.05, 4, 2.6 };
+                           0.97, 0.96, 0.45, 0.4, 0.05, 4, 2.0, 0.8 };
     return finishIr ("drum_chamber_tiled_bathroom.wav", rectangularRoom (room, rng, 2500.0, 16000.0));
 }
 
@@ -316,7 +319,7 @@ GeneratedFile plate()
     std::vector<Buffer> out;
     for (int c = 0; c < 2; ++c)
     {
-        Buffer ch = noiseTail (rng, 0.0, 0.0004, { 0.19, 0.20, 0.16 }, { 0.45, 1.0, 1.25 }, 350.0, 5000.0);
+        Buffer ch = noiseTail (rng, 0.0, 0.0004, { 0.23, 0.24, 0.19 }, { 0.45, 1.0, 1.25 }, 350.0, 5000.0);
         out.push_back (filtered (ch, Chain { Biquad::highPass (irRate, 120.0), Biquad::lowPass (irRate, 15000.0, 0.6) }));
     }
     return finishIr ("Plate_IR_3sec.wav", std::move (out));
