@@ -89,7 +89,7 @@ function(quillmoor_add_product product_dir)
             juce::juce_recommended_config_flags
             juce::juce_recommended_warning_flags)
 
-    if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT QUILLMOOR_SANITIZER)
         target_compile_options(${PRODUCT_TARGET} PUBLIC -flto=auto)
         target_link_options(${PRODUCT_TARGET} PUBLIC -flto=auto)
     endif()

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstddef>
 
+#if QUILLMOOR_COUNT_ALLOCATIONS
 // JUCE's buffers allocate with malloc directly, so counting operator new alone would miss
 // them: the test executable interposes the C allocator itself and forwards to glibc.
 extern "C"
@@ -70,6 +71,14 @@ int posix_memalign (void** out, size_t alignment, size_t size)
 
 void free (void* p) { __libc_free (p); }
 }
+#else
+namespace
+{
+// Sanitizers own the allocator in their builds; the counter then counts nothing.
+thread_local bool counting = false;
+thread_local size_t allocationCount = 0;
+} // namespace
+#endif
 
 namespace AllocationCounter
 {

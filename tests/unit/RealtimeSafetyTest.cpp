@@ -7,6 +7,7 @@
 // between blocks, the transport starting and stopping and module orders arriving, is counted.
 TEST (RealtimeSafety, FullChainProcessesWithoutAllocating)
 {
+    QUILLMOOR_REQUIRE_ALLOCATION_COUNTING();
     for (const auto inputs : { 2, 1 })
     {
         SCOPED_TRACE (inputs);
@@ -62,6 +63,7 @@ TEST (RealtimeSafety, FullChainProcessesWithoutAllocating)
 // The counter itself must see both C++ and C allocations, or the test above proves nothing.
 TEST (RealtimeSafety, CounterSeesEveryKindOfAllocation)
 {
+    QUILLMOOR_REQUIRE_ALLOCATION_COUNTING();
     // The results escape through a volatile so the compiler cannot drop the allocations.
     static void* volatile sink = nullptr;
     AllocationCounter::Scope counter;

@@ -1,0 +1,66 @@
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+// A host may restore a state, the editor may reorder modules and parameters may move on the
+// message thread while the audio thread is inside a block. Under ThreadSanitizer this test must
+// report nothing; in a normal build it proves the chain keeps producing finite audio.
+TEST (Concurrency, StateRestoresOrdersAndParametersWhileBlocksRun)
+{
+    ProcessorHarness h (48000.0, 256);
+    auto& p = *h.processor;
+    for (const auto* id : { "timeStretch_bypass", "timeBypass" })
+        h.set (id, 0.0f);
+
+    juce::MemoryBlock stateA, stateB;
+    p.getStateInformation (stateA);
+    {
+        ZUVBasePluginAudioProcessor other;
+        TestSignals::setParameter (other.apvts, "reverbChoices", 3.0f);
+        TestSignals::setParameter (other.apvts, "mainLevel", 0.3f);
+        other.setOrderFromMessageThread ({ DSP_Options::Option (5), DSP_Options::Option (1) });
+        other.getStateInformation (stateB);
+    }
+
+    std::atomic<bool> running { true };
+    std::thread messageThread ([&] {
+        juce::Random random (5);
+        const auto& parameters = p.getParameters();
+        for (int i = 0; running.load(); ++i)
+        {
+            switch (i % 4)
+            {
+                case 0: p.setStateInformation (stateA.getData(), (int) stateA.getSize()); break;
+                case 1: p.setStateInformation (stateB.getData(), (int) stateB.getSize()); break;
+                case 2:
+                    p.setOrderFromMessageThread ({ DSP_Options::Option (random.nextInt (8)),
+                                                   DSP_Options::Option (random.nextInt (8)),
+                                                   DSP_Options::Option (random.nextInt (8)) });
+                    break;
+                default:
+                {
+                    auto* parameter = parameters[random.nextInt (parameters.size())];
+                    if (parameter != p.mainBypassParam)
+                        parameter->setValueNotifyingHost (random.nextFloat());
+                    juce::MemoryBlock saved;
+                    p.getStateInformation (saved);
+                    break;
+                }
+            }
+        }
+    });
+
+    auto buffer = TestSignals::noise (2, 256);
+    for (int block = 0; block < 400; ++block)
+    {
+        h.playHead.set (block % 50 < 40, 120.0, block * 0.25);
+        auto input = TestSignals::noise (2, 256, 0.5f, block);
+        buffer.makeCopyOf (input, true);
+        h.process (buffer);
+        ASSERT_TRUE (TestSignals::allFinite (buffer)) << block;
+    }
+    running = false;
+    messageThread.join();
+}
