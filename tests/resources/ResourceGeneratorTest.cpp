@@ -1,6 +1,6 @@
 // Checks the generated noise beds and impulse responses as the plug-in will
-// meet them: as WAV files on disk, read back with a parser that shares no
-// code with the writer.
+// meet them: as WAV bytes, read back with a parser that shares no code with
+// the writer (one test confirms those are exactly the bytes put on disk).
 #include "ResourceSynth.h"
 
 #include <gtest/gtest.h>
@@ -366,7 +366,7 @@ double envelopeCorrelation (const Wav& w, std::size_t lag)
     return num / den;
 }
 
-// Clicks per second: steps of the high-passed signal far above the usual step.
+// Clicks per second: sample-to-sample steps far above the median step.
 double clickRate (const Wav& w)
 {
     const Signal x = monoSum (w);
