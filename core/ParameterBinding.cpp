@@ -5,6 +5,7 @@ namespace Binding
 namespace
 {
     juce::SpinLock missingLock;
+    thread_local Recorder* activeRecorder = nullptr;
     juce::StringArray& missingList()
     {
         static juce::StringArray list;
@@ -51,8 +52,13 @@ void listen (juce::AudioProcessorValueTreeState& apvts,
     {
         parameter (apvts, id);
         apvts.addParameterListener (id, &listener);
+        if (activeRecorder != nullptr)
+            activeRecorder->registrations.emplace_back (&listener, id);
     }
 }
+
+Recorder::Recorder() { activeRecorder = this; }
+Recorder::~Recorder() { activeRecorder = nullptr; }
 
 juce::StringArray missingIds()
 {

@@ -32,6 +32,15 @@ void listen (juce::AudioProcessorValueTreeState& apvts,
 
 // IDs asked for that the tree did not hold, since the process started (for tests).
 juce::StringArray missingIds();
+
+// While one lives on a thread, every listener registration made there is recorded in order, so
+// tests can compare the wiring of a whole processor with what it should be.
+struct Recorder
+{
+    Recorder();
+    ~Recorder();
+    std::vector<std::pair<const juce::AudioProcessorValueTreeState::Listener*, juce::String>> registrations;
+};
 } // namespace Binding
 
 // Builders for the parameter layout, so every group declares its parameters the same way.
