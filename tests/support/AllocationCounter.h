@@ -4,7 +4,7 @@
 
 // Counts heap allocations made on the current thread while a Scope lives. The test executable
 // interposes the C allocator, which operator new and JUCE's buffers both end up in.
-#if ! defined(__SANITIZE_THREAD__) && ! defined(__SANITIZE_ADDRESS__)
+#if ! QUILLMOOR_SANITIZED
  #define QUILLMOOR_COUNT_ALLOCATIONS 1
 #else
  #define QUILLMOOR_COUNT_ALLOCATIONS 0
