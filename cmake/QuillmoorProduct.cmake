@@ -12,6 +12,50 @@
 set(QUILLMOOR_ROOT "${CMAKE_CURRENT_LIST_DIR}/..")
 include("${CMAKE_CURRENT_LIST_DIR}/QuillmoorSources.cmake")
 
+# The recordings and impulse responses are synthesised at build time by quillmoor_resgen
+# (resources/generator) into the build tree; nothing is read from outside the repository.
+set(QUILLMOOR_GENERATED_RESOURCE_DIR "${CMAKE_BINARY_DIR}/generated-resources")
+set(QUILLMOOR_IMPULSE_RESPONSE_FILES
+    "Spring_IR_Short.wav" "Room_IR.wav" "hall_chamber_stereo.wav" "drum_chamber_tiled_bathroom.wav"
+    "Plate_IR_3sec.wav")
+set(QUILLMOOR_NOISE_BED_FILES
+    "vinyl_crackle_1.wav" "vinyl_crackle_2.wav" "vinyl_crackle_3.wav"
+    "Tape Hiss 1.wav" "cassette tape_1_noise.wav" "cassette tape_7_noise.wav"
+    "VHS_Noise.wav" "VHS_2.wav" "VHS_4.wav"
+    "Gramophone1.wav" "Gramophone2.wav" "Gramophone3.wav"
+    "Radio1.wav" "Radio2.wav" "FM_Radio_Static.wav"
+    "Film_projector_1.wav" "Film_Projector_Noise_2.wav" "Film_projector_3.wav"
+    "whitenoise.wav" "pink_noise.wav" "Brown_Noise.wav"
+    "Light_Rain_Audio.wav" "Heavy_Rain_Audio.wav" "Thunderstorm_audio.wav")
+
+set(QUILLMOOR_GENERATED_RESOURCES "")
+foreach(name IN LISTS QUILLMOOR_IMPULSE_RESPONSE_FILES QUILLMOOR_NOISE_BED_FILES)
+    set(file "${QUILLMOOR_GENERATED_RESOURCE_DIR}/${name}")
+    # juce_add_binary_data insists that its inputs exist when the build is configured. An empty
+    # stand-in is older than the generator, so the build replaces it before the table is made.
+    if(NOT EXISTS "${file}")
+        file(MAKE_DIRECTORY "${QUILLMOOR_GENERATED_RESOURCE_DIR}")
+        file(TOUCH "${file}")
+    endif()
+    list(APPEND QUILLMOOR_GENERATED_RESOURCES "${file}")
+endforeach()
+
+add_custom_command(OUTPUT ${QUILLMOOR_GENERATED_RESOURCES}
+    COMMAND quillmoor_resgen "${QUILLMOOR_GENERATED_RESOURCE_DIR}"
+    DEPENDS quillmoor_resgen
+    COMMENT "Synthesising noise beds and impulse responses"
+    VERBATIM)
+add_custom_target(quillmoor_resources DEPENDS ${QUILLMOOR_GENERATED_RESOURCES})
+
+# Full paths of generated resources, by file name, for a product's PRODUCT_RESOURCES.
+function(quillmoor_generated_resources out_var)
+    set(files "")
+    foreach(name IN LISTS ARGN)
+        list(APPEND files "${QUILLMOOR_GENERATED_RESOURCE_DIR}/${name}")
+    endforeach()
+    set(${out_var} "${files}" PARENT_SCOPE)
+endfunction()
+
 function(quillmoor_add_product product_dir)
     unset(PRODUCT_TARGET)
     unset(PRODUCT_NAME)
@@ -71,6 +115,10 @@ function(quillmoor_add_product product_dir)
             NAMESPACE MyBinaryData
             SOURCES ${PRODUCT_RESOURCES})
         set_target_properties(${data_target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        # JUCE's table step only watches its list of file names; it must also rerun when a
+        # resource's bytes change.
+        add_custom_command(OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_${data_target}/JuceLibraryCode/BinaryData1.cpp"
+            APPEND DEPENDS ${PRODUCT_RESOURCES})
         if(PRODUCT_RESOURCE_DEPENDS)
             add_dependencies(${data_target} ${PRODUCT_RESOURCE_DEPENDS})
         endif()
