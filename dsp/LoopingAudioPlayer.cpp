@@ -1,16 +1,446 @@
 #include "dsp/LoopingAudioPlayer.h"
 
-LoopingAudioPlayer::LoopingAudioPlayer() = default;
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace
+{
+constexpr float monoBoost = 1.9952623f; // +6 dB: a mono block gets what both sides would carry
+
+// Input that is not a number must not reach the detectors: their state would stay NaN for good.
+inline float finiteMagnitude (float x) noexcept { return std::isfinite (x) ? std::abs (x) : 0.0f; }
+} // namespace
+
+LoopingAudioPlayer::LoopingAudioPlayer()
+{
+    formatManager.registerBasicFormats();
+
+    // The noise ducks fast and recovers gently under the signal that enters the slot.
+    compressor.threshold = -40.0f;
+    compressor.ratio = 10.0f;
+    compressor.slope = 1.0f / compressor.ratio - 1.0f;
+    compressor.attackTime = 0.002f;
+    compressor.releaseTime = 0.18f;
+    compressor.useSideChain = true;
+    compressor.range = 0.0f;
+
+    followEnvelope.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::peak);
+    followEnvelope.setAttackTime (1.0f);
+    followEnvelope.setReleaseTime (100.0f);
+}
+
 LoopingAudioPlayer::~LoopingAudioPlayer() = default;
 
-void LoopingAudioPlayer::loadFromBinaryData (const void*, int) {}
+void LoopingAudioPlayer::loadFromBinaryData (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    auto stream = std::make_unique<juce::MemoryInputStream> (data, (size_t) sizeInBytes, false);
+    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (std::move (stream)));
+    if (reader == nullptr)
+        return;
+
+    const juce::SpinLock::ScopedLockType lock (loadLock);
+
+    const auto channels = (int) reader->numChannels;
+    const auto length = reader->lengthInSamples;
+    const bool usable = channels > 0 && length > 0 && length <= std::numeric_limits<int>::max()
+                        && reader->sampleRate > 0.0 && std::isfinite (reader->sampleRate);
+
+    // An empty recording would make the fill loop advance by nothing, forever.
+    if (! usable)
+    {
+        loopBuffer.setSize (0, 0);
+        playSource = &loopBuffer;
+        readPosition = 0;
+        loaded = false;
+        sourceData = nullptr;
+        return;
+    }
+
+    loopBuffer.setSize (channels, (int) length);
+    reader->read (&loopBuffer, 0, (int) length, 0, true, true);
+    fileSampleRate = reader->sampleRate;
+
+    const auto gain = targetLevelDb > -100.0f ? std::pow (10.0f, 0.05f * targetLevelDb) : 0.0f;
+
+    double sumOfSquares = 0.0;
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        const auto* samples = loopBuffer.getReadPointer (ch);
+        for (int i = 0; i < (int) length; ++i)
+            sumOfSquares += (double) samples[i] * (double) samples[i];
+    }
+    const auto rms = (float) std::sqrt (sumOfSquares / ((double) channels * (double) length));
+    if (rms > 0.0f)
+        loopBuffer.applyGain (gain / rms);
+
+    float peak = 0.0f;
+    for (int ch = 0; ch < channels; ++ch)
+        peak = juce::jmax (peak, loopBuffer.getMagnitude (ch, 0, (int) length));
+    if (peak > 1.0f)
+        loopBuffer.applyGain (1.0f / peak);
+
+    readPosition = 0;
+    loaded = true;
+    sourceData = data;
+}
+
+int LoopingAudioPlayer::getLoopStart() const noexcept
+{
+    const auto length = playSource->getNumSamples();
+    return juce::jmin (length / 4, (int) (0.05 * hostSampleRate));
+}
 
 void LoopingAudioPlayer::prepare (const juce::dsp::ProcessSpec& spec)
 {
+    const auto channels = (int) juce::jmax<juce::uint32> (1, spec.numChannels);
+    const auto maxBlock = (int) juce::jmax<juce::uint32> (1, spec.maximumBlockSize);
+
+    workBuffer.setSize (channels, maxBlock, false, false, true);
+    hostSampleRate = spec.sampleRate;
     compressor.prepare (spec);
     ageStage.prepare (spec);
+
+    fadeRemaining = 0.0;
+    fadeGain = 1.0f;
+    stopping = false;
+
+    followEnvelope.prepare (spec);
+
+    levelRamp.reset (hostSampleRate, 0.02);
+    levelRamp.setCurrentAndTargetValue (levelTarget.load());
+
+    if (loaded)
+    {
+        if (std::equal_to<double>() (fileSampleRate, hostSampleRate))
+        {
+            playbackBuffer = juce::AudioBuffer<float>();
+            playSource = &loopBuffer;
+        }
+        else
+        {
+            resampleToHostRate();
+            playSource = &playbackBuffer;
+            readPosition = 0;
+        }
+
+        // The loop may have become shorter than where it last stood: carry on from the loop start.
+        if (readPosition >= playSource->getNumSamples())
+            readPosition = getLoopStart();
+    }
+
+    lastReleaseMs = -1.0f;
+    followEnvelope.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::peak);
+    followEnvelope.reset();
+    followEnvelope.setAttackTime (0.0f);
+
+    envelopeBuffer.setSize (1, juce::jmax (2 * maxBlock, 8192));
+    envelopeBuffer.clear();
+
+    heldPeak = 0.0f;
+    holdCounter = 0;
+    holdSamples = (int) (0.05 * hostSampleRate);
+
+    followSwitch.reset (hostSampleRate, 0.15);
+    followSwitch.setCurrentAndTargetValue (followAmount.load() > 0.0f ? 1.0f : 0.0f);
+
+    appliedCompressorRange = compressorRangeTarget.load();
+    compressor.range = appliedCompressorRange;
+    compressor.applyAll();
 }
 
-void LoopingAudioPlayer::applyAll() {}
-void LoopingAudioPlayer::setPlaying (bool) {}
-void LoopingAudioPlayer::process (const juce::dsp::ProcessContextReplacing<float>&) {}
+void LoopingAudioPlayer::resampleToHostRate()
+{
+    const auto channels = loopBuffer.getNumChannels();
+    const auto length = loopBuffer.getNumSamples();
+    const auto step = fileSampleRate / hostSampleRate;
+    const auto outLength = (int) std::ceil ((double) length / step);
+
+    // Later passes continue at the loop start, so the last stretch leans towards that sample
+    // rather than towards silence: no dropout at the joint.
+    const auto loopStart = juce::jmin (length / 4, (int) (0.05 * fileSampleRate));
+
+    playbackBuffer.setSize (channels, outLength);
+    playbackBuffer.clear();
+
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        const auto* x = loopBuffer.getReadPointer (ch);
+        auto* out = playbackBuffer.getWritePointer (ch);
+        for (int j = 0; j < outLength; ++j)
+        {
+            const auto t = (double) j * step;
+            const auto i = (int) t;
+            if (i >= length)
+                break;
+            const auto next = i + 1 < length ? x[i + 1] : x[loopStart];
+            out[j] = x[i] + (next - x[i]) * (float) (t - i);
+        }
+    }
+}
+
+void LoopingAudioPlayer::applyAll()
+{
+    const auto master = masterLevel.load();
+    levelTarget = level.load() / 100.0f * master;
+    ageStage.setAgeLevel (age.load() * master / 100.0f);
+    followAmount = follow.load() / 100.0f;
+    const auto depth = duck.load() * -30.0f / 100.0f * master;
+    duckDepthDb = juce::jmin (0.0f, depth);
+    compressorRangeTarget = duckDepthDb.load() * master;
+}
+
+void LoopingAudioPlayer::setPlaying (bool nowPlaying)
+{
+    const auto wasPlaying = playing;
+    playing = nowPlaying;
+
+    if (wasPlaying && ! nowPlaying)
+    {
+        stopping = true;
+        fadeRemaining = stopFadeSeconds * hostSampleRate;
+        fadeGain = 1.0f;
+        followEnvelope.reset();
+        resetRequested = true;
+    }
+    else if (! wasPlaying && nowPlaying)
+    {
+        stopping = false;
+        fadeRemaining = 0.0;
+        fadeGain = 1.0f;
+        envelopeBuffer.clear();
+        followEnvelope.reset();
+        resetRequested = true;
+    }
+}
+
+void LoopingAudioPlayer::takeSettings()
+{
+    levelRamp.setTargetValue (levelTarget.load());
+
+    const auto range = compressorRangeTarget.load();
+    if (! std::equal_to<float>() (range, appliedCompressorRange))
+    {
+        appliedCompressorRange = range;
+        compressor.range = range;
+        compressor.applyAll();
+    }
+}
+
+void LoopingAudioPlayer::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    auto& block = context.getOutputBlock();
+    const auto total = (int) block.getNumSamples();
+    const auto capacity = workBuffer.getNumSamples();
+    if (total == 0 || capacity == 0 || block.getNumChannels() == 0)
+        return;
+
+    takeSettings();
+
+    // A host may hand over more than it announced; the stages only hold what prepare sized.
+    for (int start = 0; start < total; start += capacity)
+    {
+        auto chunk = block.getSubBlock ((size_t) start, (size_t) juce::jmin (capacity, total - start));
+        processChunk (chunk);
+    }
+}
+
+void LoopingAudioPlayer::processChunk (juce::dsp::AudioBlock<float>& block)
+{
+    const auto n = (int) block.getNumSamples();
+    const auto blockChannels = (int) block.getNumChannels();
+    const auto c = juce::jmin (blockChannels, workBuffer.getNumChannels());
+
+    // 1. The ducking listens to the signal as it enters the slot.
+    auto& key = compressor.sideChainBuffer;
+    for (int ch = 0; ch < juce::jmin (c, 2); ++ch)
+    {
+        const auto* in = block.getChannelPointer ((size_t) ch);
+        auto* work = workBuffer.getWritePointer (ch);
+        for (int i = 0; i < n; ++i)
+            work[i] = std::isfinite (in[i]) ? in[i] : 0.0f;
+        if (ch < key.getNumChannels())
+            key.copyFrom (ch, 0, workBuffer, ch, 0, juce::jmin (n, key.getNumSamples()));
+    }
+
+    // 2. The next stretch of the loop.
+    if (loaded)
+        fillFromLoop (c, n);
+    else
+        workBuffer.clear (0, n);
+
+    // 3. Fade-out after the host stopped.
+    if (stopping)
+        applyStopFade (c, n);
+
+    // 4. How loud the input is, held and released.
+    runFollowDetector (block, n);
+
+    // 5. Follow gain, at the level the ramp stands at.
+    followSwitch.setTargetValue (followAmount.load() > 0.0f ? 1.0f : 0.0f);
+    const auto levelNow = levelRamp.getCurrentValue();
+    const auto* envelope = envelopeBuffer.getReadPointer (0);
+    auto* const* work = workBuffer.getArrayOfWritePointers();
+    for (int i = 0; i < n; ++i)
+    {
+        const auto s = followSwitch.getNextValue();
+        const auto gain = (1.0f + s * (envelope[i] - 1.0f)) * levelNow;
+        for (int ch = 0; ch < c; ++ch)
+            work[ch][i] *= gain;
+    }
+
+    juce::dsp::AudioBlock<float> noise (workBuffer.getArrayOfWritePointers(), (size_t) c, (size_t) n);
+    juce::dsp::ProcessContextReplacing<float> noiseContext (noise);
+
+    // 6. Duck under the input.
+    if (duckDepthDb.load() < 0.0f)
+        compressor.process (noiseContext);
+
+    // 7. Level ramp, one step per frame: with step 5 a steady level L scales the noise by L².
+    for (int i = 0; i < n; ++i)
+    {
+        const auto v = levelRamp.getNextValue();
+        for (int ch = 0; ch < c; ++ch)
+            work[ch][i] *= v;
+    }
+
+    // 8. The player's own wear.
+    ageStage.process (noiseContext);
+
+    // 9. Mono gets both sides' worth.
+    if (blockChannels == 1)
+        noise.multiplyBy (monoBoost);
+
+    // 10. The noise lies on top of the untouched input.
+    for (int ch = 0; ch < c; ++ch)
+        juce::FloatVectorOperations::add (block.getChannelPointer ((size_t) ch), work[ch], n);
+}
+
+void LoopingAudioPlayer::fillFromLoop (int numChannels, int numSamples)
+{
+    const auto& source = *playSource;
+    const auto length = source.getNumSamples();
+    const auto recordingChannels = source.getNumChannels();
+    const auto loopStart = getLoopStart();
+
+    if (readPosition < 0 || readPosition >= length)
+        readPosition = loopStart;
+
+    for (int done = 0; done < numSamples;)
+    {
+        const auto k = juce::jmin (length - readPosition, numSamples - done);
+
+        if (recordingChannels > numChannels)
+        {
+            // More channels than the block: every block channel gets their average.
+            const auto share = 1.0f / (float) recordingChannels;
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                auto* out = workBuffer.getWritePointer (ch, done);
+                juce::FloatVectorOperations::multiply (out, source.getReadPointer (0, readPosition), share, k);
+                for (int r = 1; r < recordingChannels; ++r)
+                    juce::FloatVectorOperations::addWithMultiply (out, source.getReadPointer (r, readPosition), share, k);
+            }
+        }
+        else
+        {
+            for (int ch = 0; ch < numChannels; ++ch)
+                workBuffer.copyFrom (ch, done, source, ch % recordingChannels, readPosition, k);
+        }
+
+        done += k;
+        readPosition += k;
+        if (readPosition >= length)
+            readPosition = loopStart;
+    }
+}
+
+void LoopingAudioPlayer::applyStopFade (int numChannels, int numSamples)
+{
+    const auto fadeLength = stopFadeSeconds * hostSampleRate;
+    const auto remaining = fadeRemaining - numSamples;
+    const auto ratio = fadeLength > 0.0 ? juce::jmax (remaining, 0.0) / fadeLength : 0.0;
+    const auto endGain = (float) (ratio * ratio);
+
+    if (loaded)
+    {
+        const auto step = (endGain - fadeGain) / (float) numSamples;
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            auto* work = workBuffer.getWritePointer (ch);
+            for (int i = 0; i < numSamples; ++i)
+                work[i] *= fadeGain + (float) i * step;
+        }
+    }
+
+    fadeGain = endGain;
+    fadeRemaining = remaining;
+    if (remaining <= 0.0)
+    {
+        stopping = false;
+        fadeGain = 0.0f;
+    }
+}
+
+void LoopingAudioPlayer::runFollowDetector (const juce::dsp::AudioBlock<float>& input, int numSamples)
+{
+    const auto amount = followAmount.load();
+
+    if (resetRequested.exchange (false))
+    {
+        heldPeak = 0.0f;
+        holdCounter = 0;
+        followSwitch.setCurrentAndTargetValue (amount > 0.0f ? 1.0f : 0.0f);
+    }
+
+    const auto releaseMs = minReleaseMs * std::pow (maxReleaseMs / minReleaseMs, std::pow (1.0f - amount, 0.4f));
+    if (lastReleaseMs < 0.0f || std::abs (releaseMs - lastReleaseMs) > 0.01f * lastReleaseMs)
+    {
+        followEnvelope.setReleaseTime (releaseMs);
+        lastReleaseMs = releaseMs;
+    }
+
+    const auto hold = (int) ((300.0f - 250.0f * amount) * 0.001f * (float) hostSampleRate);
+    if (hold != holdSamples)
+    {
+        holdSamples = hold;
+        holdCounter = juce::jmin (holdCounter, hold);
+    }
+
+    const auto channels = (int) input.getNumChannels();
+    const auto n = juce::jmin (numSamples, envelopeBuffer.getNumSamples());
+    auto* envelope = envelopeBuffer.getWritePointer (0);
+
+    for (int i = 0; i < n; ++i)
+    {
+        float p = 0.0f;
+        for (int ch = 0; ch < channels; ++ch)
+            p = juce::jmax (p, finiteMagnitude (input.getSample (ch, i)));
+
+        float e;
+        if (p >= heldPeak)
+        {
+            heldPeak = p;
+            holdCounter = holdSamples;
+            e = p;
+        }
+        else if (holdCounter > 0)
+        {
+            --holdCounter;
+            e = heldPeak;
+        }
+        else
+        {
+            heldPeak = p;
+            e = p;
+        }
+        envelope[i] = e;
+    }
+
+    for (int i = 0; i < n; ++i)
+        envelope[i] = juce::jlimit (0.0f, 1.0f, 2.0f * followEnvelope.processSample (0, envelope[i]));
+    followEnvelope.snapToZero();
+}

@@ -3,9 +3,20 @@
 #include "dsp/AgeProcessor.h"
 #include "dsp/ZUVCompressor.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_dsp/juce_dsp.h>
 
-// Shell: one looping noise recording; decoding and playback come later.
+#include <atomic>
+
+// One embedded noise recording played as an endless loop on top of the signal: faded out when
+// the host stops, shaped by the input's level (follow), ducked under the input, levelled and
+// aged by its own stages.
+//
+// Threads: loadFromBinaryData and prepare run while no audio is processed; setPlaying and
+// process run on the audio thread. The settings (age, level, follow, duck, masterLevel) and
+// applyAll may run on any thread: applyAll only publishes targets through atomics, and the
+// audio thread takes them up at the start of each block, so it alone moves the ramps and
+// touches the ducking compressor.
 class LoopingAudioPlayer
 {
 public:
@@ -18,14 +29,76 @@ public:
     void setPlaying (bool hostPlaying);
     void process (const juce::dsp::ProcessContextReplacing<float>& context);
 
+    // Playing, or still fading out after the host stopped.
+    bool isActive() const noexcept { return playing || stopping; }
+
+    // The loop as it plays at the host's rate.
+    const juce::AudioBuffer<float>& getPlaybackBuffer() const noexcept { return *playSource; }
+    // Where later passes of the loop start; the first pass starts at 0.
+    int getLoopStart() const noexcept;
+
+    ZUVCompressor compressor;
+    AgeProcessor ageStage;
+
+    float lastReleaseMs = 0.0f;
+    float minReleaseMs = 120.0f;
+    float maxReleaseMs = 6000.0f;
+    std::atomic<bool> resetRequested { true };
+
+    juce::AudioFormatManager formatManager;
+    juce::AudioBuffer<float> loopBuffer;
+    // Holds the loop resampled to the host's rate; left empty when the rates agree, in which case
+    // the loop plays straight from loopBuffer and no second copy is kept.
+    juce::AudioBuffer<float> playbackBuffer;
+    juce::SpinLock loadLock;
+    juce::dsp::BallisticsFilter<float> followEnvelope;
+    juce::AudioBuffer<float> envelopeBuffer;
+    juce::AudioBuffer<float> workBuffer;
+
     float targetLevelDb = -18.0f;
+    double stopFadeSeconds = 0.05;
+    double fadeRemaining = 0.0;
+    float fadeGain = 0.0f;
+    std::atomic<float> followAmount { 0.0f };
+    std::atomic<float> duckDepthDb { 0.0f };
+    bool stopping = false;
+
     std::atomic<float> age { 0.0f };
     std::atomic<float> level { 0.0f };
     std::atomic<float> follow { 0.0f };
     std::atomic<float> duck { 0.0f };
-    std::atomic<float> masterLevel { 1.0f };
-    bool loaded = false;
 
-    ZUVCompressor compressor;
-    AgeProcessor ageStage;
+    float heldPeak = 0.0f;
+    int holdCounter = 0;
+    int holdSamples = 0;
+    std::atomic<float> masterLevel { 1.0f };
+    double hostSampleRate = 44100.0;
+    double fileSampleRate = 48000.0;
+    int readPosition = 0;
+
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> levelRamp { 0.0f };
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> followSwitch { 0.0f };
+
+    bool loaded = false;
+    bool playing = false;
+
+    // The embedded data the loop was decoded from, null when nothing is loaded.
+    const void* sourceData = nullptr;
+
+private:
+    void processChunk (juce::dsp::AudioBlock<float>& block);
+    void takeSettings();
+    void fillFromLoop (int numChannels, int numSamples);
+    void applyStopFade (int numChannels, int numSamples);
+    void runFollowDetector (const juce::dsp::AudioBlock<float>& input, int numSamples);
+    void resampleToHostRate();
+
+    // Targets published by applyAll for the audio thread.
+    std::atomic<float> levelTarget { 0.0f };
+    std::atomic<float> compressorRangeTarget { 0.0f };
+    float appliedCompressorRange = 0.0f;
+
+    const juce::AudioBuffer<float>* playSource = &loopBuffer;
+
+    JUCE_DECLARE_NON_COPYABLE (LoopingAudioPlayer)
 };

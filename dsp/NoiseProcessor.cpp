@@ -3,6 +3,10 @@
 #include "core/ParameterBinding.h"
 #include "core/ParameterIDs.h"
 
+#if QUILLMOOR_HAS_BINARY_DATA
+ #include "MyBinaryData.h"
+#endif
+
 NoiseProcessor::NoiseProcessor()
 {
     allPlayers.ensureStorageAllocated (48);
@@ -10,12 +14,62 @@ NoiseProcessor::NoiseProcessor()
                        &filmProjectorPlayers, &noisePlayers, &weatherPlayers })
         for (auto& player : *set)
             allPlayers.add (&player);
+
+    loadRecordings();
 }
 
 NoiseProcessor::~NoiseProcessor()
 {
     allPlayers.clear();
     parameters.clear();
+}
+
+void NoiseProcessor::loadRecordings()
+{
+#if QUILLMOOR_HAS_BINARY_DATA
+    using namespace MyBinaryData;
+    struct Recording
+    {
+        LoopingAudioPlayer& player;
+        float targetLevelDb;
+        const char* data;
+        int size;
+    };
+
+    // Each recording is normalised to the level at which it sits well under a mix; brown noise is
+    // taken as loud as its peaks allow.
+    const Recording recordings[] {
+        { vinylPlayers[0], -8.0f, vinyl_crackle_1_wav, vinyl_crackle_1_wavSize },
+        { vinylPlayers[1], -18.0f, vinyl_crackle_2_wav, vinyl_crackle_2_wavSize },
+        { vinylPlayers[2], -28.0f, vinyl_crackle_3_wav, vinyl_crackle_3_wavSize },
+        { tapePlayers[0], -28.0f, Tape_Hiss_1_wav, Tape_Hiss_1_wavSize },
+        { tapePlayers[1], -22.0f, cassette_tape_1_noise_wav, cassette_tape_1_noise_wavSize },
+        { tapePlayers[2], -20.0f, cassette_tape_7_noise_wav, cassette_tape_7_noise_wavSize },
+        { vhsPlayers[0], -10.0f, VHS_Noise_wav, VHS_Noise_wavSize },
+        { vhsPlayers[1], -10.0f, VHS_2_wav, VHS_2_wavSize },
+        { vhsPlayers[2], -10.0f, VHS_4_wav, VHS_4_wavSize },
+        { gramophonePlayers[0], -12.0f, Gramophone1_wav, Gramophone1_wavSize },
+        { gramophonePlayers[1], -12.0f, Gramophone2_wav, Gramophone2_wavSize },
+        { gramophonePlayers[2], -12.0f, Gramophone3_wav, Gramophone3_wavSize },
+        { radioPlayers[0], -18.0f, Radio1_wav, Radio1_wavSize },
+        { radioPlayers[1], -18.0f, Radio2_wav, Radio2_wavSize },
+        { radioPlayers[2], -18.0f, FM_Radio_Static_wav, FM_Radio_Static_wavSize },
+        { filmProjectorPlayers[0], -18.0f, Film_projector_1_wav, Film_projector_1_wavSize },
+        { filmProjectorPlayers[1], -18.0f, Film_Projector_Noise_2_wav, Film_Projector_Noise_2_wavSize },
+        { filmProjectorPlayers[2], -18.0f, Film_projector_3_wav, Film_projector_3_wavSize },
+        { noisePlayers[0], -18.0f, whitenoise_wav, whitenoise_wavSize },
+        { noisePlayers[1], -18.0f, pink_noise_wav, pink_noise_wavSize },
+        { noisePlayers[2], 0.0f, Brown_Noise_wav, Brown_Noise_wavSize },
+        { weatherPlayers[0], -14.0f, Light_Rain_Audio_wav, Light_Rain_Audio_wavSize },
+        { weatherPlayers[1], -14.0f, Heavy_Rain_Audio_wav, Heavy_Rain_Audio_wavSize },
+        { weatherPlayers[2], -14.0f, Thunderstorm_audio_wav, Thunderstorm_audio_wavSize },
+    };
+
+    for (const auto& recording : recordings)
+        recording.player.targetLevelDb = recording.targetLevelDb;
+    for (const auto& recording : recordings)
+        recording.player.loadFromBinaryData (recording.data, recording.size);
+#endif
 }
 
 void NoiseProcessor::prepare (const juce::dsp::ProcessSpec& spec)
@@ -25,13 +79,74 @@ void NoiseProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     distortion.prepare (spec);
 }
 
-void NoiseProcessor::process (const juce::dsp::ProcessContextReplacing<float>&) {}
+NoiseProcessor::PlayerSet* NoiseProcessor::setForCategory (int category)
+{
+    switch (category)
+    {
+        case 0: return &vinylPlayers;
+        case 1: return &tapePlayers;
+        case 2: return &vhsPlayers;
+        case 3: return &gramophonePlayers;
+        case 4: return &radioPlayers;
+        case 5: return &filmProjectorPlayers;
+        case 6: return &noisePlayers;
+        case 7: return &weatherPlayers;
+        default: return nullptr;
+    }
+}
+
+LoopingAudioPlayer* NoiseProcessor::selectedPlayer() const
+{
+    if (categoryParameter == nullptr)
+        return nullptr;
+
+    const auto category = categoryParameter->getIndex();
+    if (category < 0 || category >= numCategories)
+        return nullptr;
+
+    const auto* typeParameter = typeParameters[(size_t) category];
+    if (typeParameter == nullptr)
+        return nullptr;
+
+    const auto type = juce::jlimit (0, 2, typeParameter->getIndex());
+    auto* set = const_cast<NoiseProcessor*> (this)->setForCategory (category);
+    return set != nullptr ? &(*set)[(size_t) type] : nullptr;
+}
+
+void NoiseProcessor::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    if (bypassed.load())
+        return;
+
+    // The selection is read afresh each block; the newly chosen player carries on from its own
+    // position, the previous one stays where it stopped.
+    if (auto* player = selectedPlayer(); player != nullptr && player->isActive())
+        player->process (context);
+}
+
 void NoiseProcessor::reset() {}
+
+void NoiseProcessor::setEveryPlayer (std::atomic<float> LoopingAudioPlayer::*setting, float value)
+{
+    for (auto* player : allPlayers)
+    {
+        (player->*setting) = value;
+        player->applyAll();
+    }
+}
 
 void NoiseProcessor::parameterChanged (const juce::String& id, float v)
 {
     if (id == NoiseIDs::bypass)
         bypassed = ! juce::approximatelyEqual (v, 0.0f);
+    else if (id == NoiseIDs::level)
+        setEveryPlayer (&LoopingAudioPlayer::level, v);
+    else if (id == NoiseIDs::age)
+        setEveryPlayer (&LoopingAudioPlayer::age, v);
+    else if (id == NoiseIDs::duck)
+        setEveryPlayer (&LoopingAudioPlayer::duck, v);
+    else if (id == NoiseIDs::follow)
+        setEveryPlayer (&LoopingAudioPlayer::follow, v);
 }
 
 void NoiseProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)

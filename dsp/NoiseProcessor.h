@@ -106,12 +106,15 @@ const juce::String weather3 { "Thunderstorm" };
 } // namespace WeatherChoices
 } // namespace NoiseIDs
 
-// Shell: the noise slot with its 27 players; loading and playback come later.
+// The noise slot: lays the loop of the selected recording over the block while the host plays.
+// Eight categories of three recordings each; the room-noise set is kept in step but never chosen.
 class NoiseProcessor : public juce::dsp::ProcessorBase,
                        public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     using PlayerSet = std::array<LoopingAudioPlayer, 3>;
+
+    static constexpr int numCategories = 8;
 
     NoiseProcessor();
     ~NoiseProcessor() override;
@@ -126,6 +129,12 @@ public:
     void bindParameters (juce::AudioProcessorValueTreeState& apvts);
     void registerListeners (juce::AudioProcessorValueTreeState& apvts);
 
+    // The player that the category and type parameters select now, or null when the selection
+    // cannot be read.
+    LoopingAudioPlayer* selectedPlayer() const;
+    // The set that a category index plays from (room noise has no category), or null.
+    PlayerSet* setForCategory (int category);
+
     PlayerSet vinylPlayers, tapePlayers, roomPlayers, vhsPlayers, gramophonePlayers, radioPlayers,
         filmProjectorPlayers, noisePlayers, weatherPlayers;
     Distortion distortion;
@@ -133,7 +142,13 @@ public:
 
     juce::Array<juce::RangedAudioParameter*> parameters;
     juce::AudioParameterChoice* categoryParameter = nullptr;
-    std::array<juce::AudioParameterChoice*, 8> typeParameters {};
+    std::array<juce::AudioParameterChoice*, numCategories> typeParameters {};
     std::atomic<bool> bypassed { false };
     std::atomic<int> reportedLatency { 0 };
+
+private:
+    void loadRecordings();
+    void setEveryPlayer (std::atomic<float> LoopingAudioPlayer::*setting, float value);
+
+    JUCE_DECLARE_NON_COPYABLE (NoiseProcessor)
 };
