@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Renders audio through the built VST3 in Ardour's headless session runner: once with the
+# defaults and once with "Master Input" raised from Ardour, then reloads the saved session.
+# The renders must be finite, the parameter must audibly change the level, and the reloaded
+# session must bring the plug-in back with the value that was set.
+set -euo pipefail
+vst3_dir="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+here="$(cd "$(dirname "$0")" && pwd)"
+
+export HOME="$work/home" XDG_DATA_HOME="$work/home/share" VST3_PATH="$vst3_dir"
+mkdir -p "$HOME/.config/ardour7/export"
+# A 32-bit float export, so a non-finite sample would survive into the file.
+preset=5a1c0de0-7e57-4a11-9c0f-f10a7f10a7f1
+cat > "$HOME/.config/ardour7/export/float.preset" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<ExportPreset id="$preset" name="Float">
+  <ExportFormat id="20b4ab09-6452-4cb3-bd66-b921cdbd2942"/>
+</ExportPreset>
+XML
+
+LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "$vst3_dir/ZUV Quillmoor.vst3" > "$work/scan.log" 2>&1 \
+    || { cat "$work/scan.log"; exit 1; }
+
+render() { # name parameter value
+    QM_SESSION_DIR="$work/$1" QM_PARAMETER="$2" QM_VALUE="$3" QM_PRESET="$preset" \
+        timeout 300 ardour7-lua "$here/render.lua" > "$work/$1.log" 2>&1 || { cat "$work/$1.log"; exit 1; }
+    grep -q RENDERED "$work/$1.log" || { cat "$work/$1.log"; exit 1; }
+    find "$work/$1/out" -name '*.wav' | head -n 1
+}
+
+stat() { sox "$1" -n stat 2>&1 | awk -v key="$2" 'index($0, key) == 1 { print $NF }'; }
+rms() { stat "$1" "RMS     amplitude"; }
+# A NaN or infinity anywhere in a float file turns these statistics non-finite.
+finite() { awk -v x="$1" 'BEGIN { exit !(x == x + 0 && x < 1e30 && x > -1e30) }'; }
+
+plain=$(render plain "" 0)
+louder=$(render louder "Master Input" 0.75) # +12 dB on the -24..24 dB range
+
+for f in "$plain" "$louder"; do
+    for key in "Maximum amplitude" "Minimum amplitude" "RMS     amplitude"; do
+        finite "$(stat "$f" "$key")" || { echo "non-finite samples in $f"; exit 1; }
+    done
+done
+a=$(rms "$plain"); b=$(rms "$louder")
+echo "RMS default $a, with Master Input +12 dB $b"
+awk -v a="$a" -v b="$b" 'BEGIN { exit !(a > 0 && b > 2.5 * a) }' || { echo "the parameter did not change the render"; exit 1; }
+
+restored=$(QM_SESSION_DIR="$work/louder" QM_PARAMETER="Master Input" timeout 300 ardour7-lua "$here/reload.lua" 2>&1 | awk '/^RESTORED/ { print $2 }')
+echo "Reloaded session restored Master Input at $restored"
+awk -v r="$restored" 'BEGIN { exit !(r > 0.74 && r < 0.76) }' || { echo "the session did not restore the plug-in's state"; exit 1; }
+echo "1 passed, 0 failed"

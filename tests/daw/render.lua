@@ -1,0 +1,42 @@
+-- Renders two seconds of noise through the plug-in in a headless Ardour session and saves it.
+-- Arguments come from the environment so the shell wrapper decides every path.
+local dir = os.getenv ("QM_SESSION_DIR")
+local parameterName = os.getenv ("QM_PARAMETER")
+local parameterValue = tonumber (os.getenv ("QM_VALUE"))
+local presetId = os.getenv ("QM_PRESET")
+
+local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
+backend:set_device_name ("Silence")
+backend:set_sample_rate (48000)
+AudioEngine:start (false)
+
+local s = create_session (dir, "render", 48000)
+assert (s, "could not create the session")
+local track = s:new_audio_track (2, 2, nil, 1, "noise", ARDOUR.PresentationInfo.max_order,
+                                 ARDOUR.TrackMode.Normal, true):front ()
+track:add_processor_by_index (ARDOUR.LuaAPI.new_luaproc (s, "ACE Noise"), 0, nil, true)
+local plugin = ARDOUR.LuaAPI.new_plugin (s, "ZUV Quillmoor", ARDOUR.PluginType.VST3, "")
+assert (not plugin:isnil (), "the plug-in did not load")
+track:add_processor_by_index (plugin, 1, nil, true)
+
+if parameterName ~= "" then
+  local insert = plugin:to_insert ():plugin (0)
+  local found = false
+  for i = 0, insert:parameter_count () - 1 do
+    if insert:parameter_label (i) == parameterName then
+      assert (ARDOUR.LuaAPI.set_processor_param (plugin, i, parameterValue), "parameter refused")
+      found = true
+    end
+  end
+  assert (found, "no parameter named " .. parameterName)
+end
+
+local export = s:simple_export ()
+export:set_name ("render")
+export:set_folder (dir .. "/out")
+export:set_range (0, 96000)
+assert (export:set_preset (presetId), "export preset missing")
+assert (export:run_export (), "export failed")
+s:save_state ("", false, false, false, false, false)
+close_session ()
+print ("RENDERED")
