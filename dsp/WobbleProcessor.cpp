@@ -3,20 +3,179 @@
 #include "core/ParameterBinding.h"
 #include "core/UtilityFunctions.h"
 
+namespace
+{
+// One row per style: each amount is a × level / 100 + b. Width and flux are already normalised;
+// "Off Center" leaves the width where it is.
+struct StyleRow
+{
+    float flutterDepthA, flutterRateA, wowDepthA, wowRateA, wowRateB;
+    bool stereo;
+    bool setsWidth;
+    float widthA, widthB;
+    float fluxA, fluxB;
+};
+
+constexpr StyleRow styleTable[numWobbleStyles] {
+    { 27.0f, 1.33f, 400.0f, 0.6f, 0.2f, false, true, 0.7f, 0.3f, 0.0f, 0.0f },     // Turntable
+    { 27.0f, 1.33f, 400.0f, 0.93f, 0.2f, true, true, 0.63f, 0.3f, 0.3f, 0.0f },    // Warped LP
+    { 33.0f, 4.67f, 440.0f, 0.8f, 0.3f, false, false, 0.0f, 0.0f, 0.0f, 0.0f },    // Off Center
+    { 13.33f, 4.0f, 333.0f, 0.77f, 0.3f, true, true, 0.7f, 0.3f, 0.0f, 0.0f },     // Reel to Reel
+    { 66.67f, 6.0f, 506.67f, 1.03f, 0.3f, true, true, 0.7f, 0.3f, 0.63f, 0.3f },   // Worn Cassette
+    { 100.0f, 6.0f, 733.0f, 0.83f, 0.3f, true, true, 0.5f, 0.5f, 0.6f, 0.4f },     // Microcassette
+    { 27.0f, 4.67f, 293.0f, 1.03f, 0.3f, true, true, 0.6f, 0.2f, 0.7f, 0.3f },     // VHS Camcorder
+};
+
+bool isOn (float value) { return ! juce::approximatelyEqual (value, 0.0f); }
+
+WobbleStyle styleFromValue (float value)
+{
+    const auto index = std::isfinite (value) ? (int) value : 0;
+    return (WobbleStyle) juce::jlimit (0, (int) numWobbleStyles - 1, index);
+}
+
+float finiteOr (float value, float fallback) { return std::isfinite (value) ? value : fallback; }
+} // namespace
+
 WobbleProcessor::WobbleProcessor (juce::AudioProcessorValueTreeState& apvts) : state (&apvts) {}
 WobbleProcessor::~WobbleProcessor() = default;
 
-void WobbleProcessor::prepare (const juce::dsp::ProcessSpec&) {}
-void WobbleProcessor::process (const juce::dsp::ProcessContextReplacing<float>&) {}
+void WobbleProcessor::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    updateStageSettings();
+    flutter.prepare (spec.sampleRate);
+    wow.prepare (spec.sampleRate);
+    prepared = true;
+}
+
+void WobbleProcessor::updateStageSettings() noexcept
+{
+    const auto level = finiteOr (masterLevel.load (std::memory_order_relaxed), 0.0f);
+    const auto flux = juce::jlimit (0.0f, 1.0f, fluxAmount.load (std::memory_order_relaxed));
+    const auto sync = syncValue.load (std::memory_order_relaxed);
+    const auto hostTempo = tempo.load (std::memory_order_relaxed);
+
+    flutter.freeRate = flutterRateValue.load (std::memory_order_relaxed) * level;
+    flutter.depth = flutterDepthValue.load (std::memory_order_relaxed) * level;
+    flutter.fluxProbability = flux;
+    flutter.sync = sync;
+    flutter.tempo = hostTempo;
+
+    wow.freeRate = wowRateValue.load (std::memory_order_relaxed) * level;
+    wow.depth = wowDepthValue.load (std::memory_order_relaxed) * level;
+    wow.fluxProbability = flux;
+    wow.sync = sync;
+    wow.tempo = hostTempo;
+    wow.widthTarget = level * widthValue.load (std::memory_order_relaxed) / 100.0f;
+}
+
+void WobbleProcessor::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    if (bypassed.load (std::memory_order_relaxed) || ! prepared)
+        return;
+
+    auto& block = context.getOutputBlock();
+    const auto numSamples = (int) block.getNumSamples();
+    const auto numChannels = block.getNumChannels();
+    if (numSamples == 0 || numChannels == 0)
+        return;
+
+    juce::ScopedNoDenormals noDenormals;
+    updateStageSettings();
+
+    auto* left = block.getChannelPointer (0);
+    auto* right = numChannels > 1 ? block.getChannelPointer (1) : nullptr;
+    flutter.process (left, right, numSamples);
+    wow.process (left, right, numSamples);
+}
+
+// Oscillators, envelopes and delays carry on through a host reset, as a machine would.
 void WobbleProcessor::reset() {}
 
 void WobbleProcessor::parameterChanged (const juce::String& id, float v)
 {
-    if (id == WobbleProcessorIDs::bypass)
-        bypassed = ! juce::approximatelyEqual (v, 0.0f);
+    using namespace WobbleProcessorIDs;
+
+    if (id == bypass)
+        bypassed = isOn (v);
+    else if (id == flutterRate)
+        flutterRateValue = v;
+    else if (id == flutterDepth)
+        flutterDepthValue = v;
+    else if (id == syncToHost)
+        syncValue = isOn (v);
+    else if (id == wowRate)
+        setWoWRate (v);
+    else if (id == wowDepth)
+        setWoWDepth (v);
+    else if (id == flux)
+        fluxAmount = v / 100.0f;
+    else if (id == stereo)
+        wow.wowStereo.exchange (isOn (v));
+    else if (id == width)
+        setStereoWidth (v);
+    else if (id == choices)
+    {
+        const auto style = styleFromValue (v);
+        setWobbleStyle (style);
+        if (state != nullptr)
+            if (auto* level = state->getRawParameterValue (combinedLevels))
+                applyCombinedLevels (style, level->load());
+    }
+    else if (id == combinedLevels)
+    {
+        if (state != nullptr)
+            if (auto* style = state->getRawParameterValue (choices))
+                applyCombinedLevels (styleFromValue (style->load()), v);
+    }
+    // The interval choices are read by the stages directly; other groups' IDs are not ours.
 }
 
 void WobbleProcessor::setMasterLevel (float level) { masterLevel = level; }
+void WobbleProcessor::setWoWRate (float hz) { wowRateValue = hz; }
+void WobbleProcessor::setWoWDepth (float samples) { wowDepthValue = samples; }
+void WobbleProcessor::setStereoWidth (float percent) { widthValue = percent; }
+
+// A style has no amounts of its own beyond what applyCombinedLevels writes into the parameters.
+void WobbleProcessor::setWobbleStyle (WobbleStyle) {}
+
+void WobbleProcessor::writeDependent (const juce::String& id, float normalisedValue)
+{
+    auto* parameter = state != nullptr ? state->getParameter (id) : nullptr;
+    if (parameter == nullptr)
+        return;
+
+    // Snapped to the parameter's steps first, so the host records the value the parameter holds.
+    const auto snapped = parameter->convertTo0to1 (parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalisedValue)));
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (snapped);
+    parameter->endChangeGesture();
+}
+
+void WobbleProcessor::applyCombinedLevels (WobbleStyle style, float level)
+{
+    if (stateRestoreDepth.load() > 0)
+        return;
+
+    using namespace WobbleProcessorIDs;
+    const auto& row = styleTable[juce::jlimit (0, (int) numWobbleStyles - 1, (int) style)];
+    const auto x = juce::jlimit (0.0f, 100.0f, finiteOr (level, 0.0f)) / 100.0f;
+
+    const auto flutterDepthTarget = row.flutterDepthA * x;
+    const auto flutterRateTarget = row.flutterRateA * x + 6.0f;
+    const auto wowDepthTarget = row.wowDepthA * x;
+    const auto wowRateTarget = row.wowRateA * x + row.wowRateB;
+
+    writeDependent (stereo, row.stereo ? 1.0f : 0.0f);
+    if (row.setsWidth)
+        writeDependent (width, row.widthA * x + row.widthB);
+    writeDependent (flux, row.fluxA * x + row.fluxB);
+    writeDependent (syncToHost, 0.0f);
+    writeDependent (flutterDepth, flutterDepthRange.convertTo0to1 (flutterDepthTarget));
+    writeDependent (flutterRate, flutterRateRange.convertTo0to1 (flutterRateTarget));
+    writeDependent (wowDepth, wowDepthRange.convertTo0to1 (wowDepthTarget));
+    writeDependent (wowRate, wowRateRange.convertTo0to1 (wowRateTarget));
+}
 
 void WobbleProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
 {
@@ -67,6 +226,8 @@ void WobbleProcessor::bindParameters (juce::AudioProcessorValueTreeState& apvts)
     styleParameter = Binding::typed<juce::AudioParameterChoice> (apvts, choices);
     wowIntervalParameter = Binding::typed<juce::AudioParameterChoice> (apvts, wowInterval);
     flutterIntervalParameter = Binding::typed<juce::AudioParameterChoice> (apvts, flutterInterval);
+    wow.intervalParameter = wowIntervalParameter;
+    flutter.intervalParameter = flutterIntervalParameter;
 
     for (const auto& id : { bypass, flutterRate, flutterDepth, syncToHost, flutterInterval, wowRate, wowDepth,
                             wowInterval, flux, stereo, width })

@@ -3,6 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "dsp/Flutter.h"
+#include "dsp/WowEffect.h"
+
 namespace WobbleProcessorIDs
 {
 const juce::String bypass { "wobbleBypass" };
@@ -23,7 +26,21 @@ const juce::String stereo { "wobbleStereoParam" };
 const juce::String width { "wobbleWidthParam" };
 } // namespace WobbleProcessorIDs
 
-// Shell: the modulation slot's interface; wow and flutter come later.
+enum WobbleStyle : int
+{
+    Turntable = 0,
+    WarpedLP,
+    OffCenter,
+    ReelToReel,
+    WornCassette,
+    Microcassette,
+    VHSCamcorder,
+    numWobbleStyles
+};
+
+// The modulation slot: flutter and then wow, two swept delay lines that bend the pitch like a
+// worn playback machine. It owns the "modulation" parameter group; the style and level macros
+// rewrite the other amounts of the group through the host.
 class WobbleProcessor : public juce::dsp::ProcessorBase,
                         public juce::AudioProcessorValueTreeState::Listener
 {
@@ -37,17 +54,47 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void setMasterLevel (float level);
+    void setWoWRate (float hz);
+    void setWoWDepth (float samples);
+    void setStereoWidth (float percent);
+    void setWobbleStyle (WobbleStyle style);
+
+    // Rewrites the dependent parameters of the group from the style's table at a macro level of
+    // 0..100, each inside its own change gesture so hosts record and can undo it.
+    void applyCombinedLevels (WobbleStyle style, float level);
 
     static void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout);
 
     void bindParameters (juce::AudioProcessorValueTreeState& apvts);
     void registerListeners (juce::AudioProcessorValueTreeState& apvts);
 
+    // Held by whoever replaces the whole parameter state (a saved state or a preset). While any
+    // is alive the macros stay still, so every restored value comes back exactly as saved rather
+    // than as the macros would recompute it from the restored style and level.
+    class ScopedStateRestore
+    {
+    public:
+        explicit ScopedStateRestore (WobbleProcessor& w) : wobble (w) { ++wobble.stateRestoreDepth; }
+        ~ScopedStateRestore() { --wobble.stateRestoreDepth; }
+
+    private:
+        WobbleProcessor& wobble;
+        JUCE_DECLARE_NON_COPYABLE (ScopedStateRestore)
+    };
+
     juce::AudioProcessorValueTreeState* state = nullptr;
     juce::Array<juce::RangedAudioParameter*> parameterList;
     juce::AudioParameterChoice* styleParameter = nullptr;
     juce::AudioParameterChoice* wowIntervalParameter = nullptr;
     juce::AudioParameterChoice* flutterIntervalParameter = nullptr;
+
+    WoWEffect wow;
+    Flutter flutter;
+
+    // The pages poll these; they live in the stages and are aliased here for convenience.
+    std::atomic<bool>& wowFluxEventActive = wow.wowFluxEventActive;
+    std::atomic<bool>& flutterFluxEventActive = flutter.flutterFluxEventActive;
+    std::atomic<bool>& wowStereo = wow.wowStereo;
 
     // Written by the processor's transport update every block.
     std::atomic<bool> hostIsPlaying { false };
@@ -56,4 +103,28 @@ public:
 
     std::atomic<bool> bypassed { false };
     std::atomic<float> masterLevel { 1.0f };
+
+    // Raw parameter values in their own units. Listeners on any thread write them; the audio
+    // thread turns them into the stages' settings at the start of each block, so a change lands
+    // at the next block and no two threads ever write the same stage value.
+    std::atomic<float> flutterRateValue { 1.0f }, flutterDepthValue { 1.0f };
+    std::atomic<float> wowRateValue { 1.0f }, wowDepthValue { 1.0f };
+    std::atomic<float> widthValue { 1.0f };
+    std::atomic<float> fluxAmount { 0.0f };
+    std::atomic<bool> syncValue { false };
+
+    std::atomic<int> stateRestoreDepth { 0 };
+
+    // Normalisers for the macro's targets. Wow depth is deliberately linear here although the
+    // parameter is skewed, so the default style at the default level lands on the default depth.
+    const juce::NormalisableRange<float> flutterDepthRange { 0.0f, 200.0f, 0.0f, 0.365368f };
+    const juce::NormalisableRange<float> wowDepthRange { 0.0f, 800.0f, 0.0f, 1.0f };
+    const juce::NormalisableRange<float> flutterRateRange { 6.0f, 12.0f, 0.0f, 1.0f };
+    const juce::NormalisableRange<float> wowRateRange { 0.01f, 2.0f, 0.0f, 1.0f };
+
+private:
+    void updateStageSettings() noexcept;
+    void writeDependent (const juce::String& id, float normalisedValue);
+
+    bool prepared = false;
 };

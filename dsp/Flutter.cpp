@@ -1,0 +1,73 @@
+#include "dsp/Flutter.h"
+
+namespace
+{
+constexpr WobbleFlux::Timings flutterTimings { 0.2, 0.8, 0.2, 0.3, 0.5, 0.8 };
+constexpr int defaultIntervalIndex = 3; // "1/4T"
+constexpr float delaySmoothing = 0.0002f;
+} // namespace
+
+Flutter::Flutter() { random.setSeedRandomly(); }
+
+void Flutter::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : 44100.0;
+
+    const juce::dsp::ProcessSpec spec { sampleRate, 1, 1 };
+    for (auto* line : { &leftLine, &rightLine })
+    {
+        line->prepare (spec);
+        line->setDelay (juce::jlimit (0.0f, (float) maxDelaySamples, depth));
+    }
+
+    if (sync)
+        syncedRate = (float) syncedRateFor (tempo, currentIntervalIndex());
+    prepared = true;
+}
+
+double Flutter::syncedRateFor (double tempo, int intervalIndex) noexcept
+{
+    const auto index = juce::jlimit (0, (int) intervalBeats.size() - 1, intervalIndex);
+    return WobbleFlux::syncedRate (tempo, intervalBeats[(size_t) index]);
+}
+
+int Flutter::currentIntervalIndex() const noexcept
+{
+    return intervalParameter != nullptr ? intervalParameter->getIndex() : defaultIntervalIndex;
+}
+
+void Flutter::process (float* left, float* right, int numSamples) noexcept
+{
+    if (! prepared || left == nullptr || numSamples <= 0)
+        return;
+
+    if (sync)
+        syncedRate = (float) syncedRateFor (tempo, currentIntervalIndex());
+
+    const double rate = sync ? syncedRate : juce::jmax (0.0f, freeRate);
+    lastRate = (float) rate;
+    const double radiansPerSample = rate / sampleRate * juce::MathConstants<double>::twoPi;
+    const float stageDepth = juce::jmax (0.0f, depth);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto speed = flux.next (random, fluxProbability, sampleRate, flutterTimings, flutterFluxEventActive);
+        const auto jitter = 1.0 + 0.02 * WobbleFlux::draw (random);
+        WobbleFlux::advancePhase (phase, speed * radiansPerSample * jitter);
+
+        const auto target = stageDepth * ((float) std::sin (phase) + 1.0f);
+        smoothedDelay += (target - smoothedDelay) * delaySmoothing;
+        const auto delay = juce::jlimit (0.0f, (float) maxDelaySamples, smoothedDelay);
+
+        const auto inLeft = WobbleFlux::sanitise (left[i]);
+        const auto inRight = right != nullptr ? WobbleFlux::sanitise (right[i]) : inLeft;
+
+        // Both lines always run so their read and write positions stay in step.
+        leftLine.pushSample (0, inLeft);
+        rightLine.pushSample (0, inRight);
+        left[i] = leftLine.popSample (0, delay);
+        const auto outRight = rightLine.popSample (0, delay);
+        if (right != nullptr)
+            right[i] = outRight;
+    }
+}

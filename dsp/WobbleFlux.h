@@ -1,0 +1,107 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+
+// Shared by the wow and flutter stages: the random "sticking" of a worn transport (flux) and the
+// per-sample helpers both sweeps use.
+namespace WobbleFlux
+{
+// A draw in [0, 1) that can never round up to 1 once it has been through float arithmetic.
+inline float draw (juce::Random& random) { return std::min (random.nextFloat(), 0.99999988f); }
+
+// Delay lines interpolate between neighbouring samples: a non-finite sample would poison the
+// line for its whole length, and two huge ones could overflow their difference.
+inline float sanitise (float x)
+{
+    constexpr float limit = 1.0e6f;
+    return std::isfinite (x) ? juce::jlimit (-limit, limit, x) : 0.0f;
+}
+
+// How long each phase of the flux lasts, in seconds: base + span × r.
+struct Timings
+{
+    double leaveSlowBase, leaveSlowSpan;
+    double enterSlowBase, enterSlowSpan;
+    double stayNormalBase, stayNormalSpan;
+};
+
+// Alternates between normal running and short slow-downs at random moments. The envelope it
+// returns scales the sweep's speed: it sinks towards 0.01 while slow and climbs back to 1.
+class Envelope
+{
+public:
+    float next (juce::Random& random, float probability, double sampleRate, const Timings& t,
+                std::atomic<bool>& publishedSlow) noexcept
+    {
+        if (countdown-- <= 1)
+        {
+            double duration;
+            if (slow)
+            {
+                slow = false;
+                duration = draw (random) * t.leaveSlowSpan + t.leaveSlowBase;
+            }
+            else
+            {
+                const auto r1 = draw (random);
+                const auto r2 = draw (random);
+                if (probability > r1)
+                {
+                    slow = true;
+                    duration = r2 * t.enterSlowSpan + t.enterSlowBase;
+                }
+                else
+                {
+                    duration = r2 * t.stayNormalSpan + t.stayNormalBase;
+                }
+            }
+            countdown = (std::int64_t) (duration * sampleRate);
+            publishedSlow.store (slow, std::memory_order_relaxed);
+        }
+
+        if (slow)
+        {
+            speed *= 0.99f;
+            if (speed < 0.01f)
+                speed = 0.01f;
+        }
+        else
+        {
+            speed *= 1.01f;
+            if (speed > 0.9999f)
+                speed = 1.0f;
+        }
+        return speed;
+    }
+
+    bool isSlow() const noexcept { return slow; }
+    float current() const noexcept { return speed; }
+
+private:
+    float speed = 1.0f;
+    bool slow = false;
+    std::int64_t countdown = 0;
+};
+
+// Tempo from the host may be missing, zero or garbage; a synced sweep then simply stands still.
+inline double syncedRate (double tempo, double beatsPerPeriod) noexcept
+{
+    if (! std::isfinite (tempo) || tempo <= 0.0 || beatsPerPeriod <= 0.0)
+        return 0.0;
+    return (juce::jmin (tempo, 1000.0) / 60.0) / beatsPerPeriod;
+}
+
+inline void advancePhase (double& phase, double increment) noexcept
+{
+    constexpr auto twoPi = juce::MathConstants<double>::twoPi;
+    phase += increment;
+    if (phase > twoPi)
+        phase -= twoPi;
+    if (phase > twoPi) // only at absurdly low sample rates
+        phase = std::fmod (phase, twoPi);
+}
+} // namespace WobbleFlux

@@ -1,0 +1,135 @@
+#include "dsp/WowEffect.h"
+
+namespace
+{
+constexpr WobbleFlux::Timings wowTimings { 0.2, 1.0, 0.2, 0.5, 1.0, 1.0 };
+constexpr int defaultIntervalIndex = 6; // "2/1"
+constexpr float delaySmoothing = 0.0002f;
+constexpr float linkedDelayLimit = 4095.0f;
+} // namespace
+
+WoWEffect::WoWEffect() { random.setSeedRandomly(); }
+
+void WoWEffect::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : 44100.0;
+
+    const juce::dsp::ProcessSpec spec { sampleRate, 1, 1 };
+    for (auto* line : { &leftLine, &rightLine })
+    {
+        line->prepare (spec);
+        line->setDelay (juce::jlimit (0.0f, (float) maxDelaySamples, depth));
+    }
+
+    if (sync)
+        syncedRate = (float) syncedRateFor (tempo, currentIntervalIndex());
+
+    // The stereo sweep starts half a period apart: a quarter from these phases, a quarter from
+    // the right channel's read offset.
+    leftPhase = 0.0;
+    rightPhase = juce::MathConstants<double>::halfPi;
+    monoPhase = 0.0;
+
+    widthRamp.reset (sampleRate, 0.1);
+    widthRamp.setCurrentAndTargetValue (juce::jlimit (0.0f, 1.0f, widthTarget));
+    prepared = true;
+}
+
+double WoWEffect::syncedRateFor (double tempo, int intervalIndex) noexcept
+{
+    const auto index = juce::jlimit (0, (int) intervalBeats.size() - 1, intervalIndex);
+    return WobbleFlux::syncedRate (tempo, intervalBeats[(size_t) index]);
+}
+
+int WoWEffect::currentIntervalIndex() const noexcept
+{
+    return intervalParameter != nullptr ? intervalParameter->getIndex() : defaultIntervalIndex;
+}
+
+void WoWEffect::takeWidthTarget() noexcept
+{
+    // setTargetValue starts a fresh 100 ms ramp from wherever the width is now, and does nothing
+    // when the target has not moved.
+    widthRamp.setTargetValue (juce::jlimit (0.0f, 1.0f, widthTarget));
+}
+
+void WoWEffect::process (float* left, float* right, int numSamples) noexcept
+{
+    if (! prepared || left == nullptr || numSamples <= 0)
+        return;
+
+    if (sync)
+        syncedRate = (float) syncedRateFor (tempo, currentIntervalIndex());
+
+    const double rate = sync ? syncedRate : juce::jmax (0.0f, freeRate);
+    lastRate = (float) rate;
+    const double radiansPerSample = rate / sampleRate * juce::MathConstants<double>::twoPi;
+
+    takeWidthTarget();
+    widthRamp.skip (numSamples);
+
+    if (wowStereo.load (std::memory_order_relaxed) && right != nullptr)
+        processStereo (left, right, numSamples, radiansPerSample);
+    else
+        processLinked (left, right, numSamples, radiansPerSample);
+}
+
+void WoWEffect::processLinked (float* left, float* right, int numSamples, double radiansPerSample) noexcept
+{
+    const float stageDepth = juce::jmax (0.0f, depth);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto speed = flux.next (random, fluxProbability, sampleRate, wowTimings, wowFluxEventActive);
+        const auto jitter = 1.0 + 0.005 * (WobbleFlux::draw (random) - 0.5);
+        WobbleFlux::advancePhase (monoPhase, speed * radiansPerSample * jitter);
+
+        const auto target = juce::jlimit (0.0f, linkedDelayLimit, stageDepth * ((float) std::sin (monoPhase) + 1.0f));
+        smoothedDelay += (target - smoothedDelay) * delaySmoothing;
+        const auto delay = juce::jlimit (0.0f, (float) maxDelaySamples, smoothedDelay);
+
+        const auto inLeft = WobbleFlux::sanitise (left[i]);
+        const auto inRight = right != nullptr ? WobbleFlux::sanitise (right[i]) : inLeft;
+
+        leftLine.pushSample (0, inLeft);
+        rightLine.pushSample (0, inRight);
+        left[i] = leftLine.popSample (0, delay);
+        const auto outRight = rightLine.popSample (0, delay);
+        if (right != nullptr)
+            right[i] = outRight;
+    }
+}
+
+void WoWEffect::processStereo (float* left, float* right, int numSamples, double radiansPerSample) noexcept
+{
+    const float stageDepth = juce::jmax (0.0f, depth);
+    constexpr auto quarterTurn = juce::MathConstants<double>::halfPi;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // The ramp has already been moved on by the whole block; stepping it here as well makes a
+        // width change settle in about half its nominal time in this form.
+        const auto w = widthRamp.getNextValue();
+
+        const auto speed = flux.next (random, fluxProbability, sampleRate, wowTimings, wowFluxEventActive);
+        const auto ra = WobbleFlux::draw (random);
+        const auto rb = WobbleFlux::draw (random);
+        WobbleFlux::advancePhase (leftPhase, speed * radiansPerSample * (1.0 + 0.005 * (ra - 0.5)));
+        WobbleFlux::advancePhase (rightPhase, speed * radiansPerSample * (1.0 + 0.005 * (rb - 0.5)));
+
+        const auto targetLeft = stageDepth * ((float) std::sin (leftPhase) + 1.0f);
+        const auto targetRight = stageDepth * ((float) std::sin (rightPhase + quarterTurn) + 1.0f);
+        smoothedLeft += (targetLeft - smoothedLeft) * delaySmoothing;
+        smoothedRight += (targetRight - smoothedRight) * delaySmoothing;
+
+        leftLine.pushSample (0, WobbleFlux::sanitise (left[i]));
+        rightLine.pushSample (0, WobbleFlux::sanitise (right[i]));
+        const auto yL = leftLine.popSample (0, juce::jlimit (0.0f, (float) maxDelaySamples, smoothedLeft));
+        const auto yR = rightLine.popSample (0, juce::jlimit (0.0f, (float) maxDelaySamples, smoothedRight));
+
+        const auto own = 0.5f + w * 0.5f;
+        const auto other = 0.5f - w * 0.5f;
+        left[i] = yL * own + yR * other;
+        right[i] = yR * own + yL * other;
+    }
+}
