@@ -394,7 +394,10 @@ void ZUVBasePluginAudioProcessor::setStateInformation (const void* data, int siz
     const auto restored = StateStream::read (data, (size_t) sizeInBytes);
     // A tree of another type is not one of our states; taking it would drop every parameter.
     if (restored.isValid() && restored.hasType (apvts.state.getType()))
+    {
+        const WobbleProcessor::ScopedStateRestore restoring (wobbleChoice.dsp);
         apvts.replaceState (restored);
+    }
 
     const auto& state = apvts.state;
     if (state.hasProperty ("dspOrder"))
