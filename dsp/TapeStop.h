@@ -3,6 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
+#include <atomic>
+
 namespace TapestopIDs
 {
 const juce::String bypass { "tapeStop_bypass" };
@@ -17,11 +20,23 @@ const juce::String tapeStop_reportLatency { "tapeStop_reportLatency" };
 const juce::String tapeStop_snapToZero { "tapeStop_snapToZero" };
 } // namespace TapestopIDs
 
-// Shell: the tape stop's transport inputs and bindings; the slow-down comes later.
+// A tape machine whose motor is switched off and on: the playback slows to standstill while it
+// fades out, and speeds up again while it fades in, over a time in milliseconds or a note length
+// at the host's tempo. The input is recorded onto a "tape" that a lagging read head plays back.
 class TapeStop : public juce::dsp::ProcessorBase,
                  public juce::AudioProcessorValueTreeState::Listener
 {
 public:
+    // Note lengths in quarter notes, indexed by the interval choices ("1/32", "1/32T", "1/32D", …).
+    static constexpr std::array<double, 24> stopTimeSyncIntervals {
+        0.125, 1.0 / 12.0, 0.1875, 0.25, 1.0 / 6.0, 0.375, 0.5, 1.0 / 3.0, 0.75, 1.0, 2.0 / 3.0, 1.5,
+        2.0,   4.0 / 3.0,  3.0,    4.0,  8.0 / 3.0, 6.0,   8.0, 16.0 / 3.0, 12.0, 16.0, 32.0 / 3.0, 24.0
+    };
+
+    // The tape holds enough for the longest synced stop at this tempo; most hosts go no slower.
+    // Slower still, the read head stops falling further behind instead of wrapping round.
+    static constexpr double slowestCoveredTempo = 20.0;
+
     TapeStop();
     ~TapeStop() override;
 
@@ -33,8 +48,62 @@ public:
     void bindParameters (juce::AudioProcessorValueTreeState& apvts);
     void registerListeners (juce::AudioProcessorValueTreeState& apvts);
 
+    // 0 = normal playback, 1 = standstill (audio thread).
+    double getProgress() const noexcept { return progress; }
+    // How far the read head lags the recording, in samples (audio thread).
+    double getReadOffset() const noexcept { return readOffset; }
+    int getTapeLength() const noexcept { return tapeLength; }
+
     juce::Array<juce::RangedAudioParameter*> parameters;
+
+    // Written by the processor before every block.
     std::atomic<bool> hostPlaying { false };
     std::atomic<double> bpm { 120.0 };
+
     double sampleRate = 44100.0;
+
+private:
+    void updateSteps();
+    void resetWobble() noexcept;
+    float nextWobble (float progressNow) noexcept;
+    void advanceReadHead (double speedLoss) noexcept;
+    float readTape (int channel) const noexcept;
+    void wipeTape() noexcept { recordedSamples = 0; }
+    void recordFrame (float* const* channels, int numChannels, int index) noexcept;
+    void processRunning (float* const* channels, int numChannels, int numSamples) noexcept;
+
+    juce::Random random;
+    int jitterCounter = 0;
+    int jitterInterval = 1000;
+    float jitterValue = 0.0f;
+    float jitterTarget = 0.0f;
+    int shortestJitterInterval = 62;
+    int longestJitterInterval = 775;
+    float jitterDepth = 0.25f;
+
+    juce::AudioBuffer<float> tapeBuffer;
+    int tapeLength = 0;
+    int writeIndex = 0;
+    // Samples recorded since the tape was last wiped: anything older reads as silence, so a wipe
+    // costs nothing on the audio thread however long the tape is.
+    int recordedSamples = 0;
+
+    double lastBpm = 120.0;
+
+    // Written by the parameter listener from any thread; the audio thread turns them into
+    // per-sample steps at the start of every block, with the sample rate and tempo of that block.
+    std::atomic<bool> stopRequested { false };
+    std::atomic<bool> startSync { false }, stopSync { false };
+    std::atomic<int> startIntervalIndex { 9 }, stopIntervalIndex { 12 };
+    std::atomic<float> startSpeedMs { 400.0f }, stopSpeedMs { 800.0f };
+    std::atomic<bool> standstillRequested { false };
+
+    bool stopCleared = false;
+    // Double, because a float summing steps of a millionth drifts a long stop off its length.
+    double stopSyncIncrement = 0.00001, startSyncIncrement = 0.0002;
+    double startIncrement = 0.0002, stopIncrement = 0.00001;
+    double progress = 0.0;
+    // Double, because the lag reaches millions of samples and a float would lose the fraction.
+    double readOffset = 0.0;
+    double maxReadOffset = 0.0;
 };
