@@ -1,15 +1,437 @@
 #include "dsp/DropoutProcessor.h"
 
 #include "core/ParameterBinding.h"
+#include "dsp/TapeStop.h"
 
-DropoutAndVolumeProcessor::DropoutAndVolumeProcessor() = default;
+namespace
+{
+constexpr float twoPi = juce::MathConstants<float>::twoPi;
+
+inline bool isUsableTempo (double tempo) noexcept { return std::isfinite (tempo) && tempo > 0.0; }
+} // namespace
+
+//==============================================================================
+RippleProcessor::RippleProcessor()
+{
+    random.setSeedRandomly();
+    updateCoefficients();
+}
+
+void RippleProcessor::updateCoefficients()
+{
+    const auto coefficient = [this] (float ms) {
+        const auto samples = (double) ms / 1000.0 * sampleRate;
+        return samples > 0.0 ? (float) std::exp (-1.0 / samples) : 0.0f;
+    };
+    fallCoefficient = coefficient (fallTime);
+    riseCoefficient = coefficient (riseTime);
+}
+
+void RippleProcessor::configure()
+{
+    intervalSeconds = 0.008f;
+    depth = 1.0f;
+    fallTime = 10.0f;
+    riseTime = 10.0f;
+    targetScale = 2.5f;
+    baseInterval = juce::jmax ((int) (intervalSeconds * (float) sampleRate), 1);
+    interval = juce::jmax (interval, 1);
+    updateCoefficients();
+}
+
+void RippleProcessor::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    baseInterval = juce::jmax ((int) (intervalSeconds * (float) sampleRate), 1);
+    interval = baseInterval;
+    value = 0.0f;
+    target = 0.0f;
+    counter = 0;
+    level.reset (sampleRate, 0.02);
+    updateCoefficients();
+}
+
+float RippleProcessor::getRippleValue()
+{
+    const auto currentLevel = level.getNextValue();
+    if (! (currentLevel > 0.0f))
+    {
+        value = 0.0f;
+        target = 0.0f;
+        counter = 0;
+        return 1.0f;
+    }
+
+    if (++counter >= interval)
+    {
+        target = (2.0f * random.nextFloat() - 1.0f) * targetScale;
+        counter = 0;
+        interval = juce::jmax ((int) ((1.0f + random.nextFloat()) * (float) baseInterval), 1);
+    }
+
+    const auto k = value > target ? fallCoefficient : riseCoefficient;
+    value = juce::jlimit (-1.0f, 1.0f, value + (target - value) * (1.0f - k));
+    return juce::jmax (0.0f, 1.0f + depth * currentLevel * value);
+}
+
+//==============================================================================
+DriftProcessor::DriftProcessor() { random.setSeedRandomly(); }
+
+void DriftProcessor::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    rate.reset (sampleRate, 2.0);
+    rate.setCurrentAndTargetValue (baseRate);
+    updatePhaseIncrement();
+    phase = 0.0f;
+}
+
+void DriftProcessor::updatePhaseIncrement()
+{
+    if (! (sampleRate > 0.0))
+        return;
+
+    if (! rate.isSmoothing())
+        rate.setTargetValue (baseRate * (2.0f + 4.0f * random.nextFloat()));
+    rate.getNextValue();
+    phaseIncrement = (float) (rate.getCurrentValue() * twoPi / sampleRate);
+}
+
+float DriftProcessor::nextGain (float currentDepth)
+{
+    if (! (currentDepth > 0.0f))
+        return 1.0f;
+
+    updatePhaseIncrement();
+    const auto gain = (1.0f - currentDepth) + currentDepth * (std::sin (phase) + 1.0f) * 0.5f;
+    phase += phaseIncrement;
+    if (phase > twoPi)
+        phase -= twoPi;
+    return gain;
+}
+
+//==============================================================================
+DropoutAndVolumeProcessor::DropoutAndVolumeProcessor()
+{
+    random.setSeedRandomly();
+    setDropoutMode (Instant);
+}
+
 DropoutAndVolumeProcessor::~DropoutAndVolumeProcessor() = default;
 
-void DropoutAndVolumeProcessor::parameterChanged (const juce::String&, float) {}
-void DropoutAndVolumeProcessor::applyAll() {}
-void DropoutAndVolumeProcessor::prepare (double newSampleRate) { sampleRate = newSampleRate; }
-void DropoutAndVolumeProcessor::processBlock (float*, float*, int) {}
-void DropoutAndVolumeProcessor::setPosition (double) {}
+void DropoutAndVolumeProcessor::parameterChanged (const juce::String& id, float value)
+{
+    using namespace DropoutIDs;
+    const auto asInt = [] (float v) { return std::isfinite (v) ? (int) v : 0; };
+
+    if (id == drift_and_ripple_modes)
+    {
+        requestedDriftAndRippleMode = asInt (value) != 0 ? 1 : 0;
+    }
+    else if (id == drift_and_ripple_level)
+    {
+        driftAndRippleLevel = value;
+        applyAll();
+    }
+    else if (id == width_level)
+    {
+        widthLevel = value;
+        applyAll();
+    }
+    else if (id == dropout_modes)
+    {
+        requestedDropoutMode = juce::jlimit ((int) Instant, (int) LongDropShortRise, asInt (value));
+        ++dropoutModeRequests;
+    }
+    else if (id == dropout_level)
+    {
+        dropoutLevel = value;
+        applyAll();
+    }
+    else if (id == dropout_SyncToBpm)
+        syncToBpm = value != 0.0f;
+    else if (id == dropout_interval)
+        syncInterval = juce::jlimit (0, (int) TapeStop::stopTimeSyncIntervals.size() - 1, asInt (value));
+    else if (id == dropout_triggerManualDropout)
+        manualDropout = value != 0.0f;
+}
+
+// Any thread: derives the levels from the settings and the master level. The audio thread takes
+// the results over at the start of its next block.
+void DropoutAndVolumeProcessor::applyAll()
+{
+    const auto m = masterLevel.load();
+    effectiveDropoutLevel = dropoutLevel.load() * m;
+    widthTarget = widthLevel.load() / 100.0f * m;
+    const auto level = driftAndRippleLevel.load() * m;
+    driftLeft.depth = 0.6f * level;
+    driftRight.depth = 0.6f * level;
+    rippleLevelTarget = level;
+}
+
+void DropoutAndVolumeProcessor::applyPendingSettings()
+{
+    if (const auto requests = dropoutModeRequests.load(); requests != appliedDropoutModeRequests)
+    {
+        appliedDropoutModeRequests = requests;
+        setDropoutMode ((DropoutMode) requestedDropoutMode.load());
+    }
+
+    if (const auto mode = requestedDriftAndRippleMode.load(); mode != appliedDriftAndRippleMode)
+    {
+        appliedDriftAndRippleMode = mode;
+        driftLeft.mode = driftRight.mode = mode;
+        rippleLeft.mode = rippleRight.mode = mode;
+        if (mode == 1)
+        {
+            rippleLeft.configure();
+            rippleRight.configure();
+        }
+    }
+
+    // Recomputed here as well, so that two threads calling applyAll at once cannot leave a stale
+    // mix of old and new values behind.
+    applyAll();
+    width.setTargetValue (widthTarget.load());
+    rippleLeft.setRippleLevel (rippleLevelTarget.load());
+    rippleRight.setRippleLevel (rippleLevelTarget.load());
+}
+
+void DropoutAndVolumeProcessor::setDropoutMode (DropoutMode mode)
+{
+    dropoutMode = mode;
+    inDropout = false;
+    gain = 1.0f;
+    holdSamples = 0.0f;
+
+    const auto fs = (float) sampleRate;
+    switch (mode)
+    {
+        case Instant:
+            dropRate = 1.0f / (0.03f * fs);
+            riseRate = 1.0f / (0.06f * fs);
+            break;
+        case Gradual:
+            attackCoefficient = std::exp (-1.0f / (0.2f * fs));
+            releaseCoefficient = std::exp (-1.0f / (0.7f * fs));
+            break;
+        case ShortDropLongRise:
+            dropRate = 1.0f / (0.05f * fs);
+            riseRate = 1.0f / (0.6f * fs);
+            break;
+        case LongDropShortRise:
+            dropRate = 1.0f / (0.5f * fs);
+            riseRate = 1.0f / (0.1f * fs);
+            break;
+    }
+}
+
+void DropoutAndVolumeProcessor::calculateWaitTimeBeforeDropout (DropoutMode mode)
+{
+    const auto level = effectiveDropoutLevel.load();
+    const auto r = random.nextFloat();
+    float seconds = 0.0f;
+    switch (mode)
+    {
+        case Instant:           seconds = 1.2f + 4.8f * r; break;
+        case Gradual:           seconds = (10.0f - 2.0f * level) * (0.6f + 0.4f * r); break;
+        case ShortDropLongRise: seconds = (level + 5.0f) * (0.5f + 0.5f * r); break;
+        case LongDropShortRise: seconds = (6.0f * level + 4.0f) * (0.5f + 0.5f * r); break;
+    }
+    waitSamples = (int) (seconds * (float) sampleRate);
+}
+
+void DropoutAndVolumeProcessor::prepare (double newSampleRate)
+{
+    if (newSampleRate > 0.0 && std::isfinite (newSampleRate))
+        sampleRate = newSampleRate;
+
+    rippleLeft.prepare (sampleRate);
+    rippleRight.prepare (sampleRate);
+    driftLeft.prepare (sampleRate);
+    driftRight.prepare (sampleRate);
+
+    applyPendingSettings();
+    setDropoutMode (dropoutMode);
+    calculateWaitTimeBeforeDropout (dropoutMode);
+
+    width.reset (sampleRate, 0.05);
+    rippleLeft.level.setCurrentAndTargetValue (rippleLevelTarget.load());
+    rippleRight.level.setCurrentAndTargetValue (rippleLevelTarget.load());
+    wasPlaying = false;
+}
+
+void DropoutAndVolumeProcessor::setTransport (bool isPlaying, double tempo, double ppqPosition)
+{
+    hostPlaying = isPlaying;
+    if (isUsableTempo (tempo))
+        bpm = tempo;
+    if (std::isfinite (ppqPosition))
+        ppq = ppqPosition;
+}
+
+// Finds the frames of this block at which the host's position crosses a line of the chosen note
+// grid. A start, a jump or a loop re-aligns to the grid without a dropout unless the position
+// sits exactly on a line.
+void DropoutAndVolumeProcessor::findGridHits (int numSamples)
+{
+    numGridHits = 0;
+    const auto noteLength = TapeStop::stopTimeSyncIntervals[(size_t) syncInterval.load()];
+    const auto samplesPerQuarter = 60.0 / bpm * sampleRate;
+    const auto gridPosition = ppq / noteLength;
+    constexpr double tolerance = 1.0e-9;
+
+    const auto current = (juce::int64) std::floor (gridPosition + tolerance);
+    if (! wasPlaying || lastGridIndex > current || lastGridIndex < current - 1)
+        lastGridIndex = (juce::int64) std::ceil (gridPosition - tolerance) - 1;
+
+    for (auto line = lastGridIndex + 1; numGridHits < maxGridHits; ++line)
+    {
+        const auto offset = ((double) line * noteLength - ppq) * samplesPerQuarter;
+        const auto frame = juce::jmax (0, (int) std::ceil (offset - 1.0e-6));
+        if (frame >= numSamples)
+            break;
+        gridHits[numGridHits++] = frame;
+        lastGridIndex = line;
+    }
+}
+
+void DropoutAndVolumeProcessor::startDropout (float level)
+{
+    inDropout = true;
+    const auto depth = level * (0.5f + 0.5f * random.nextFloat());
+    dropTarget = juce::jlimit (0.0f, 1.0f, 1.0f - depth - 0.2f * level);
+    calculateWaitTimeBeforeDropout (dropoutMode);
+}
+
+void DropoutAndVolumeProcessor::processBlock (float* left, float* right, int numSamples)
+{
+    if (left == nullptr || numSamples <= 0)
+        return;
+
+    applyPendingSettings();
+
+    if (manualDropout.load())
+    {
+        dropTarget = 0.0f;
+        inDropout = true;
+        calculateWaitTimeBeforeDropout (dropoutMode);
+    }
+
+    gridActive = syncToBpm.load() && hostPlaying;
+    if (gridActive)
+        findGridHits (numSamples);
+    wasPlaying = gridActive;
+
+    const auto depthLeft = driftLeft.depth.load();
+    const auto depthRight = driftRight.depth.load();
+    int nextHit = 0;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto dL = driftLeft.nextGain (depthLeft);
+        const auto dR = driftRight.nextGain (depthRight);
+
+        float rL = 1.0f, rR = 1.0f;
+        if (driftLeft.mode != 0)
+        {
+            rL = rippleLeft.getRippleValue();
+            rR = rippleRight.getRippleValue();
+        }
+
+        const auto g = gain;
+        const auto factorLeft = dL * g * rL;
+        const auto factorRight = dR * g * rR;
+        const auto factorCentre = ((dL + dR) * 0.5f) * g * ((rL + rR) * 0.5f);
+        const auto w = juce::jlimit (0.0f, 1.0f, width.getNextValue());
+
+        gridHitPending = false;
+        while (nextHit < numGridHits && gridHits[nextHit] <= i)
+        {
+            gridHitPending = gridHits[nextHit] == i;
+            ++nextHit;
+        }
+
+        processDropoutsAndModulations (left, i, factorCentre + w * (factorLeft - factorCentre));
+        if (right != nullptr)
+            processDropoutsAndModulations (right, i, factorCentre + w * (factorRight - factorCentre));
+    }
+    gridHitPending = false;
+}
+
+void DropoutAndVolumeProcessor::processDropoutsAndModulations (float* samples, int index, float factor)
+{
+    const auto level = effectiveDropoutLevel.load (std::memory_order_relaxed);
+
+    if (gridActive)
+    {
+        // On the tempo grid the lines take the place of the random waits.
+        if (gridHitPending && level > 0.0f && ! inDropout)
+            startDropout (level);
+    }
+    else
+    {
+        bool waiting = false;
+        if (waitSamples > 0)
+            waiting = --waitSamples > 0;
+        if (! waiting && level > 0.0f && ! inDropout)
+            startDropout (level);
+    }
+
+    const auto goal = inDropout ? dropTarget : 1.0f;
+    const auto diff = goal - gain;
+    const auto rate = inDropout ? dropRate : riseRate;
+    const auto sign = diff > 0.0f ? 1.0f : -1.0f;
+
+    switch (dropoutMode)
+    {
+        case Instant:
+        case ShortDropLongRise:
+            gain += sign * std::sqrt (std::abs (diff)) * rate;
+            break;
+        case LongDropShortRise:
+            // The gain can rest a hair above 1, which puts |diff| just over 1 for a drop to 0; the
+            // root must stay real and keep moving.
+            gain += sign * std::sqrt (juce::jmax (0.0f, 1.0f - std::abs (diff)) + 0.0001f) * rate;
+            break;
+        case Gradual:
+            if (! inDropout)
+            {
+                gain += (1.0f - gain) * (1.0f - releaseCoefficient);
+                if (std::abs (gain - 1.0f) < 0.0005f)
+                    gain = 1.0f;
+            }
+            else if (holdSamples > 0.0f)
+            {
+                holdSamples -= 1.0f;
+                gain = dropTarget;
+                if (holdSamples <= 0.0f)
+                {
+                    inDropout = false;
+                    dropTarget = 1.0f;
+                }
+            }
+            else
+            {
+                gain += (dropTarget - gain) * (1.0f - attackCoefficient);
+                if (std::abs (gain - dropTarget) < 0.0005f)
+                {
+                    gain = dropTarget;
+                    holdSamples = 0.1f * (float) sampleRate;
+                }
+            }
+            break;
+    }
+
+    if (dropoutMode != Gradual && inDropout && std::abs (gain - dropTarget) < 0.0005f)
+    {
+        inDropout = false;
+        dropTarget = 1.0f;
+    }
+
+    const auto sample = samples[index];
+    samples[index] = std::isfinite (sample) ? sample * gain * factor : 0.0f;
+}
 
 void DropoutAndVolumeProcessor::bindParameters (juce::AudioProcessorValueTreeState& apvts)
 {

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+
 namespace DropoutIDs
 {
 const juce::String drift_and_ripple_modes { "drift_and_ripple_modes" };
@@ -18,14 +20,75 @@ const juce::String dropout_interval { "dropout_interval" };
 const juce::String dropout_triggerManualDropout { "dropout_triggerManualDropout" };
 } // namespace DropoutIDs
 
-// Shell: dropouts, drift and ripple are driven by the processor sample by sample; the level
-// faults themselves come later.
+// A fast random flicker of one channel's level.
+class RippleProcessor
+{
+public:
+    RippleProcessor();
+
+    void prepare (double newSampleRate);
+    void configure();
+    void setRippleLevel (float newLevel) { level.setTargetValue (newLevel); }
+    // Steps the ripple once and returns its gain factor (0 or more, around 1).
+    float getRippleValue();
+
+    int mode = 1;
+    juce::Random random;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> level { 0.0f };
+    float target = 0.0f;
+    int counter = 0;
+    double sampleRate = 44100.0;
+    float intervalSeconds = 0.008f;
+    int baseInterval = 352;
+    int interval = 352;
+    float value = 0.0f;
+    float depth = 1.0f;
+    float targetScale = 2.5f;
+    float fallTime = 10.0f, riseTime = 10.0f;
+
+private:
+    void updateCoefficients();
+    float fallCoefficient = 0.0f, riseCoefficient = 0.0f;
+};
+
+// A slow sinusoidal wander of one channel's level whose rate itself wanders.
+class DriftProcessor
+{
+public:
+    DriftProcessor();
+
+    void prepare (double newSampleRate);
+    void updatePhaseIncrement();
+    // The gain of this step (1 − depth … 1); moves the phase on. 1 while the depth is 0.
+    float nextGain (float currentDepth);
+
+    int mode = 0;
+    juce::Random random;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> rate { 0.0f };
+    double sampleRate = 44100.0;
+    float baseRate = 0.2f;
+    std::atomic<float> depth { 0.0f };
+    float phase = 0.0f, phaseIncrement = 0.0f;
+};
+
+// A worn tape transport's level faults on the main chain's output: dropouts at random moments (or
+// on the tempo grid), drift, ripple and how independently the two channels wander. Driven by the
+// processor sample by sample after the tape stop.
 class DropoutAndVolumeProcessor : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
+    enum DropoutMode
+    {
+        Instant,
+        Gradual,
+        ShortDropLongRise,
+        LongDropShortRise
+    };
+
     DropoutAndVolumeProcessor();
     ~DropoutAndVolumeProcessor() override;
 
+    // Any thread.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void applyAll();
 
@@ -33,13 +96,71 @@ public:
     void prepare (double sampleRate);
     // Run by the processor's block after the tape stop; right may be null for a mono block.
     void processBlock (float* left, float* right, int numSamples);
-    // The host position in quarter notes, handed over every block.
-    void setPosition (double ppqPosition);
+    // The host's transport, handed over before every block.
+    void setTransport (bool isPlaying, double tempo, double ppqPosition);
+    void setPosition (double ppqPosition) { setTransport (hostPlaying, bpm, ppqPosition); }
 
     void bindParameters (juce::AudioProcessorValueTreeState& apvts);
     void registerListeners (juce::AudioProcessorValueTreeState& apvts);
 
+    // The current dropout gain (audio thread; for tests and displays).
+    float getDropoutGain() const noexcept { return gain; }
+    bool isInDropout() const noexcept { return inDropout; }
+    float getDropTarget() const noexcept { return dropTarget; }
+    int getWaitSamples() const noexcept { return waitSamples; }
+
+    RippleProcessor rippleLeft, rippleRight;
+    DriftProcessor driftLeft, driftRight;
     juce::Array<juce::RangedAudioParameter*> parameters;
+    juce::Random random;
+
+    std::atomic<float> effectiveDropoutLevel { 0.0f };
+    std::atomic<float> dropoutLevel { 0.0f };
+    std::atomic<float> widthLevel { 0.0f };
+    std::atomic<float> driftAndRippleLevel { 0.0f };
     std::atomic<float> masterLevel { 1.0f };
     double sampleRate = 44100.0;
+
+private:
+    void applyPendingSettings();
+    void setDropoutMode (DropoutMode mode);
+    void calculateWaitTimeBeforeDropout (DropoutMode mode);
+    void startDropout (float level);
+    void processDropoutsAndModulations (float* samples, int index, float factor);
+    void findGridHits (int numSamples);
+
+    // Written by the listener on any thread, taken over by the audio thread at block start.
+    std::atomic<int> requestedDropoutMode { Instant };
+    std::atomic<int> dropoutModeRequests { 0 };
+    std::atomic<int> requestedDriftAndRippleMode { 0 };
+    std::atomic<bool> manualDropout { false };
+    std::atomic<bool> syncToBpm { false };
+    std::atomic<int> syncInterval { 9 };
+    std::atomic<float> widthTarget { 0.0f }, rippleLevelTarget { 0.0f };
+
+    // Transport, written by the processor before every block.
+    bool hostPlaying = false;
+    double bpm = 120.0;
+    double ppq = 0.0;
+    bool wasPlaying = false;
+    juce::int64 lastGridIndex = 0;
+    // Frames of this block at which a grid line falls (a dropout may start there).
+    static constexpr int maxGridHits = 64;
+    int gridHits[maxGridHits] {};
+    int numGridHits = 0;
+    bool gridActive = false;
+
+    // Audio-thread state.
+    int appliedDropoutModeRequests = -1;
+    int appliedDriftAndRippleMode = -1;
+    DropoutMode dropoutMode = Instant;
+    float dropRate = 0.0f, riseRate = 0.0f;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> width { 0.0f };
+    bool inDropout = false;
+    bool gridHitPending = false;
+    float gain = 1.0f;
+    float dropTarget = 1.0f;
+    float holdSamples = 0.0f;
+    int waitSamples = 0;
+    float attackCoefficient = 0.0f, releaseCoefficient = 0.0f;
 };
