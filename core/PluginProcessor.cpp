@@ -342,7 +342,7 @@ void ZUVBasePluginAudioProcessor::updateTransport()
     for (auto* player : noiseChoice.dsp.allPlayers)
         player->ageStage.tapeSaturation.active = playing;
 
-    dropoutProcessor.setPosition (position);
+    dropoutProcessor.setTransport (playing, tempo, position);
 }
 
 double ZUVBasePluginAudioProcessor::getTailLengthSeconds() const { return 0.0; }
