@@ -2,20 +2,401 @@
 
 #include "core/ParameterBinding.h"
 #include "core/ParameterIDs.h"
+#include "dsp/SampleGuard.h"
 
-EQ::EQ() = default;
+namespace
+{
+using Section = EQ::Section;
+constexpr double pi = juce::MathConstants<double>::pi;
+
+// Designs run in double precision: at 192 kHz a 20 Hz section's poles sit within 1e-3 of the
+// unit circle, where single-precision design error becomes audible as a shifted corner.
+Section normalised (double b0, double b1, double b2, double a0, double a1, double a2)
+{
+    const auto inverse = 1.0 / a0;
+    return { (float) (b0 * inverse), (float) (b1 * inverse), (float) (b2 * inverse), (float) (a1 * inverse),
+             (float) (a2 * inverse) };
+}
+
+Section highPass (double sampleRate, double frequency, double q)
+{
+    const auto n = std::tan (pi * frequency / sampleRate);
+    const auto c1 = 1.0 / (1.0 + n / q + n * n);
+    return normalised (c1, -2.0 * c1, c1, 1.0, 2.0 * c1 * (n * n - 1.0), c1 * (1.0 - n / q + n * n));
+}
+
+Section lowPass (double sampleRate, double frequency, double q)
+{
+    const auto n = 1.0 / std::tan (pi * frequency / sampleRate);
+    const auto c1 = 1.0 / (1.0 + n / q + n * n);
+    return normalised (c1, 2.0 * c1, c1, 1.0, 2.0 * c1 * (1.0 - n * n), c1 * (1.0 - n / q + n * n));
+}
+
+Section peakSection (double sampleRate, double frequency, double q, double gainFactor)
+{
+    const auto a = std::sqrt (gainFactor);
+    const auto omega = 2.0 * pi * frequency / sampleRate;
+    const auto alpha = std::sin (omega) / (2.0 * q);
+    const auto c2 = -2.0 * std::cos (omega);
+    return normalised (1.0 + alpha * a, c2, 1.0 - alpha * a, 1.0 + alpha / a, c2, 1.0 - alpha / a);
+}
+
+Section highShelfSection (double sampleRate, double frequency, double q, double gainFactor)
+{
+    const auto a = std::sqrt (gainFactor);
+    const auto omega = 2.0 * pi * frequency / sampleRate;
+    const auto cosOmega = std::cos (omega);
+    const auto beta = std::sin (omega) * std::sqrt (a) / q;
+    const auto aMinusOneCos = (a - 1.0) * cosOmega;
+    return normalised (a * ((a + 1.0) + aMinusOneCos + beta), -2.0 * a * ((a - 1.0) + (a + 1.0) * cosOmega),
+                       a * ((a + 1.0) + aMinusOneCos - beta), (a + 1.0) - aMinusOneCos + beta,
+                       2.0 * ((a - 1.0) - (a + 1.0) * cosOmega), (a + 1.0) - aMinusOneCos - beta);
+}
+
+// Cut frequencies live in the audible range; every design also stays below Nyquist.
+double limitCutFrequency (double frequency, double sampleRate)
+{
+    const auto f = frequency >= 20.0 ? std::min (frequency, 20000.0) : 20.0; // NaN lands on 20 Hz
+    return std::min (f, EQ::maxDesignFrequency (sampleRate));
+}
+
+double limitBandFrequency (double frequency, double sampleRate)
+{
+    const auto f = frequency >= 2.0 ? frequency : 2.0;
+    return std::min (f, EQ::maxDesignFrequency (sampleRate));
+}
+
+// A peak's gain factor divides its design: −100 dB is as deep as a band goes.
+double gainFactor (double dB) { return dB > -100.0 ? std::pow (10.0, dB / 20.0) : 1.0e-5; }
+
+double limitQuality (float q) { return q >= 0.025f ? (double) q : 0.025; }
+
+EQ::CutDesign designLowCut (double sampleRate, double frequency, EQ::Slope slope)
+{
+    EQ::CutDesign design;
+    const auto s = (int) slope;
+    if (s < 0 || s > 3)
+        return design;
+
+    const auto order = 2 * (s + 1);
+    for (int i = 0; i <= s; ++i)
+    {
+        const auto q = 1.0 / (2.0 * std::cos ((2.0 * i + 1.0) * pi / (2.0 * order)));
+        design.sections[(size_t) i] = highPass (sampleRate, frequency, q);
+    }
+    design.count = (size_t) (s + 1);
+    return design;
+}
+
+void load (EQ::Filter& filter, const Section& section)
+{
+    // The coefficient objects were made at construction with room for a biquad; writing into
+    // them keeps the audio thread free of allocation.
+    auto* raw = filter.coefficients->coefficients.getRawDataPointer();
+    std::copy (section.begin(), section.end(), raw);
+}
+
+void initialise (EQ::Filter& filter)
+{
+    filter.coefficients = new EQ::Coefficients (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+    filter.reset();
+}
+
+template <int Index, typename Chain>
+void setPlaceBypassed (Chain& chain, bool shouldBeBypassed)
+{
+    // A place coming back starts from silence rather than from whatever it held when it left.
+    if (chain.template isBypassed<Index>() && ! shouldBeBypassed)
+        chain.template get<Index>().reset();
+    chain.template setBypassed<Index> (shouldBeBypassed);
+}
+
+template <int Index>
+void loadStage (EQ::CutFilter& cut, const EQ::CutDesign& design, int slope)
+{
+    const bool active = slope >= 0 && slope <= 3 && Index <= slope && (size_t) Index < design.count;
+    if (active)
+        load (cut.get<Index>(), design.sections[(size_t) Index]);
+    setPlaceBypassed<Index> (cut, ! active);
+}
+
+void run (EQ::Filter& filter, float* data, size_t numSamples)
+{
+    float* channels[] { data };
+    juce::dsp::AudioBlock<float> block (channels, 1, numSamples);
+    filter.process (juce::dsp::ProcessContextReplacing<float> (block));
+}
+
+void run (EQ::CutFilter& cut, float* data, size_t numSamples)
+{
+    if (! cut.isBypassed<0>())
+        run (cut.get<0>(), data, numSamples);
+    if (! cut.isBypassed<1>())
+        run (cut.get<1>(), data, numSamples);
+    if (! cut.isBypassed<2>())
+        run (cut.get<2>(), data, numSamples);
+    if (! cut.isBypassed<3>())
+        run (cut.get<3>(), data, numSamples);
+}
+
+// Only the active places run: a bypassed juce filter would still compute every sample.
+void run (EQ::MonoChain& chain, float* data, size_t numSamples)
+{
+    if (! chain.isBypassed<EQ::LowCut>())
+        run (chain.get<EQ::LowCut>(), data, numSamples);
+    if (! chain.isBypassed<EQ::HighPeak>())
+        run (chain.get<EQ::HighPeak>(), data, numSamples);
+    if (! chain.isBypassed<EQ::HighCut>())
+        run (chain.get<EQ::HighCut>(), data, numSamples);
+    if (! chain.isBypassed<EQ::HighShelf>())
+        run (chain.get<EQ::HighShelf>(), data, numSamples);
+}
+
+void initialise (EQ::CutFilter& cut)
+{
+    initialise (cut.get<0>());
+    initialise (cut.get<1>());
+    initialise (cut.get<2>());
+    initialise (cut.get<3>());
+    cut.setBypassed<1> (true);
+    cut.setBypassed<2> (true);
+    cut.setBypassed<3> (true);
+}
+
+void bypassUnusedPlaces (EQ::MonoChain& chain)
+{
+    chain.setBypassed<EQ::Place1> (true);
+    chain.setBypassed<EQ::Place2> (true);
+    chain.setBypassed<EQ::Place3> (true);
+    chain.setBypassed<EQ::Place4> (true);
+    chain.setBypassed<EQ::Place6> (true);
+}
+
+void initialise (EQ::MonoChain& chain)
+{
+    initialise (chain.get<EQ::LowCut>());
+    initialise (chain.get<EQ::Place1>());
+    initialise (chain.get<EQ::Place2>());
+    initialise (chain.get<EQ::Place3>());
+    initialise (chain.get<EQ::Place4>());
+    initialise (chain.get<EQ::HighPeak>());
+    initialise (chain.get<EQ::Place6>());
+    initialise (chain.get<EQ::HighCut>());
+    initialise (chain.get<EQ::HighShelf>());
+    bypassUnusedPlaces (chain);
+}
+
+float finiteOr (float value, float fallback) { return std::isfinite (value) ? value : fallback; }
+} // namespace
+
+EQ::EQ()
+{
+    initialise (leftChain);
+    initialise (rightChain);
+}
+
 EQ::~EQ() = default;
 
 void EQ::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    sampleRate = spec.sampleRate;
+    if (spec.sampleRate > 0.0)
+        sampleRate = spec.sampleRate;
     numChannels = (int) spec.numChannels;
+
+    leftChain.prepare (spec);
+    rightChain.prepare (spec);
+    bypassUnusedPlaces (leftChain);
+    bypassUnusedPlaces (rightChain);
+
+    const std::pair<Glide*, float> glides[] {
+        { &lowCutGlide, finiteOr (lowCutFreq, 20.0f) },
+        { &highCutGlide, finiteOr (highCutFreq, 20000.0f) },
+        { &highShelfFreqGlide, finiteOr (highShelf.frequency, 6000.0f) },
+        { &highShelfGainGlide, finiteOr (highShelf.gain, 0.0f) },
+        { &highPeakFreqGlide, finiteOr (highPeak.frequency, 2000.0f) },
+        { &highPeakGainGlide, finiteOr (highPeak.gain, 0.0f) },
+        { &amountGlide, finiteOr (amount, 1.0f) },
+    };
+    for (auto& [glide, value] : glides)
+    {
+        glide->reset (sampleRate, 0.05);
+        glide->setCurrentAndTargetValue (value);
+    }
+
     leftChannelFifo.prepare ((int) spec.maximumBlockSize);
     rightChannelFifo.prepare ((int) spec.maximumBlockSize);
+    restingDesignPending = false;
     coefficientsDirty = true;
 }
 
-void EQ::process (const juce::dsp::ProcessContextReplacing<float>&) {}
+void EQ::pickUpTargets()
+{
+    // Settings arrive from any thread; only here do they become glide targets, so the glides
+    // are touched by the audio thread alone. A non-finite setting is no target.
+    const auto retarget = [] (Glide& glide, float value) {
+        if (std::isfinite (value))
+            glide.setTargetValue (value);
+    };
+    retarget (lowCutGlide, lowCutFreq);
+    retarget (highCutGlide, highCutFreq);
+    retarget (highShelfFreqGlide, highShelf.frequency);
+    retarget (highShelfGainGlide, highShelf.gain);
+    retarget (highPeakFreqGlide, highPeak.frequency);
+    retarget (highPeakGainGlide, highPeak.gain);
+    retarget (amountGlide, amount);
+}
+
+bool EQ::anyGlideMoving() const
+{
+    for (const auto* glide : { &lowCutGlide, &highCutGlide, &highShelfFreqGlide, &highShelfGainGlide,
+                               &highPeakFreqGlide, &highPeakGainGlide, &amountGlide })
+        if (glide->isSmoothing())
+            return true;
+    return false;
+}
+
+void EQ::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    if (globalBypass.load())
+        return;
+
+    auto block = context.getOutputBlock();
+    const auto channels = std::min ({ block.getNumChannels(), (size_t) juce::jmax (0, numChannels), (size_t) 2 });
+    const auto numSamples = block.getNumSamples();
+    if (channels == 0 || numSamples == 0)
+        return;
+
+    juce::ScopedNoDenormals noDenormals;
+    for (size_t ch = 0; ch < channels; ++ch)
+        SampleGuard::sanitise (block.getChannelPointer (ch), numSamples);
+
+    pickUpTargets();
+
+    if (! coefficientsDirty.load() && ! restingDesignPending && ! anyGlideMoving())
+    {
+        filterChannels (block, channels, 0, numSamples);
+        return;
+    }
+
+    coefficientsDirty.exchange (false);
+    processWithRedesigns (block, channels);
+}
+
+void EQ::processWithRedesigns (juce::dsp::AudioBlock<float>& block, size_t channels)
+{
+    const bool glidesMoved = anyGlideMoving();
+    const auto slope = lowCutSlope.load();
+    const bool lowCutOff = lowCutBypassed.load();
+    const bool peakOff = highPeakBypassed.load();
+    const bool highCutOff = highCutBypassed.load();
+    const bool shelfOff = highShelfBypassed.load();
+    const auto peakQuality = limitQuality (highPeak.quality);
+    const auto shelfQuality = limitQuality (highShelf.quality);
+
+    for (auto* chain : { &leftChain, &rightChain })
+    {
+        setPlaceBypassed<LowCut> (*chain, lowCutOff);
+        setPlaceBypassed<HighPeak> (*chain, peakOff);
+        setPlaceBypassed<HighCut> (*chain, highCutOff);
+        setPlaceBypassed<HighShelf> (*chain, shelfOff);
+    }
+
+    const auto numSamples = block.getNumSamples();
+    for (size_t start = 0; start < numSamples; start += redesignInterval)
+    {
+        const auto m = (int) std::min ((size_t) redesignInterval, numSamples - start);
+        amountGlide.skip (m);
+
+        if (! lowCutOff)
+        {
+            const auto f0 = (double) lowCutGlide.getCurrentValue();
+            const auto k = (double) amountGlide.getNextValue();
+            const auto f = limitCutFrequency (20.0 * std::pow (f0 / 20.0, k), sampleRate);
+            const auto design = designLowCut (sampleRate, f, slope);
+            updateCutFilter (leftChain.get<LowCut>(), design, slope);
+            updateCutFilter (rightChain.get<LowCut>(), design, slope);
+            lowCutGlide.skip (m);
+        }
+        else
+        {
+            lowCutGlide.skip (m);
+            amountGlide.skip (m);
+        }
+
+        const auto k = (double) amountGlide.getCurrentValue();
+
+        if (! peakOff)
+        {
+            const auto fBefore = (double) highPeakFreqGlide.getCurrentValue();
+            const auto fAfter = (double) highPeakFreqGlide.skip (m);
+            const auto gBefore = (double) highPeakGainGlide.getCurrentValue();
+            const auto gAfter = (double) highPeakGainGlide.skip (m);
+            const auto f = limitBandFrequency (0.5 * (fBefore + fAfter), sampleRate);
+            const auto section = peakSection (sampleRate, f, peakQuality, gainFactor (0.5 * (gBefore + gAfter) * k));
+            load (leftChain.get<HighPeak>(), section);
+            load (rightChain.get<HighPeak>(), section);
+        }
+        else
+        {
+            highPeakFreqGlide.skip (m);
+            highPeakGainGlide.skip (m);
+        }
+
+        if (! highCutOff)
+        {
+            const auto fBefore = (double) highCutGlide.getCurrentValue();
+            const auto f0 = 0.5 * (fBefore + (double) highCutGlide.skip (m));
+            const auto f = limitCutFrequency (20000.0 * std::pow (f0 / 20000.0, k), sampleRate);
+            CutDesign design;
+            design.sections[0] = lowPass (sampleRate, f, juce::MathConstants<double>::sqrt2 * 0.5);
+            design.count = 1;
+            updateCutFilter (leftChain.get<HighCut>(), design, Slope_12);
+            updateCutFilter (rightChain.get<HighCut>(), design, Slope_12);
+        }
+        else
+        {
+            highCutGlide.skip (m);
+        }
+
+        if (! shelfOff)
+        {
+            const auto fBefore = (double) highShelfFreqGlide.getCurrentValue();
+            const auto fAfter = (double) highShelfFreqGlide.skip (m);
+            const auto gBefore = (double) highShelfGainGlide.getCurrentValue();
+            const auto gAfter = (double) highShelfGainGlide.skip (m);
+            const auto f = limitBandFrequency (0.5 * (fBefore + fAfter), sampleRate);
+            const auto section = highShelfSection (sampleRate, f, shelfQuality, gainFactor (0.5 * (gBefore + gAfter) * k));
+            load (leftChain.get<HighShelf>(), section);
+            load (rightChain.get<HighShelf>(), section);
+        }
+        else
+        {
+            highShelfFreqGlide.skip (m);
+            highShelfGainGlide.skip (m);
+        }
+
+        filterChannels (block, channels, start, (size_t) m);
+    }
+
+    // Each sub-block was designed part-way along its glide, so the last design stops short of
+    // where the glides came to rest; one more pass designs exactly there.
+    restingDesignPending = glidesMoved;
+}
+
+void EQ::filterChannels (juce::dsp::AudioBlock<float>& block, size_t channels, size_t start, size_t length)
+{
+    for (size_t ch = 0; ch < channels; ++ch)
+        run (ch == 0 ? leftChain : rightChain, block.getChannelPointer (ch) + start, length);
+}
+
+void EQ::updateCutFilter (CutFilter& cut, const CutDesign& design, Slope slope)
+{
+    const auto s = (int) slope;
+    loadStage<0> (cut, design, s);
+    loadStage<1> (cut, design, s);
+    loadStage<2> (cut, design, s);
+    loadStage<3> (cut, design, s);
+}
 
 void EQ::reset() {}
 
@@ -32,8 +413,9 @@ void EQ::parameterChanged (const juce::String& id, float v)
         highCutFreq = v;
     else if (id == EqIDs::useHighPeakOrShelf)
     {
-        highShelfBypassed = juce::approximatelyEqual (v, 0.0f);
-        highPeakBypassed = ! highShelfBypassed;
+        const bool shelf = ! juce::approximatelyEqual (v, 0.0f);
+        highShelfBypassed = ! shelf;
+        highPeakBypassed = shelf;
         coefficientsDirty = true;
     }
     else if (id == EqIDs::paramHighGain)
@@ -41,8 +423,50 @@ void EQ::parameterChanged (const juce::String& id, float v)
         setHighPeakGain (v);
         setHighShelfFilterGain (v);
     }
+    else if (id == EqIDs::paramHighFreq)
+        setHighPeakFrequency (v);
+    else if (id == EqIDs::paramHighQuality)
+    {
+        highPeak.quality = v;
+        coefficientsDirty = true;
+    }
+    else if (id == EqIDs::paramHighShelfFreq)
+        setHighShelfFrequency (v);
+    else if (id == EqIDs::paramHighShelfGain)
+        setHighShelfFilterGain (v);
+    else if (id == EqIDs::paramHighShelfQuality)
+    {
+        highShelf.quality = v;
+        coefficientsDirty = true;
+    }
+    else if (id == EqIDs::paramLowFreq)
+        lowPeak.frequency = v;
+    else if (id == EqIDs::paramLowGain)
+        lowPeak.gain = v;
+    else if (id == EqIDs::paramLowQuality)
+        lowPeak.quality = v;
+    else if (id == EqIDs::paramMidFreq)
+        lowMidPeak.frequency = v;
+    else if (id == EqIDs::paramMidGain)
+        lowMidPeak.gain = v;
+    else if (id == EqIDs::paramMidQuality)
+        lowMidPeak.quality = v;
+    else if (id == EqIDs::paramLowShelfFreq)
+        lowShelf.frequency = v;
+    else if (id == EqIDs::paramLowShelfGain)
+        lowShelf.gain = v;
+    else if (id == EqIDs::paramLowShelfQuality)
+        lowShelf.quality = v;
+    else if (id == EqIDs::paramLowBypass)
+        lowPeakBypassed = v > 0.5f;
+    else if (id == EqIDs::paramMidBypass)
+        lowMidBypassed = v > 0.5f;
+    else if (id == EqIDs::paramLowShelfBypass)
+        lowShelfBypassed = v > 0.5f;
 }
 
+// The glides pick these up at the next block; before the first preparation that means the
+// value applies at once.
 void EQ::setHighPeakFrequency (float hz) { highPeak.frequency = hz; }
 void EQ::setHighPeakGain (float dB) { highPeak.gain = dB; }
 void EQ::setHighShelfFrequency (float hz) { highShelf.frequency = hz; }
