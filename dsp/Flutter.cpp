@@ -13,12 +13,8 @@ void Flutter::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : 44100.0;
 
-    const juce::dsp::ProcessSpec spec { sampleRate, 1, 1 };
-    for (auto* line : { &leftLine, &rightLine })
-    {
-        line->prepare (spec);
-        line->setDelay (juce::jlimit (0.0f, (float) maxDelaySamples, depth));
-    }
+    leftLine.clear();
+    rightLine.clear();
 
     if (sync)
         syncedRate = (float) syncedRateFor (tempo, currentIntervalIndex());
@@ -55,18 +51,15 @@ void Flutter::process (float* left, float* right, int numSamples) noexcept
         const auto jitter = 1.0 + 0.02 * WobbleFlux::draw (random);
         WobbleFlux::advancePhase (phase, speed * radiansPerSample * jitter);
 
-        const auto target = stageDepth * ((float) std::sin (phase) + 1.0f);
+        const auto target = stageDepth * (std::sin ((float) phase) + 1.0f);
         smoothedDelay += (target - smoothedDelay) * delaySmoothing;
-        const auto delay = juce::jlimit (0.0f, (float) maxDelaySamples, smoothedDelay);
 
         const auto inLeft = WobbleFlux::sanitise (left[i]);
         const auto inRight = right != nullptr ? WobbleFlux::sanitise (right[i]) : inLeft;
 
-        // Both lines always run so their read and write positions stay in step.
-        leftLine.pushSample (0, inLeft);
-        rightLine.pushSample (0, inRight);
-        left[i] = leftLine.popSample (0, delay);
-        const auto outRight = rightLine.popSample (0, delay);
+        // A mono block feeds both lines, so a later stereo block finds the right line current.
+        left[i] = leftLine.process (inLeft, smoothedDelay);
+        const auto outRight = rightLine.process (inRight, smoothedDelay);
         if (right != nullptr)
             right[i] = outRight;
     }

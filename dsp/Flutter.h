@@ -50,8 +50,7 @@ public:
 private:
     int currentIntervalIndex() const noexcept;
 
-    using Line = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
-    Line leftLine { maxDelaySamples }, rightLine { maxDelaySamples };
+    WobbleFlux::SweptDelay leftLine { maxDelaySamples }, rightLine { maxDelaySamples };
 
     double sampleRate = 44100.0;
     double phase = 0.0;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 // Shared by the wow and flutter stages: the random "sticking" of a worn transport (flux) and the
 // per-sample helpers both sweeps use.
@@ -94,6 +95,45 @@ inline double syncedRate (double tempo, double beatsPerPeriod) noexcept
         return 0.0;
     return (juce::jmin (tempo, 1000.0) / 60.0) / beatsPerPeriod;
 }
+
+// A single-channel delay line read at a fractional delay with linear interpolation. A delay of 0
+// returns the sample just written; delays are limited to 0..maxDelay. The ring is a power of two
+// so that moving through it costs a mask rather than a division.
+class SweptDelay
+{
+public:
+    explicit SweptDelay (int maxDelaySamples)
+        : maxDelay ((float) maxDelaySamples),
+          buffer ((size_t) juce::nextPowerOfTwo (maxDelaySamples + 2), 0.0f),
+          mask ((int) buffer.size() - 1)
+    {
+    }
+
+    void clear() noexcept
+    {
+        std::fill (buffer.begin(), buffer.end(), 0.0f);
+        writeIndex = 0;
+    }
+
+    // Writes one sample and reads the line `delay` samples behind it.
+    float process (float input, float delay) noexcept
+    {
+        buffer[(size_t) writeIndex] = input;
+        const auto d = juce::jlimit (0.0f, maxDelay, delay);
+        const auto whole = (int) d;
+        const auto fraction = d - (float) whole;
+        const auto newer = buffer[(size_t) ((writeIndex - whole) & mask)];
+        const auto older = buffer[(size_t) ((writeIndex - whole - 1) & mask)];
+        writeIndex = (writeIndex + 1) & mask;
+        return newer + fraction * (older - newer);
+    }
+
+private:
+    float maxDelay;
+    std::vector<float> buffer;
+    int mask;
+    int writeIndex = 0;
+};
 
 inline void advancePhase (double& phase, double increment) noexcept
 {

@@ -14,12 +14,8 @@ void WoWEffect::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : 44100.0;
 
-    const juce::dsp::ProcessSpec spec { sampleRate, 1, 1 };
-    for (auto* line : { &leftLine, &rightLine })
-    {
-        line->prepare (spec);
-        line->setDelay (juce::jlimit (0.0f, (float) maxDelaySamples, depth));
-    }
+    leftLine.clear();
+    rightLine.clear();
 
     if (sync)
         syncedRate = (float) syncedRateFor (tempo, currentIntervalIndex());
@@ -84,17 +80,15 @@ void WoWEffect::processLinked (float* left, float* right, int numSamples, double
         const auto jitter = 1.0 + 0.005 * (WobbleFlux::draw (random) - 0.5);
         WobbleFlux::advancePhase (monoPhase, speed * radiansPerSample * jitter);
 
-        const auto target = juce::jlimit (0.0f, linkedDelayLimit, stageDepth * ((float) std::sin (monoPhase) + 1.0f));
+        const auto target = juce::jlimit (0.0f, linkedDelayLimit, stageDepth * (std::sin ((float) monoPhase) + 1.0f));
         smoothedDelay += (target - smoothedDelay) * delaySmoothing;
-        const auto delay = juce::jlimit (0.0f, (float) maxDelaySamples, smoothedDelay);
 
         const auto inLeft = WobbleFlux::sanitise (left[i]);
         const auto inRight = right != nullptr ? WobbleFlux::sanitise (right[i]) : inLeft;
 
-        leftLine.pushSample (0, inLeft);
-        rightLine.pushSample (0, inRight);
-        left[i] = leftLine.popSample (0, delay);
-        const auto outRight = rightLine.popSample (0, delay);
+        // A mono block feeds both lines, so a later stereo block finds the right line current.
+        left[i] = leftLine.process (inLeft, smoothedDelay);
+        const auto outRight = rightLine.process (inRight, smoothedDelay);
         if (right != nullptr)
             right[i] = outRight;
     }
@@ -117,15 +111,13 @@ void WoWEffect::processStereo (float* left, float* right, int numSamples, double
         WobbleFlux::advancePhase (leftPhase, speed * radiansPerSample * (1.0 + 0.005 * (ra - 0.5)));
         WobbleFlux::advancePhase (rightPhase, speed * radiansPerSample * (1.0 + 0.005 * (rb - 0.5)));
 
-        const auto targetLeft = stageDepth * ((float) std::sin (leftPhase) + 1.0f);
-        const auto targetRight = stageDepth * ((float) std::sin (rightPhase + quarterTurn) + 1.0f);
+        const auto targetLeft = stageDepth * (std::sin ((float) leftPhase) + 1.0f);
+        const auto targetRight = stageDepth * (std::sin ((float) (rightPhase + quarterTurn)) + 1.0f);
         smoothedLeft += (targetLeft - smoothedLeft) * delaySmoothing;
         smoothedRight += (targetRight - smoothedRight) * delaySmoothing;
 
-        leftLine.pushSample (0, WobbleFlux::sanitise (left[i]));
-        rightLine.pushSample (0, WobbleFlux::sanitise (right[i]));
-        const auto yL = leftLine.popSample (0, juce::jlimit (0.0f, (float) maxDelaySamples, smoothedLeft));
-        const auto yR = rightLine.popSample (0, juce::jlimit (0.0f, (float) maxDelaySamples, smoothedRight));
+        const auto yL = leftLine.process (WobbleFlux::sanitise (left[i]), smoothedLeft);
+        const auto yR = rightLine.process (WobbleFlux::sanitise (right[i]), smoothedRight);
 
         const auto own = 0.5f + w * 0.5f;
         const auto other = 0.5f - w * 0.5f;

@@ -57,8 +57,7 @@ private:
     void processLinked (float* left, float* right, int numSamples, double radiansPerSample) noexcept;
     void processStereo (float* left, float* right, int numSamples, double radiansPerSample) noexcept;
 
-    using Line = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
-    Line leftLine { maxDelaySamples }, rightLine { maxDelaySamples };
+    WobbleFlux::SweptDelay leftLine { maxDelaySamples }, rightLine { maxDelaySamples };
 
     double sampleRate = 44100.0;
     double leftPhase = 0.0, rightPhase = juce::MathConstants<double>::halfPi;
