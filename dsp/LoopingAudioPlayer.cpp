@@ -360,23 +360,27 @@ void LoopingAudioPlayer::fillFromLoop (int numChannels, int numSamples)
 
 void LoopingAudioPlayer::applyStopFade (int numChannels, int numSamples)
 {
+    // The gain is the square of the time left, worked out for every sample so that the fade is
+    // over after 50 ms whatever the block size.
     const auto fadeLength = stopFadeSeconds * hostSampleRate;
     const auto remaining = fadeRemaining - numSamples;
-    const auto ratio = fadeLength > 0.0 ? juce::jmax (remaining, 0.0) / fadeLength : 0.0;
-    const auto endGain = (float) (ratio * ratio);
+    const auto gainAfter = [&] (double samplesLeft)
+    {
+        const auto ratio = fadeLength > 0.0 ? juce::jmax (samplesLeft, 0.0) / fadeLength : 0.0;
+        return (float) (ratio * ratio);
+    };
 
     if (loaded)
     {
-        const auto step = (endGain - fadeGain) / (float) numSamples;
-        for (int ch = 0; ch < numChannels; ++ch)
+        for (int i = 0; i < numSamples; ++i)
         {
-            auto* work = workBuffer.getWritePointer (ch);
-            for (int i = 0; i < numSamples; ++i)
-                work[i] *= fadeGain + (float) i * step;
+            const auto gain = gainAfter (fadeRemaining - i);
+            for (int ch = 0; ch < numChannels; ++ch)
+                workBuffer.getWritePointer (ch)[i] *= gain;
         }
     }
 
-    fadeGain = endGain;
+    fadeGain = gainAfter (remaining);
     fadeRemaining = remaining;
     if (remaining <= 0.0)
     {
