@@ -2,9 +2,17 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 
-// Shell: the tape model's settings; its processing comes later.
+// A stereo tape machine: input level, compressed treble pre-emphasis, flutter, a bias chain of
+// slew limiters, a band split that saturates the lows and softens the highs, a resonant head
+// bump, de-emphasis, output level, a clipper with release memory and a floating-point dither.
+// Everything lives inside the object, so processing never touches the heap.
+//
+// Owners write the settings from the audio thread (or hand them over there); a block reads each
+// setting once at its start.
 class TapeSaturation : public juce::dsp::ProcessorBase
 {
 public:
@@ -27,4 +35,73 @@ public:
     float headBumpFrequency = 0.3f;
     float outputLevel = 0.5f;
     float sampleRate = 44100.0f;
+
+    static constexpr int flutterLineLength = 1000;
+    static constexpr int numSlewStages = 9;
+    static constexpr int clipperRingLength = 16;
+
+private:
+    struct Biquad
+    {
+        float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+        float s1[2] {}, s2[2] {};
+
+        float process (int channel, float in) noexcept
+        {
+            const auto out = b0 * in + s1[channel];
+            s1[channel] = b1 * in - a1 * out + s2[channel];
+            s2[channel] = b2 * in - a2 * out;
+            return out;
+        }
+    };
+
+    struct Emphasis
+    {
+        float lowpass = 0.0f, previous = 0.0f, amount = 1.0f;
+    };
+
+    struct Clipper
+    {
+        float last = 0.0f;
+        std::array<float, clipperRingLength> ring {};
+        int position = 0;
+        bool positiveClip = false, negativeClip = false;
+    };
+
+    // Per-block values derived from the settings.
+    struct BlockValues
+    {
+        int spacing = 1;
+        float slewLevel = 0.0f, softnessInverse = 0.0f;
+        std::array<float, numSlewStages> thresholds {};
+        float flutterDepth = 0.0f, flutterSpeed = 0.0f;
+        float encode = 0.0f, decode = 0.0f, lowBand = 0.0f, sub = 0.0f;
+        float bumpInput = 0.0f, bumpCubic = 0.0f, bumpOutput = 0.0f;
+        float preEmphasis = 0.0f, deEmphasis = 0.0f, inputGain = 1.0f, outputGain = 1.0f;
+    };
+
+    BlockValues deriveBlockValues();
+    void designHeadBump (float frequencySetting, float rate);
+    float processFrontEnd (int channel, float x, const BlockValues& v) noexcept;
+    float flutter (int channel, float x, const BlockValues& v) noexcept;
+    float processBackEnd (int channel, float x, const BlockValues& v) noexcept;
+
+    static std::uint32_t nextRandom (std::uint32_t word) noexcept;
+    static std::uint32_t drawSeed();
+
+    std::array<std::array<float, 2>, numSlewStages> slewState {};
+    Emphasis encodeState[2], decodeState[2];
+
+    std::array<std::array<float, flutterLineLength + 2>, 2> flutterLine {};
+    int writeIndex = 0;
+    float flutterPhase[2] { juce::MathConstants<float>::pi, juce::MathConstants<float>::pi };
+    float flutterStep[2] { 0.5f, 0.5f };
+
+    float lowBandState[2] {}, subState[2] {}, bumpState[2] {};
+    Biquad bumpA, bumpB;
+    float lastHeadBumpFrequency = -1.0f;
+    float lastHeadBumpRate = -1.0f;
+
+    Clipper clipper[2];
+    std::uint32_t randomWord[2] {};
 };
