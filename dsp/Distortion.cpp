@@ -2,17 +2,175 @@
 
 #include "core/ParameterBinding.h"
 
-Distortion::Distortion() = default;
+#include <cmath>
+
+namespace
+{
+// Far above any real signal, yet small enough that no filter state can overflow.
+constexpr float inputLimit = 1000.0f;
+
+// No filter is ever designed at or near Nyquist, whatever rate the host runs at.
+constexpr double maxDesignFraction = 0.45;
+
+float decibelsToGain (float dB) { return dB > -100.0f ? std::pow (10.0f, dB / 20.0f) : 0.0f; }
+
+float designFrequency (double frequency, double sampleRate)
+{
+    return (float) juce::jmin (frequency, sampleRate * maxDesignFraction);
+}
+
+// NaN or infinite samples would stick in every recursive state after them; they become
+// silence, and absurd levels are held to a bound.
+void sanitise (juce::dsp::AudioBlock<float>& block, size_t numChannels)
+{
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        auto* data = block.getChannelPointer (ch);
+        for (size_t i = 0; i < block.getNumSamples(); ++i)
+        {
+            const auto x = data[i];
+            data[i] = std::isfinite (x) ? juce::jlimit (-inputLimit, inputLimit, x) : 0.0f;
+        }
+    }
+}
+
+void setTargetWhenFinite (std::atomic<float>& target, float value)
+{
+    if (std::isfinite (value))
+        target.store (value);
+}
+} // namespace
+
+//==============================================================================
+ToneControl::ToneControl()
+{
+    // Second-order sets from the start, so the filters' state is sized once and redesigns
+    // only overwrite numbers.
+    lowShelfCoefficients = juce::dsp::IIR::Coefficients<float>::makeLowShelf (48000.0, 200.0f, 0.71f, 1.0f);
+    highShelfCoefficients = juce::dsp::IIR::Coefficients<float>::makeHighShelf (48000.0, 2000.0f, 0.71f, 1.0f);
+    for (auto& f : lowShelf)
+        f.coefficients = lowShelfCoefficients;
+    for (auto& f : highShelf)
+        f.coefficients = highShelfCoefficients;
+}
+
+ToneControl::~ToneControl() = default;
+
+void ToneControl::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = spec.sampleRate;
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        lowShelf[ch].reset();
+        highShelf[ch].reset();
+    }
+    toneSmoothed.reset (sampleRate, 0.05);
+    toneSmoothed.setCurrentAndTargetValue (toneTarget.load());
+    design (toneSmoothed.getCurrentValue());
+}
+
+void ToneControl::design (float decibels)
+{
+    const auto highGain = juce::jmax (1.0e-15f, decibelsToGain (decibels));
+    const auto lowGain = juce::jmax (1.0e-15f, decibelsToGain (-0.1f * decibels));
+    using Array = juce::dsp::IIR::ArrayCoefficients<float>;
+    *highShelfCoefficients = Array::makeHighShelf (sampleRate, designFrequency (2000.0, sampleRate), 0.71f, highGain);
+    *lowShelfCoefficients = Array::makeLowShelf (sampleRate, designFrequency (200.0, sampleRate), 0.71f, lowGain);
+    designedTone = decibels;
+    designedSampleRate = sampleRate;
+}
+
+void ToneControl::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    auto& block = context.getOutputBlock();
+    const auto numSamples = block.getNumSamples();
+
+    toneSmoothed.setTargetValue (toneTarget.load());
+    const auto t = toneSmoothed.skip ((int) numSamples);
+    if (t != designedTone || sampleRate != designedSampleRate)
+        design (t);
+
+    for (size_t ch = 0; ch < juce::jmin ((size_t) 2, block.getNumChannels()); ++ch)
+    {
+        auto channel = block.getSingleChannelBlock (ch);
+        juce::dsp::ProcessContextReplacing<float> channelContext (channel);
+        lowShelf[ch].process (channelContext);
+        highShelf[ch].process (channelContext);
+    }
+}
+
+//==============================================================================
+Distortion::Distortion()
+{
+    mixer.setMixingRule (juce::dsp::DryWetMixingRule::linear);
+}
+
 Distortion::~Distortion() = default;
+
+void Distortion::takeTargets()
+{
+    driveSmoothed.setTargetValue (driveTarget.load());
+    mixSmoothed.setTargetValue (mixTarget.load());
+    outputSmoothed.setTargetValue (outputTarget.load());
+    biasSmoothed.setTargetValue (biasTarget.load());
+}
 
 void Distortion::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = (float) spec.sampleRate;
     tape.prepare (spec);
+
+    takeTargets();
+    for (auto* smoother : { &driveSmoothed, &mixSmoothed, &outputSmoothed, &biasSmoothed })
+    {
+        smoother->reset (spec.sampleRate, 0.02);
+        smoother->setCurrentAndTargetValue (smoother->getTargetValue());
+    }
+
+    preGain.prepare (spec);
+    preGain.setRampDurationSeconds (0.02);
+    postGain.prepare (spec);
+    postGain.setRampDurationSeconds (0.02);
+
+    const auto channels = juce::jmax ((juce::uint32) 1, spec.numChannels);
+    mixer.prepare ({ spec.sampleRate, spec.maximumBlockSize, channels });
+    tone.prepare (spec);
+
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+    const auto rate = spec.sampleRate;
+    const auto highPass = Coefficients::makeHighPass (rate, designFrequency (150.0, rate), juce::MathConstants<float>::sqrt2 / 2.0f);
+    const auto lowPass = Coefficients::makeLowPass (rate, designFrequency (9000.0, rate), juce::MathConstants<float>::sqrt2 / 2.0f);
+    const auto bandPass = Coefficients::makeBandPass (rate, designFrequency (800.0, rate), 0.7f);
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        softClipHighPass[ch].coefficients = highPass;
+        tubeLowPass[ch].coefficients = lowPass;
+        fuzzBandPass[ch].coefficients = bandPass;
+        softClipHighPass[ch].reset();
+        tubeLowPass[ch].reset();
+        fuzzBandPass[ch].reset();
+    }
+
+    maxBlockSize = spec.maximumBlockSize;
+    maxChannels = channels;
 }
 
-void Distortion::process (const juce::dsp::ProcessContextReplacing<float>&) {}
 void Distortion::reset() {}
+
+void Distortion::setMix (float proportion) { setTargetWhenFinite (mixTarget, proportion); }
+
+void Distortion::setBias (float value)
+{
+    if (! std::isfinite (value))
+        return;
+    biasTarget.store (value);
+    const auto sign = value > 0.0f ? 1.0f : (value < 0.0f ? -1.0f : 0.0f);
+    tapeBiasTarget.store (0.5f + 0.3f * sign * std::pow (std::abs (value), 0.3f));
+    tapeBiasPending.store (true);
+}
+
+void Distortion::setDriveTarget (float decibels) { setTargetWhenFinite (driveTarget, decibels); }
+void Distortion::setOutputTarget (float decibels) { setTargetWhenFinite (outputTarget, decibels); }
 
 void Distortion::parameterChanged (const juce::String& id, float v)
 {
@@ -20,24 +178,195 @@ void Distortion::parameterChanged (const juce::String& id, float v)
         bypassed = ! juce::approximatelyEqual (v, 0.0f);
     else if (id == DistortionIDs::linkParam)
         inOutLink = ! juce::approximatelyEqual (v, 0.0f);
-    else if (id == DistortionIDs::paramDistortionModel && (int) v >= 0 && (int) v <= 4)
-        model = (int) v;
+    else if (id == DistortionIDs::paramDrive)
+        setDriveTarget (v);
+    else if (id == DistortionIDs::paramTone)
+        setToneTarget (v);
+    else if (id == DistortionIDs::paramOutput)
+        setOutputTarget (v);
+    else if (id == DistortionIDs::paramMix)
+        setMix (v);
+    else if (id == DistortionIDs::paramBias)
+        setBias (v);
+    else if (id == DistortionIDs::paramDistortionModel)
+    {
+        if ((int) v >= Tape && (int) v <= Diode)
+            model = (int) v;
+    }
 }
 
-DistortionWithMultiband::DistortionWithMultiband() = default;
+void Distortion::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    auto& block = context.getOutputBlock();
+    if (maxBlockSize == 0 || block.getNumChannels() == 0)
+        return;
+
+    // The mixer holds at most one prepared block of dry signal, so longer blocks go in pieces.
+    for (size_t start = 0; start < block.getNumSamples(); start += maxBlockSize)
+    {
+        auto piece = block.getSubBlock (start, juce::jmin (maxBlockSize, block.getNumSamples() - start));
+        processChunk (piece);
+    }
+}
+
+template <int CurveModel>
+void Distortion::applyCurve (juce::dsp::AudioBlock<float>& block, size_t numChannels)
+{
+    for (size_t i = 0; i < block.getNumSamples(); ++i)
+    {
+        for (size_t c = 0; c < numChannels; ++c)
+        {
+            auto& sample = block.getChannelPointer (c)[i];
+            const auto x = sample;
+            const auto g = driveSmoothed.getNextValue() / 24.0f;
+            const auto b = biasSmoothed.getNextValue();
+
+            if constexpr (CurveModel == SoftClipper)
+            {
+                const auto h = softClipHighPass[c].processSample (x);
+                auto y = x + g * (h - x);
+                const auto q = b > 0.0f ? 1.0f - std::exp (-b) : std::exp (b) - 1.0f;
+                const auto k = 1.0f + std::abs (q);
+                y = y * 1.5708f * k;
+                if ((q > 0.0f && y > 0.0f) || (q <= 0.0f && y < 0.0f))
+                    y *= k;
+                sample = 0.63661975f * std::atan (y) / k;
+            }
+            else if constexpr (CurveModel == Tube)
+            {
+                const auto v = 0.25f * g + b;
+                const auto wp = 0.68f * g + 0.02f;
+                const auto wn = 1.28f * g + 0.02f;
+                auto f = [wp, wn] (float z) {
+                    return z > 0.0f ? (1.0f - std::exp (-wp * z)) / wp : -(1.0f - std::exp (wn * z)) / wn;
+                };
+                const auto y = f (x + v) - f (v);
+                sample = y + g * (tubeLowPass[c].processSample (y) - y);
+            }
+            else if constexpr (CurveModel == Fuzz)
+            {
+                const auto u = x + g * (fuzzBandPass[c].processSample (x) - x);
+                const auto t = std::tanh ((1.0f + 2.5f * g) * u + b);
+                sample = t > 0.0f ? 0.7f * (1.0f - std::exp (-2.0f * t)) : 0.7f * (std::exp (2.0f * t) - 1.0f);
+            }
+            else if constexpr (CurveModel == Diode)
+            {
+                auto diode = [g] (float z) {
+                    if (z >= 0.0f)
+                        return 1.0f - std::exp (-z * (1.0f + 0.3f * z));
+                    return juce::jmax (-1.0f, (1.0f + 0.15f * g) * (std::exp (z * (1.0f + (0.5f * g + 0.3f) * -z)) - 1.0f));
+                };
+                sample = diode (x + b) - diode (b);
+            }
+        }
+    }
+}
+
+void Distortion::processChunk (juce::dsp::AudioBlock<float>& fullBlock)
+{
+    const auto numSamples = fullBlock.getNumSamples();
+    const auto numChannels = juce::jmin (fullBlock.getNumChannels(), maxChannels, (size_t) 2);
+    auto block = fullBlock.getSubsetChannelBlock (0, numChannels);
+
+    takeTargets();
+    const auto driveDb = driveSmoothed.skip ((int) numSamples);
+    const auto mixValue = mixSmoothed.skip ((int) numSamples);
+    const auto outputDb = outputSmoothed.skip ((int) numSamples);
+    biasSmoothed.skip ((int) numSamples);
+
+    const auto currentModel = model.load();
+    mixer.setWetLatency (currentModel == Tape ? (float) tapeDryDelaySamples : 0.0f);
+    mixer.setWetMixProportion (juce::jlimit (0.0f, 1.0f, mixValue));
+
+    preGain.setGainLinear (decibelsToGain (currentModel == Tape ? 15.0f * driveDb / 24.0f : driveDb));
+
+    float postDb;
+    if (inOutLink.load())
+    {
+        const auto k = currentModel == Tape ? 10.0f : (currentModel == Fuzz ? 20.0f : 15.0f);
+        postDb = -(driveDb * k / 24.0f);
+    }
+    else
+    {
+        postDb = (outputDb + 24.0f) * 34.0f / 48.0f - 17.0f;
+    }
+    postGain.setGainLinear (decibelsToGain (postDb));
+
+    if (bypassed.load() || numSamples == 0)
+        return;
+
+    sanitise (block, numChannels);
+
+    if (tapeBiasPending.exchange (false))
+        tape.bias = tapeBiasTarget.load();
+
+    mixer.pushDrySamples (block);
+
+    juce::dsp::ProcessContextReplacing<float> context (block);
+    preGain.process (context);
+
+    switch (currentModel)
+    {
+        case Tape:        tape.process (context); break;
+        case SoftClipper: applyCurve<SoftClipper> (block, numChannels); break;
+        case Tube:        applyCurve<Tube> (block, numChannels); break;
+        case Fuzz:        applyCurve<Fuzz> (block, numChannels); break;
+        case Diode:       applyCurve<Diode> (block, numChannels); break;
+        default: break;
+    }
+
+    tone.process (context);
+    postGain.process (context);
+    mixer.mixWetSamples (block);
+}
+
+//==============================================================================
+DistortionWithMultiband::DistortionWithMultiband()
+{
+    lowBandLowpass.setType (juce::dsp::LinkwitzRileyFilterType::lowpass);
+    lowBandAllpass.setType (juce::dsp::LinkwitzRileyFilterType::allpass);
+    upperHighpass.setType (juce::dsp::LinkwitzRileyFilterType::highpass);
+    midBandLowpass.setType (juce::dsp::LinkwitzRileyFilterType::lowpass);
+    highBandHighpass.setType (juce::dsp::LinkwitzRileyFilterType::highpass);
+}
+
 DistortionWithMultiband::~DistortionWithMultiband() = default;
 
 void DistortionWithMultiband::prepare (const juce::dsp::ProcessSpec& spec)
 {
+    sampleRate = spec.sampleRate;
+    const auto channels = juce::jmax ((juce::uint32) 1, spec.numChannels);
+    const juce::dsp::ProcessSpec bandSpec { spec.sampleRate, spec.maximumBlockSize, channels };
+
+    for (auto* filter : { &lowBandLowpass, &lowBandAllpass, &upperHighpass, &midBandLowpass, &highBandHighpass })
+        filter->prepare (bandSpec);
+
+    for (auto* band : { &lowBand, &midBand, &highBand })
+    {
+        band->setSize ((int) channels, (int) spec.maximumBlockSize, false, false, true);
+        band->clear();
+    }
+
     for (auto& band : bandDistortions)
-        band.prepare (spec);
+        band.prepare (bandSpec);
+
     analyserRing1.prepare ((int) spec.maximumBlockSize);
     analyserRing0.prepare ((int) spec.maximumBlockSize);
+
+    for (auto [smoother, target] : { std::pair { &lowCutoffSmoothed, &lowCutoffTarget },
+                                     std::pair { &highCutoffSmoothed, &highCutoffTarget } })
+    {
+        smoother->reset (spec.sampleRate, 0.05);
+        smoother->setCurrentAndTargetValue (target->load());
+    }
+
+    tunedLow = tunedHigh = -1.0f;
+    tuneCrossovers (lowCutoffSmoothed.getCurrentValue(), highCutoffSmoothed.getCurrentValue());
 }
 
 void DistortionWithMultiband::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    if (! bypassed)
+    if (! bypassed.load())
         processMultibandFilters (context);
 }
 
@@ -56,9 +385,14 @@ void DistortionWithMultiband::parameterChanged (const juce::String& id, float v)
     else if (id == DistortionIDs::paramTone) { tone = v; applyAll(); }
     else if (id == DistortionIDs::paramOutput) { output = v; applyAll(); }
     else if (id == DistortionIDs::paramMix) { mix = v; applyAll(); }
+    else if (id == DistortionIDs::paramBias)
+    {
+        for (size_t i = 1; i < bandDistortions.size(); ++i)
+            bandDistortions[i].setBias (v);
+    }
     else if (id == DistortionIDs::paramDistortionModel)
     {
-        if ((int) v >= 0 && (int) v <= 4)
+        if ((int) v >= Distortion::Tape && (int) v <= Distortion::Diode)
             for (auto& band : bandDistortions)
                 band.model = (int) v;
     }
@@ -66,9 +400,108 @@ void DistortionWithMultiband::parameterChanged (const juce::String& id, float v)
     else if (id == DistortionIDs::highFreqCutoff) { highCutoff = v; applyAll(); }
 }
 
-void DistortionWithMultiband::applyAll() {}
+void DistortionWithMultiband::applyAll()
+{
+    const auto m = masterLevel.load();
+    for (size_t i = 1; i < bandDistortions.size(); ++i)
+    {
+        auto& band = bandDistortions[i];
+        band.setDriveTarget (drive.load() * m);
+        band.setToneTarget (tone.load() * m);
+        band.setOutputTarget (output.load() * m);
+        band.setMix (mix.load());
+    }
 
-void DistortionWithMultiband::processMultibandFilters (const juce::dsp::ProcessContextReplacing<float>&) {}
+    // The master level pulls both cut-offs towards the edges of the audible range, on a
+    // logarithmic scale, so a lower level leaves more of the spectrum in the saturated band.
+    auto scaled = [m] (float cutoff, float edge) {
+        const auto value = edge * std::pow (cutoff / edge, m);
+        return std::isfinite (value) ? juce::jlimit (20.0f, 20000.0f, value) : edge;
+    };
+    lowCutoffTarget = scaled (lowCutoff.load(), 20.0f);
+    highCutoffTarget = scaled (highCutoff.load(), 20000.0f);
+}
+
+void DistortionWithMultiband::tuneCrossovers (float low, float high)
+{
+    // Kept clear of Nyquist: a crossover tuned at or above it turns unstable and fills the
+    // output with NaN at the lower host rates.
+    const auto limit = designFrequency (20000.0, sampleRate);
+    low = juce::jlimit (10.0f, limit, low);
+    high = juce::jlimit (10.0f, limit, high);
+
+    if (low != tunedLow)
+    {
+        lowBandLowpass.setCutoffFrequency (low);
+        upperHighpass.setCutoffFrequency (low);
+        tunedLow = low;
+    }
+    if (high != tunedHigh)
+    {
+        lowBandAllpass.setCutoffFrequency (high);
+        midBandLowpass.setCutoffFrequency (high);
+        highBandHighpass.setCutoffFrequency (high);
+        tunedHigh = high;
+    }
+}
+
+void DistortionWithMultiband::processMultibandFilters (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    auto& block = context.getOutputBlock();
+    const auto bandSize = (size_t) midBand.getNumSamples();
+    const auto numChannels = juce::jmin (block.getNumChannels(), (size_t) midBand.getNumChannels(), (size_t) 2);
+    if (bandSize == 0 || numChannels == 0)
+        return;
+
+    for (size_t start = 0; start < block.getNumSamples(); start += bandSize)
+    {
+        auto piece = block.getSubBlock (start, juce::jmin (bandSize, block.getNumSamples() - start));
+        processChunk (piece, numChannels);
+    }
+}
+
+void DistortionWithMultiband::processChunk (juce::dsp::AudioBlock<float>& block, size_t numChannels)
+{
+    const auto n = block.getNumSamples();
+    sanitise (block, numChannels);
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        lowBand.copyFrom ((int) ch, 0, block.getChannelPointer (ch), (int) n);
+        midBand.copyFrom ((int) ch, 0, block.getChannelPointer (ch), (int) n);
+    }
+
+    lowCutoffSmoothed.setTargetValue (lowCutoffTarget.load());
+    highCutoffSmoothed.setTargetValue (highCutoffTarget.load());
+    tuneCrossovers (lowCutoffSmoothed.skip ((int) n), highCutoffSmoothed.skip ((int) n));
+
+    auto bandBlock = [numChannels, n] (juce::AudioBuffer<float>& buffer) {
+        return juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, numChannels).getSubBlock (0, n);
+    };
+    auto low = bandBlock (lowBand);
+    auto mid = bandBlock (midBand);
+    auto high = bandBlock (highBand);
+    const juce::dsp::ProcessContextReplacing<float> lowContext (low), midContext (mid), highContext (high);
+
+    lowBandLowpass.process (lowContext);
+    lowBandAllpass.process (lowContext);
+
+    upperHighpass.process (midContext);
+    high.copyFrom (mid);
+    midBandLowpass.process (midContext);
+
+    highBandHighpass.process (highContext);
+
+    bandDistortions[middleBand].process (midContext);
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        auto* out = block.getChannelPointer (ch);
+        juce::FloatVectorOperations::copy (out, low.getChannelPointer (ch), (int) n);
+        juce::FloatVectorOperations::add (out, mid.getChannelPointer (ch), (int) n);
+        juce::FloatVectorOperations::add (out, high.getChannelPointer (ch), (int) n);
+    }
+}
 
 void DistortionWithMultiband::bindParameters (juce::AudioProcessorValueTreeState& apvts)
 {

@@ -7,6 +7,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <atomic>
 
 namespace DistortionIDs
 {
@@ -23,11 +24,53 @@ const juce::String lowFreqCutoff { "lowFreqCutoff" };
 const juce::String highFreqCutoff { "highFreqCutoff" };
 } // namespace DistortionIDs
 
-// Shell: one saturation band; its curves come later.
+using LinearSmoothedFloat = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+// Two shelves that tilt the spectrum around the middle: the treble follows the tone setting,
+// the bass moves a tenth of it the other way.
+class ToneControl : public juce::dsp::ProcessorBase
+{
+public:
+    ToneControl();
+    ~ToneControl() override;
+
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    void reset() override {}
+
+    // Any thread; the audio thread takes it up at its next block.
+    void setToneTarget (float decibels) { toneTarget.store (decibels); }
+
+    double sampleRate = 48000.0;
+    LinearSmoothedFloat toneSmoothed { 0.0f };
+    std::array<juce::dsp::IIR::Filter<float>, 2> lowShelf, highShelf;
+
+private:
+    void design (float decibels);
+
+    // One coefficient set per shelf, shared by both channels and rewritten in place, so a tone
+    // change never reaches the heap.
+    juce::dsp::IIR::Coefficients<float>::Ptr lowShelfCoefficients, highShelfCoefficients;
+    std::atomic<float> toneTarget { 0.0f };
+    float designedTone = 0.0f;
+    double designedSampleRate = 0.0;
+};
+
+// One band of saturation: drive, one of five curves, tone, output and a dry/wet mix.
+// Settings arrive on any thread as targets; the audio thread picks them up at block start.
 class Distortion : public juce::dsp::ProcessorBase,
                    public juce::AudioProcessorValueTreeState::Listener
 {
 public:
+    enum Model
+    {
+        Tape = 0,
+        SoftClipper,
+        Tube,
+        Fuzz,
+        Diode
+    };
+
     Distortion();
     ~Distortion() override;
 
@@ -36,14 +79,41 @@ public:
     void reset() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    int model = 0;
-    bool bypassed = false;
-    bool inOutLink = false;
+    void setMix (float proportion);
+    void setBias (float value);
+    void setDriveTarget (float decibels);
+    void setOutputTarget (float decibels);
+    void setToneTarget (float decibels) { tone.setToneTarget (decibels); }
+
+    std::atomic<int> model { Tape };
+    std::atomic<bool> bypassed { false };
+    std::atomic<bool> inOutLink { false };
+
+    // Only the audio thread (and prepare) touch these.
+    LinearSmoothedFloat driveSmoothed { 0.0f }, mixSmoothed { 0.0f }, outputSmoothed { 0.0f }, biasSmoothed { 0.0f };
+    juce::dsp::Gain<float> preGain, postGain;
     TapeSaturation tape;
+    ToneControl tone;
+    juce::dsp::DryWetMixer<float> mixer { 200 };
+    std::array<juce::dsp::IIR::Filter<float>, 2> softClipHighPass, tubeLowPass, fuzzBandPass;
     float sampleRate = 48000.0f;
+
+    // The dry signal waits this long under "Tape", to line up with the tape model.
+    static constexpr int tapeDryDelaySamples = 2;
+
+private:
+    void takeTargets();
+    void processChunk (juce::dsp::AudioBlock<float>& block);
+    template <int CurveModel>
+    void applyCurve (juce::dsp::AudioBlock<float>& block, size_t numChannels);
+
+    std::atomic<float> driveTarget { 0.0f }, mixTarget { 0.0f }, outputTarget { 0.0f }, biasTarget { 0.0f };
+    std::atomic<float> tapeBiasTarget { 0.5f };
+    std::atomic<bool> tapeBiasPending { false };
+    size_t maxBlockSize = 0, maxChannels = 0;
 };
 
-// Shell: the saturation slot's three-band split; the split and saturation come later.
+// The saturation slot: a Linkwitz-Riley split at two cut-offs, with the middle band saturated.
 class DistortionWithMultiband : public juce::dsp::ProcessorBase,
                                 public juce::AudioProcessorValueTreeState::Listener
 {
@@ -67,8 +137,25 @@ public:
     SingleChannelSampleFifo<juce::AudioBuffer<float>> analyserRing0 { 0 };
     std::array<Distortion, 4> bandDistortions;
     juce::AudioParameterChoice* modelParameter = nullptr;
-    bool bypassed = false;
-    float drive = 0.0f, tone = 0.0f, mix = 1.0f, output = 0.0f;
-    float lowCutoff = 20.0f, highCutoff = 20000.0f;
+    std::atomic<bool> bypassed { false };
+    std::atomic<float> drive { 0.0f }, tone { 0.0f }, mix { 1.0f }, output { 0.0f };
+
+    juce::dsp::LinkwitzRileyFilter<float> lowBandLowpass, lowBandAllpass, upperHighpass, midBandLowpass,
+        highBandHighpass;
+    juce::AudioBuffer<float> lowBand, midBand, highBand;
+
+    std::atomic<float> lowCutoff { 20.0f }, highCutoff { 20000.0f };
+    LinearSmoothedFloat lowCutoffSmoothed { 0.0f }, highCutoffSmoothed { 0.0f };
     std::atomic<float> masterLevel { 1.0f };
+
+    // The band that is saturated; the others are prepared and set but never run.
+    static constexpr size_t middleBand = 2;
+
+private:
+    void processChunk (juce::dsp::AudioBlock<float>& block, size_t numChannels);
+    void tuneCrossovers (float low, float high);
+
+    std::atomic<float> lowCutoffTarget { 20.0f }, highCutoffTarget { 20000.0f };
+    double sampleRate = 44100.0;
+    float tunedLow = -1.0f, tunedHigh = -1.0f;
 };
