@@ -1,50 +1,138 @@
 #include "dsp/HalfTimeProcessor.h"
 
-#include "core/ParameterBinding.h"
+#include <cmath>
 
-HalfTimeEngine::HalfTimeEngine (HalfTimeProcessor& owner) : processor (owner) {}
-HalfTimeEngine::~HalfTimeEngine() = default;
-
-void HalfTimeEngine::parameterChanged (const juce::String& id, float v)
+namespace
 {
-    if (id == TimeStretchParamIDs::mix)
+// The dry path sees the same clean samples that the capture records.
+void sanitise (juce::dsp::AudioBlock<float>& block)
+{
+    for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
     {
-        processor.mix = v;
-        processor.setMasterLevel (processor.masterLevel);
+        auto* data = block.getChannelPointer (ch);
+        for (size_t i = 0; i < block.getNumSamples(); ++i)
+            if (! std::isfinite (data[i]) || std::abs (data[i]) > HalfTimeEngine::maxCapturedMagnitude)
+                data[i] = std::isfinite (data[i]) ? std::copysign (HalfTimeEngine::maxCapturedMagnitude, data[i]) : 0.0f;
     }
 }
-
-void HalfTimeEngine::bindParameters (juce::AudioProcessorValueTreeState& apvts)
-{
-    using namespace TimeStretchParamIDs;
-    Binding::fillList (apvts, parameters, { bypass, speed, interval, reverse, mix });
-    for (const auto& id : { bypass, speed, interval, reverse, mix })
-        parameterChanged (id, Binding::value (apvts, id));
-}
-
-void HalfTimeEngine::registerListeners (juce::AudioProcessorValueTreeState& apvts)
-{
-    using namespace TimeStretchParamIDs;
-    Binding::listen (apvts, *this, { bypass, speed, interval, reverse, mix });
-}
+} // namespace
 
 HalfTimeProcessor::HalfTimeProcessor() = default;
 HalfTimeProcessor::~HalfTimeProcessor() = default;
 
 void HalfTimeProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    mixer.prepare (spec);
-    inputDisplayFifo.prepare ((int) spec.numChannels, (int) spec.maximumBlockSize);
-    outputDisplayFifo.prepare ((int) spec.numChannels, (int) spec.maximumBlockSize);
+    preparedChannels = (int) juce::jmax (1u, spec.numChannels);
+    maxBlockSize = (int) juce::jmax (1u, spec.maximumBlockSize);
+    const juce::dsp::ProcessSpec safeSpec { spec.sampleRate > 0.0 ? spec.sampleRate : 44100.0, (juce::uint32) maxBlockSize,
+                                            (juce::uint32) preparedChannels };
+
+    engine.tempo = bpm.load();
+    engine.prepare (safeSpec.sampleRate, preparedChannels);
+
+    // The share set before prepare is where the mixer stands from the first block, unramped.
+    appliedWetProportion = juce::jlimit (0.0f, 1.0f, mix.load() * masterLevel.load());
+    mixer.setWetMixProportion (appliedWetProportion);
+    mixer.prepare (safeSpec);
+
+    const auto displayChannels = juce::jmin (2, preparedChannels);
+    inputDisplayFifo.prepare (displayChannels, maxBlockSize);
+    outputDisplayFifo.prepare (displayChannels, maxBlockSize);
 }
 
-void HalfTimeProcessor::process (const juce::dsp::ProcessContextReplacing<float>&) {}
 void HalfTimeProcessor::reset() {}
 
 void HalfTimeProcessor::setMasterLevel (float level) { masterLevel = level; }
 
-void HalfTimeProcessor::setTransport (bool, double tempo, double position)
+void HalfTimeProcessor::setTransport (bool hostPlaying, double tempo, double position)
 {
-    bpm = tempo;
-    ppq = position;
+    if (std::isfinite (tempo) && tempo > 0.0)
+    {
+        bpm = tempo;
+        engine.tempo = tempo;
+    }
+    if (std::isfinite (position))
+    {
+        ppq = position;
+        engine.hostPosition = position;
+    }
+    engine.hostPositionKnown = true;
+
+    if (hostPlaying)
+        engine.playing = true;
+    else
+    {
+        engine.crossfadeActive = false;
+        engine.crossfadeCounter = 0;
+        engine.restart = true;
+        engine.playing = false;
+    }
+}
+
+void HalfTimeProcessor::applyWetProportion()
+{
+    const auto target = juce::jlimit (0.0f, 1.0f, mix.load() * masterLevel.load());
+    if (target != appliedWetProportion)
+    {
+        appliedWetProportion = target;
+        mixer.setWetMixProportion (target);
+    }
+}
+
+void HalfTimeProcessor::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    if (maxBlockSize <= 0)
+        return;
+
+    auto block = context.getOutputBlock();
+    const auto channels = juce::jmin (block.getNumChannels(), (size_t) preparedChannels);
+    if (channels == 0 || block.getNumSamples() == 0)
+        return;
+
+    auto usable = block.getSubsetChannelBlock (0, channels);
+
+    // Blocks longer than prepared for go through in pieces the mixer has room for.
+    for (size_t start = 0; start < usable.getNumSamples(); start += (size_t) maxBlockSize)
+        processChunk (usable.getSubBlock (start, juce::jmin ((size_t) maxBlockSize, usable.getNumSamples() - start)));
+}
+
+void HalfTimeProcessor::processChunk (juce::dsp::AudioBlock<float> block)
+{
+    const auto displayChannels = juce::jmin ((size_t) 2, block.getNumChannels());
+    inputDisplayFifo.push (block.getSubsetChannelBlock (0, displayChannels));
+
+    const bool bypassed = engine.bypass.load();
+
+    if (! engine.playing && ! bypassed)
+    {
+        engine.stopPlayback();
+    }
+    else
+    {
+        const auto speed = engine.speed.load();
+        if (speed != 1.0f && engine.mixingRuleState != 1)
+        {
+            mixer.setMixingRule (juce::dsp::DryWetMixingRule::balanced);
+            engine.mixingRuleState = 1;
+        }
+        else if (speed == 1.0f && engine.mixingRuleState != 0)
+        {
+            mixer.setMixingRule (juce::dsp::DryWetMixingRule::linear);
+            engine.mixingRuleState = 0;
+        }
+        applyWetProportion();
+
+        if (! bypassed)
+        {
+            sanitise (block);
+            mixer.pushDrySamples (block);
+        }
+
+        engine.render (block, ! bypassed);
+
+        if (! bypassed)
+            mixer.mixWetSamples (block);
+    }
+
+    outputDisplayFifo.push (block.getSubsetChannelBlock (0, displayChannels));
 }

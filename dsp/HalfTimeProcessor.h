@@ -5,7 +5,9 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// Shell: the half-time slot's interface; playback comes later.
+// The half-time slot: while the host plays, replays beat-synced segments of its input at half,
+// normal or double speed, optionally reversed, blended with the input by a dry/wet mixer. Each
+// block is also copied, before and after, into two rings that the half-time page drains.
 class HalfTimeProcessor : public juce::dsp::ProcessorBase
 {
 public:
@@ -16,17 +18,26 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
 
-    // The master level scales the wet share of the dry/wet mix.
+    // Any thread: the master level scales the wet share of the dry/wet mix. The audio thread
+    // hands the new share to the mixer at its next block.
     void setMasterLevel (float level);
-    // Transport, handed over by the processor at the start of every block.
+    // Audio thread, before every block: the host's transport. Unusable tempi are ignored.
     void setTransport (bool hostPlaying, double tempo, double ppqPosition);
 
     HalfTimeEngine engine { *this };
-    juce::dsp::DryWetMixer<float> mixer;
-    std::atomic<float> mix { 0.0f };
+    juce::dsp::DryWetMixer<float> mixer { 0 };
+    std::atomic<float> mix { 1.0f };
     std::atomic<float> masterLevel { 1.0f };
     std::atomic<double> bpm { 120.0 };
     std::atomic<double> ppq { 0.0 };
 
     Fifo<juce::AudioBuffer<float>, 2> inputDisplayFifo, outputDisplayFifo;
+
+private:
+    void processChunk (juce::dsp::AudioBlock<float> block);
+    void applyWetProportion();
+
+    int preparedChannels = 0;
+    int maxBlockSize = 0;
+    float appliedWetProportion = -1.0f;
 };
