@@ -41,7 +41,6 @@ void Flutter::process (float* left, float* right, int numSamples) noexcept
         syncedRate = (float) syncedRateFor (tempo, currentIntervalIndex());
 
     const double rate = sync ? syncedRate : juce::jmax (0.0f, freeRate);
-    lastRate = (float) rate;
     const double radiansPerSample = rate / sampleRate * juce::MathConstants<double>::twoPi;
     const float stageDepth = juce::jmax (0.0f, depth);
 

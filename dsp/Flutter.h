@@ -43,9 +43,8 @@ public:
     bool sync = false;
     double tempo = 120.0;        // BPM
 
-    // The rate the last block swept at (Hz, before the flux envelope); for displays and tests.
+    // Hz, from the host tempo and the interval choice while sync is on.
     float syncedRate = 0.0f;
-    float lastRate = 0.0f;
 
 private:
     int currentIntervalIndex() const noexcept;

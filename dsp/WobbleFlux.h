@@ -79,9 +79,6 @@ public:
         return speed;
     }
 
-    bool isSlow() const noexcept { return slow; }
-    float current() const noexcept { return speed; }
-
 private:
     float speed = 1.0f;
     bool slow = false;

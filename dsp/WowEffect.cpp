@@ -58,7 +58,6 @@ void WoWEffect::process (float* left, float* right, int numSamples) noexcept
         syncedRate = (float) syncedRateFor (tempo, currentIntervalIndex());
 
     const double rate = sync ? syncedRate : juce::jmax (0.0f, freeRate);
-    lastRate = (float) rate;
     const double radiansPerSample = rate / sampleRate * juce::MathConstants<double>::twoPi;
 
     takeWidthTarget();

@@ -46,10 +46,8 @@ public:
     double tempo = 120.0;         // BPM
     float widthTarget = 1.0f;     // master level × width / 100, not limited
 
+    // Hz, from the host tempo and the interval choice while sync is on.
     float syncedRate = 0.0f;
-    float lastRate = 0.0f;
-
-    float currentWidth() const noexcept { return widthRamp.getCurrentValue(); }
 
 private:
     int currentIntervalIndex() const noexcept;
