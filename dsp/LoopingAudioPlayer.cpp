@@ -17,11 +17,10 @@ LoopingAudioPlayer::LoopingAudioPlayer()
     formatManager.registerBasicFormats();
 
     // The noise ducks fast and recovers gently under the signal that enters the slot.
-    compressor.threshold = -40.0f;
-    compressor.ratio = 10.0f;
-    compressor.slope = 1.0f / compressor.ratio - 1.0f;
-    compressor.attackTime = 0.002f;
-    compressor.releaseTime = 0.18f;
+    compressor.setThreshold (-40.0f);
+    compressor.setRatio (10.0f);
+    compressor.setAttackTime (0.002f);
+    compressor.setReleaseTime (0.18f);
     compressor.useSideChain = true;
     compressor.range = 0.0f;
 

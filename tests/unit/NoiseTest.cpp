@@ -297,6 +297,41 @@ TEST (NoisePlayer, FollowOpensTheNoiseOnlyWhenTheInputSounds)
     EXPECT_LT (opened.getSample (0, 4799), 0.8f * full);
 }
 
+TEST (NoisePlayer, DuckPullsTheNoiseDownWhileTheInputIsLoud)
+{
+    // The noise alone, in dB, with the ducker keyed by a sine of the given amplitude.
+    const auto noiseUnder = [] (float duck, float mainLevel, float inputAmplitude)
+    {
+        const auto input = TestSignals::sine (2, 9600, 220.0, 48000.0, inputAmplitude);
+        PlayerRig rig (TestSignals::noise (2, 48000, 0.5f), 48000.0, 48000.0, 512);
+        rig.player.duck = duck;
+        rig.player.masterLevel = mainLevel;
+        rig.player.applyAll();
+        auto out = rig.run (9600, true, &input);
+        for (int ch = 0; ch < 2; ++ch)
+            out.addFrom (ch, 0, input, ch, 0, 9600, -1.0f);
+        return decibels (TestSignals::rms (out, 0, 4800));
+    };
+
+    const struct
+    {
+        float duck, mainLevel, expectedDb;
+    } cases[] {
+        { 100.0f, 1.0f, -30.0f },
+        { 50.0f, 1.0f, -15.0f },
+        { 100.0f, 0.5f, -30.0f * 0.25f }, // the master level scales the depth twice
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "duck " << c.duck << ", master " << c.mainLevel);
+        // Against the same ducker under a quiet input, so only the gain reduction differs.
+        EXPECT_NEAR (noiseUnder (c.duck, c.mainLevel, 0.5f) - noiseUnder (c.duck, c.mainLevel, 0.001f), c.expectedDb, 1.5f);
+    }
+
+    // Without duck the loud input leaves the noise alone.
+    EXPECT_NEAR (noiseUnder (0.0f, 1.0f, 0.5f), noiseUnder (0.0f, 1.0f, 0.001f), 0.1f);
+}
+
 TEST (NoiseSlot, CategoryAndTypeSelectTheirRecording)
 {
     const char* const recordings[8][3] {
