@@ -4,12 +4,13 @@
 
 // Recursive stages (filters, envelopes, delay interpolators) keep a NaN or an infinity forever
 // once one gets into their state. Stages that own such state clean their input first: a
-// non-finite sample becomes silence and anything beyond +160 dBFS is clamped there, a level no
-// real signal reaches, so a single bad sample from a host or an upstream stage cannot silence
-// or blow up everything after it.
+// non-finite sample becomes silence and anything beyond +60 dBFS is clamped there, far above
+// any real signal yet low enough that the ringing of a low cut after such a sample dies away
+// within a fraction of a second. A single bad sample from a host or an upstream stage can then
+// neither silence nor blow up everything after it.
 namespace SampleGuard
 {
-constexpr float maxMagnitude = 1.0e8f;
+constexpr float maxMagnitude = 1000.0f;
 
 inline void sanitise (float* data, size_t numSamples) noexcept
 {
