@@ -466,40 +466,45 @@ void DistortionWithMultiband::processChunk (juce::dsp::AudioBlock<float>& block,
     sanitise (block, numChannels);
 
     for (size_t ch = 0; ch < numChannels; ++ch)
-    {
-        lowBand.copyFrom ((int) ch, 0, block.getChannelPointer (ch), (int) n);
         midBand.copyFrom ((int) ch, 0, block.getChannelPointer (ch), (int) n);
-    }
 
     lowCutoffSmoothed.setTargetValue (lowCutoffTarget.load());
     highCutoffSmoothed.setTargetValue (highCutoffTarget.load());
     tuneCrossovers (lowCutoffSmoothed.skip ((int) n), highCutoffSmoothed.skip ((int) n));
 
-    auto bandBlock = [numChannels, n] (juce::AudioBuffer<float>& buffer) {
-        return juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, numChannels).getSubBlock (0, n);
-    };
-    auto low = bandBlock (lowBand);
-    auto mid = bandBlock (midBand);
-    auto high = bandBlock (highBand);
-    const juce::dsp::ProcessContextReplacing<float> lowContext (low), midContext (mid), highContext (high);
+    // One pass of each crossover gives both of its sides (a fourth-order Linkwitz-Riley pair adds
+    // up to its second-order all-pass, so the high side is that all-pass minus the low side).
+    // Both channels run in the same loop so their recursions overlap.
+    float* lowData[2] {};
+    float* midData[2] {};
+    float* highData[2] {};
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        lowData[ch] = lowBand.getWritePointer ((int) ch);
+        midData[ch] = midBand.getWritePointer ((int) ch);
+        highData[ch] = highBand.getWritePointer ((int) ch);
+    }
 
-    lowBandLowpass.process (lowContext);
-    lowBandAllpass.process (lowContext);
+    for (size_t i = 0; i < n; ++i)
+    {
+        for (size_t ch = 0; ch < numChannels; ++ch)
+        {
+            float below = 0.0f, above = 0.0f;
+            lowBandLowpass.processSample ((int) ch, midData[ch][i], below, above);
+            lowData[ch][i] = lowBandAllpass.processSample ((int) ch, below);
+            midBandLowpass.processSample ((int) ch, above, midData[ch][i], highData[ch][i]);
+        }
+    }
 
-    upperHighpass.process (midContext);
-    high.copyFrom (mid);
-    midBandLowpass.process (midContext);
-
-    highBandHighpass.process (highContext);
-
+    auto mid = juce::dsp::AudioBlock<float> (midBand).getSubsetChannelBlock (0, numChannels).getSubBlock (0, n);
+    const juce::dsp::ProcessContextReplacing<float> midContext (mid);
     bandDistortions[middleBand].process (midContext);
 
     for (size_t ch = 0; ch < numChannels; ++ch)
     {
         auto* out = block.getChannelPointer (ch);
-        juce::FloatVectorOperations::copy (out, low.getChannelPointer (ch), (int) n);
-        juce::FloatVectorOperations::add (out, mid.getChannelPointer (ch), (int) n);
-        juce::FloatVectorOperations::add (out, high.getChannelPointer (ch), (int) n);
+        juce::FloatVectorOperations::add (out, lowData[ch], midData[ch], (int) n);
+        juce::FloatVectorOperations::add (out, highData[ch], (int) n);
     }
 }
 

@@ -140,6 +140,9 @@ public:
     std::atomic<bool> bypassed { false };
     std::atomic<float> drive { 0.0f }, tone { 0.0f }, mix { 1.0f }, output { 0.0f };
 
+    // lowBandLowpass (low cut-off) and midBandLowpass (high cut-off) each run once and give both
+    // sides of their split, which saves running upperHighpass and highBandHighpass; those two
+    // are kept prepared and tuned with them.
     juce::dsp::LinkwitzRileyFilter<float> lowBandLowpass, lowBandAllpass, upperHighpass, midBandLowpass,
         highBandHighpass;
     juce::AudioBuffer<float> lowBand, midBand, highBand;

@@ -1,5 +1,6 @@
 #include "dsp/TapeSaturation.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -23,6 +24,26 @@ float sanitiseSetting (float value, float fallback)
 // The one-pole smoothers scale with 44.1 kHz / rate; below 44.1 kHz their coefficient would pass
 // 1 and the filter would ring at Nyquist instead of smoothing, so it stops at "no smoothing".
 float onePoleCoefficient (float value) { return juce::jlimit (0.0f, 1.0f, value); }
+
+// 5.5e-36 x 2^62: the dither's step for a sample whose exponent is 0.
+const float ditherStep = std::ldexp (5.5e-36f, 62);
+
+// 2^e for the exponent e that frexp gives (x = m x 2^e, 0.5 <= |m| < 1), read straight from
+// the bits for normal numbers since this runs for every sample.
+float powerOfTwoOfExponent (float x) noexcept
+{
+    if (x == 0.0f)
+        return 1.0f;
+    const auto bits = std::bit_cast<std::uint32_t> (x);
+    const auto biased = (int) ((bits >> 23) & 0xffu);
+    if (biased == 0 || biased >= 254)
+    {
+        int exponent = 0;
+        std::frexp (x, &exponent);
+        return std::ldexp (1.0f, exponent);
+    }
+    return std::bit_cast<float> ((std::uint32_t) (biased + 1) << 23);
+}
 
 float emphasisStage (float x, float k, float gainNow, float gainPrevious, float amountScale,
                      float& lowpass, float& previous, float& amount) noexcept
@@ -273,10 +294,8 @@ float TapeSaturation::processBackEnd (int ch, float x, const BlockValues& v) noe
     c.last = c.ring[(size_t) ((c.position - v.spacing + clipperRingLength) % clipperRingLength)];
 
     // Floating-point dither, scaled to the sample's own exponent.
-    int exponent = 0;
-    std::frexp (result, &exponent);
     randomWord[ch] = nextRandom (randomWord[ch]);
-    result += (float) ((double) randomWord[ch] - 2147483648.0) * std::ldexp (5.5e-36f, exponent + 62);
+    result += (float) ((double) randomWord[ch] - 2147483648.0) * ditherStep * powerOfTwoOfExponent (result);
     return result;
 }
 
