@@ -1,0 +1,100 @@
+#include "BenchSupport.h"
+#include "core/PluginProcessor.h"
+#include "dsp/Distortion.h"
+
+#include <juce_events/juce_events.h>
+
+namespace
+{
+// The saturation slot as the main plug-in sets it up by default, with the host playing so the
+// tape model runs.
+struct SaturationSlotFixture
+{
+    explicit SaturationSlotFixture (int model)
+    {
+        slot.parameterChanged (DistortionIDs::paramDistortionModel, (float) model);
+        slot.parameterChanged (DistortionIDs::linkParam, 1.0f);
+        slot.parameterChanged (DistortionIDs::paramDrive, 12.0f);
+        slot.parameterChanged (DistortionIDs::lowFreqCutoff, 20.0f);
+        slot.parameterChanged (DistortionIDs::highFreqCutoff, 20000.0f);
+        for (auto& band : slot.bandDistortions)
+            band.tape.active = true;
+        slot.prepare ({ BenchSupport::sampleRate, (juce::uint32) BenchSupport::blockSize, 2 });
+    }
+
+    void processOneBlock()
+    {
+        juce::ScopedNoDenormals noDenormals;
+        buffer.makeCopyOf (input, true);
+        juce::dsp::AudioBlock<float> block (buffer);
+        slot.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+
+    DistortionWithMultiband slot;
+    juce::AudioBuffer<float> input = BenchSupport::noiseBlock();
+    juce::AudioBuffer<float> buffer = input;
+};
+
+// Args: the model index (0 "Tape" to 4 "Diode").
+void BM_SaturationSlot (benchmark::State& state)
+{
+    SaturationSlotFixture fixture ((int) state.range (0));
+    BenchSupport::runBlocks (state, [&] { fixture.processOneBlock(); });
+}
+
+// Tone, drive and both cut-offs moving every block, so the tone shelves and crossovers are
+// redesigned all the time.
+void BM_SaturationSlotParametersMoving (benchmark::State& state)
+{
+    SaturationSlotFixture fixture ((int) state.range (0));
+    int blockIndex = 0;
+    BenchSupport::runBlocks (state, [&] {
+        const auto phase = (float) (blockIndex++ % 200) / 200.0f;
+        auto& slot = fixture.slot;
+        slot.parameterChanged (DistortionIDs::paramTone, -12.0f + 24.0f * phase);
+        slot.parameterChanged (DistortionIDs::paramDrive, 24.0f * phase);
+        slot.parameterChanged (DistortionIDs::lowFreqCutoff, 20.0f + 800.0f * phase);
+        slot.parameterChanged (DistortionIDs::highFreqCutoff, 20000.0f - 15000.0f * phase);
+        fixture.processOneBlock();
+    });
+}
+
+struct PlayingHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setBpm (120.0);
+        info.setPpqPosition (0.0);
+        return info;
+    }
+};
+
+// The whole main chain with every module switched on and the host playing, so the saturation
+// slot's tape model runs among everything else.
+void BM_MainChainWithSaturationPlaying (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    PlayingHead playHead;
+    ZUVBasePluginAudioProcessor processor;
+    processor.setPlayHead (&playHead);
+    processor.setPlayConfigDetails (2, 2, BenchSupport::sampleRate, BenchSupport::blockSize);
+    processor.prepareToPlay (BenchSupport::sampleRate, BenchSupport::blockSize);
+    for (const auto* id : { "timeStretch_bypass", "timeBypass" })
+        if (auto* p = processor.apvts.getParameter (id))
+            p->setValueNotifyingHost (0.0f);
+
+    const auto input = BenchSupport::noiseBlock();
+    auto buffer = input;
+    juce::MidiBuffer midi;
+    BenchSupport::runBlocks (state, [&] {
+        buffer.makeCopyOf (input, true);
+        processor.processBlock (buffer, midi);
+    });
+}
+} // namespace
+
+BENCHMARK (BM_SaturationSlot)->DenseRange (0, 4)->MinTime (0.5);
+BENCHMARK (BM_SaturationSlotParametersMoving)->Arg (0)->Arg (1)->MinTime (0.5);
+BENCHMARK (BM_MainChainWithSaturationPlaying)->MinTime (1.0);
