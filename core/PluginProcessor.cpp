@@ -3,6 +3,7 @@
 #include "core/MidSideProcessor.h"
 #include "core/ParameterBinding.h"
 #include "core/StateStream.h"
+#include "dsp/SampleGuard.h"
 
 namespace
 {
@@ -250,6 +251,11 @@ void ZUVBasePluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
         juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) numOutputs, (size_t) start,
                                             (size_t) numSamples);
         juce::dsp::ProcessContextReplacing<float> context (block);
+
+        // One NaN or absurd sample from the host would otherwise live on in every filter and
+        // delay of the chain; it is cleaned once here, where it enters.
+        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+            SampleGuard::sanitise (block.getChannelPointer (ch), (size_t) numSamples);
 
         inputGain.process (context);
         inputMeterFifo.push (block);
