@@ -2,21 +2,330 @@
 
 #include "core/ParameterBinding.h"
 
-ResamplingProcessor::ResamplingProcessor() = default;
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+// Anything beyond this magnitude (and any non-finite sample) is a fault upstream; letting it
+// into the crossover would leave the filters' state broken for good.
+constexpr float maxInputMagnitude = 1000.0f;
+
+float clean (float x) noexcept
+{
+    return std::isfinite (x) ? juce::jlimit (-maxInputMagnitude, maxInputMagnitude, x) : 0.0f;
+}
+
+std::uint32_t drawSeed()
+{
+    std::uint32_t seed = 0;
+    do
+        seed = 0u - (std::uint32_t) std::rand();
+    while (seed < 0x4002u);
+    return seed;
+}
+} // namespace
+
+//==============================================================================
+ResamplingCrusher::ResamplingCrusher()
+{
+    for (auto& lane : lanes)
+        lane.randomState = drawSeed();
+}
+
+void ResamplingCrusher::process (float* left, float* right, int numSamples, const Settings& settings) noexcept
+{
+    const auto m = settings.mode;
+    const auto d = settings.degrade;
+    const auto b = settings.crush;
+    const auto s = settings.smoothing;
+
+    const auto stepTarget = juce::jmin (d * d * d + 0.0005f, 1.0f);
+    const auto quantumTarget = (1.0f - b) * (1.0f - b) * (1.0f - b) / 3.0f;
+    const auto newWeight = (stepTarget + 1.0f) * 0.5f;
+    const auto oldWeight = (1.0f - stepTarget) * 0.5f;
+    const auto k = (1.0f - s) * (1.0f - s) * (1.0f - s);
+    const bool dither = m == 0.0f;
+    const auto gain = settings.outputGain;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float x[2] { left[i], right[i] };
+
+        step = (step * 999.0f + stepTarget) / 1000.0f;
+        quantum = (quantum * 999.0f + quantumTarget) / 1000.0f;
+        phase += step;
+
+        const bool takeSample = phase > 1.0f;
+        if (takeSample)
+            phase -= 1.0f;
+
+        const bool quantise = quantum > 0.0005f;
+        float out[2];
+
+        for (size_t l = 0; l < 2; ++l)
+        {
+            auto& lane = lanes[l];
+
+            float h;
+            if (takeSample)
+            {
+                const auto v = x[l] * (1.0f - phase) + lane.previousInput * phase;
+                h = v * newWeight + lane.heldValue * oldWeight;
+                lane.heldValue = v;
+            }
+            else
+            {
+                h = lane.heldValue;
+            }
+
+            float y = h;
+            if (h != lane.lastOutput)
+            {
+                lane.lastOutput = h;
+                y = m * h + (1.0f - m) * lane.previousInput;
+            }
+
+            const auto t = juce::jmin (std::abs (y), 1.0f);
+            const auto u = std::copysign (compandingConstant * std::log (1.0f + 255.0f * t), y);
+            auto z = m * y + (1.0f - m) * u;
+
+            if (quantise)
+                z = std::copysign (std::ceil (std::abs (z) / quantum) * quantum * (1.0f - quantum), z);
+
+            const auto e = std::abs (z) > 1.0f ? 8.0f : 8.0f * std::abs (z);
+            const auto w = std::copysign ((std::exp2 (e) - 1.0f) / 255.0f, z);
+            const auto r = m * z + (1.0f - m) * w;
+
+            lane.smoothingState += (r - lane.smoothingState) * k;
+            lane.previousInput = x[l];
+
+            auto o = lane.smoothingState;
+            if (dither)
+            {
+                int exponent = 0;
+                std::frexp (lane.smoothingState, &exponent);
+                lane.randomState ^= lane.randomState << 13;
+                lane.randomState ^= lane.randomState >> 17;
+                lane.randomState ^= lane.randomState << 5;
+                const auto centred = (float) lane.randomState - 2147483648.0f;
+                o = (float) ((double) lane.smoothingState
+                             + std::ldexp (1.0, exponent + 62) * (double) centred * 5.5e-36);
+            }
+
+            out[l] = o * gain;
+        }
+
+        left[i] = out[0];
+        right[i] = out[1];
+    }
+}
+
+//==============================================================================
+ResamplingProcessor::ResamplingProcessor()
+{
+    lowSplitLowPass.setType (Filter::Type::lowpass);
+    lowBandAllPass.setType (Filter::Type::allpass);
+    lowSplitHighPass.setType (Filter::Type::highpass);
+    highSplitLowPass.setType (Filter::Type::lowpass);
+    highSplitHighPass.setType (Filter::Type::highpass);
+
+    for (auto& eq : cutEQs)
+    {
+        eq.lowCutSlope = EQ::Slope_48;
+        eq.coefficientsDirty = true;
+    }
+}
+
 ResamplingProcessor::~ResamplingProcessor() = default;
 
-void ResamplingProcessor::prepare (const juce::dsp::ProcessSpec&) {}
-void ResamplingProcessor::process (const juce::dsp::ProcessContextReplacing<float>&) {}
+void ResamplingProcessor::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = spec.sampleRate > 0.0 ? spec.sampleRate : 44100.0;
+    preparedChannels = (int) juce::jmax (1u, spec.numChannels);
+    maxBlockSize = (int) juce::jmax (1u, spec.maximumBlockSize);
+    const juce::dsp::ProcessSpec safeSpec { sampleRate, (juce::uint32) maxBlockSize, (juce::uint32) preparedChannels };
+
+    for (auto* filter : { &lowSplitLowPass, &lowBandAllPass, &lowSplitHighPass, &highSplitLowPass, &highSplitHighPass })
+        filter->prepare (safeSpec);
+
+    for (auto& buffer : bandBuffers)
+        if (buffer.getNumChannels() != preparedChannels || buffer.getNumSamples() != maxBlockSize)
+            buffer.setSize (preparedChannels, maxBlockSize);
+
+    const auto rampSteps = (int) std::floor (sampleRate * 0.05);
+    lowCutRamp.reset (rampSteps);
+    highCutRamp.reset (rampSteps);
+    lowCutRamp.setCurrentAndTargetValue (lowTarget.load());
+    highCutRamp.setCurrentAndTargetValue (highTarget.load());
+
+    // The filters were just re-derived at the new rate with whatever cut-off they had, which may
+    // lie above the new Nyquist; set them to the ramps' values before anything runs.
+    appliedLow = appliedHigh = -1.0f;
+    setCutoffs (lowCutRamp.getCurrentValue(), highCutRamp.getCurrentValue());
+
+    oversampler.initProcessing ((size_t) maxBlockSize);
+    oversampler.reset();
+
+    for (auto& eq : cutEQs)
+        eq.prepare (safeSpec);
+}
+
 void ResamplingProcessor::reset() {}
-void ResamplingProcessor::parameterChanged (const juce::String&, float) {}
-void ResamplingProcessor::applyAll() {}
+
+void ResamplingProcessor::parameterChanged (const juce::String& id, float v)
+{
+    namespace ids = ResamplingIDs;
+
+    if (id == ids::bypass)
+    {
+        bypass = v != 0.0f;
+        return;
+    }
+
+    if (id == ids::mode)
+        mode = v;
+    else if (id == ids::downsample)
+        degradeFactor = (v + 100.0f) / 100.0f;
+    else if (id == ids::bitCrush)
+        crushFactor = 1.0f - v / 100.0f;
+    else if (id == ids::smooth)
+        smoothingAmount = 0.3f * v / 100.0f;
+    else if (id == ids::lowCutoff)
+        lowCut = v;
+    else if (id == ids::highCutoff)
+        highCut = v;
+    else
+        return;
+
+    applyAll();
+}
+
+void ResamplingProcessor::applyAll()
+{
+    const auto level = juce::jlimit (0.0f, 1.0f, masterLevel.load());
+
+    const auto degrade = 1.0f + (degradeFactor.load() - 1.0f) * level;
+    const auto crush = 1.0f + (crushFactor.load() - 1.0f) * level;
+    effectiveDegradeFactor = degrade;
+    effectiveCrushFactor = crush;
+    effectiveSmoothing = smoothingAmount.load() * level;
+
+    const auto low = 20.0f * std::pow (juce::jmax (0.0f, lowCut.load()) / 20.0f, level);
+    const auto high = 20000.0f * std::pow (juce::jmax (0.0f, highCut.load()) / 20000.0f, level);
+    lowTarget = std::isfinite (low) ? juce::jlimit (20.0f, 20000.0f, low) : 20.0f;
+    highTarget = std::isfinite (high) ? juce::jlimit (20.0f, 20000.0f, high) : 20000.0f;
+
+    outputGain = mode.load() > 0.5f ? 0.75f * crush + 0.25f : 1.0f;
+}
+
+void ResamplingProcessor::setCutoffs (float low, float high)
+{
+    const auto ceiling = (float) juce::jmax (1.0, sampleRate * maxCutoffRatio);
+    const auto floor = juce::jmin (20.0f, ceiling);
+    low = juce::jlimit (floor, ceiling, low);
+    high = juce::jlimit (floor, ceiling, high);
+
+    if (low != appliedLow)
+    {
+        appliedLow = low;
+        lowSplitLowPass.setCutoffFrequency (low);
+        lowSplitHighPass.setCutoffFrequency (low);
+    }
+    if (high != appliedHigh)
+    {
+        appliedHigh = high;
+        lowBandAllPass.setCutoffFrequency (high);
+        highSplitLowPass.setCutoffFrequency (high);
+        highSplitHighPass.setCutoffFrequency (high);
+    }
+}
+
+void ResamplingProcessor::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    if (bypass.load() || maxBlockSize <= 0)
+        return;
+
+    auto block = context.getOutputBlock();
+    const auto channels = juce::jmin (block.getNumChannels(), (size_t) juce::jmin (2, preparedChannels));
+    if (channels == 0 || block.getNumSamples() == 0)
+        return;
+
+    if (const auto target = lowTarget.load(); target != lowCutRamp.getTargetValue())
+        lowCutRamp.setTargetValue (target);
+    if (const auto target = highTarget.load(); target != highCutRamp.getTargetValue())
+        highCutRamp.setTargetValue (target);
+
+    auto usable = block.getSubsetChannelBlock (0, channels);
+    for (size_t start = 0; start < usable.getNumSamples(); start += (size_t) maxBlockSize)
+        processChunk (usable.getSubBlock (start, juce::jmin ((size_t) maxBlockSize, usable.getNumSamples() - start)));
+}
+
+void ResamplingProcessor::processChunk (juce::dsp::AudioBlock<float> block)
+{
+    const auto numChannels = (int) block.getNumChannels();
+    const auto numSamples = (int) block.getNumSamples();
+
+    auto& lowBuffer = bandBuffers[0];
+    auto& midBuffer = bandBuffers[1];
+    auto& highBuffer = bandBuffers[2];
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        const auto* in = block.getChannelPointer ((size_t) ch);
+        auto* low = lowBuffer.getWritePointer (ch);
+        auto* mid = midBuffer.getWritePointer (ch);
+        for (int i = 0; i < numSamples; ++i)
+            low[i] = mid[i] = clean (in[i]);
+    }
+
+    lowCutRamp.skip (numSamples);
+    highCutRamp.skip (numSamples);
+    setCutoffs (lowCutRamp.getCurrentValue(), highCutRamp.getCurrentValue());
+
+    auto bandBlock = [&] (juce::AudioBuffer<float>& buffer) {
+        return juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, (size_t) numChannels).getSubBlock (
+            0, (size_t) numSamples);
+    };
+    auto lowBlock = bandBlock (lowBuffer);
+    auto midBlock = bandBlock (midBuffer);
+    auto highBlock = bandBlock (highBuffer);
+
+    using Context = juce::dsp::ProcessContextReplacing<float>;
+    lowSplitLowPass.process (Context (lowBlock));
+    lowBandAllPass.process (Context (lowBlock));
+    lowSplitHighPass.process (Context (midBlock));
+    highBlock.copyFrom (midBlock);
+    highSplitLowPass.process (Context (midBlock));
+    highSplitHighPass.process (Context (highBlock));
+
+    ResamplingCrusher::Settings settings;
+    settings.mode = mode.load();
+    settings.degrade = effectiveDegradeFactor.load();
+    settings.crush = effectiveCrushFactor.load();
+    settings.smoothing = effectiveSmoothing.load();
+    settings.outputGain = outputGain.load();
+    crusher.process (midBuffer.getWritePointer (0), midBuffer.getWritePointer (numChannels > 1 ? 1 : 0), numSamples,
+                     settings);
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto* out = block.getChannelPointer ((size_t) ch);
+        const auto* low = lowBuffer.getReadPointer (ch);
+        const auto* mid = midBuffer.getReadPointer (ch);
+        const auto* high = highBuffer.getReadPointer (ch);
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = low[i] + mid[i] + high[i];
+    }
+}
 
 void ResamplingProcessor::bindParameters (juce::AudioProcessorValueTreeState& apvts)
 {
-    using namespace ResamplingIDs;
-    Binding::fillList (apvts, parameters, { bypass, mode, downsample, bitCrush, smooth, lowCutoff, highCutoff });
-    parameterChanged (bypass, Binding::value (apvts, bypass));
-    for (const auto& id : { mode, downsample, bitCrush, smooth, lowCutoff, highCutoff })
+    namespace ids = ResamplingIDs;
+    Binding::fillList (apvts, parameters,
+                       { ids::bypass, ids::mode, ids::downsample, ids::bitCrush, ids::smooth, ids::lowCutoff, ids::highCutoff });
+    parameterChanged (ids::bypass, Binding::value (apvts, ids::bypass));
+    for (const auto& id : { ids::mode, ids::downsample, ids::bitCrush, ids::smooth, ids::lowCutoff, ids::highCutoff })
     {
         parameterChanged (id, Binding::value (apvts, id));
         applyAll();
@@ -25,6 +334,7 @@ void ResamplingProcessor::bindParameters (juce::AudioProcessorValueTreeState& ap
 
 void ResamplingProcessor::registerListeners (juce::AudioProcessorValueTreeState& apvts)
 {
-    using namespace ResamplingIDs;
-    Binding::listen (apvts, *this, { bypass, mode, downsample, bitCrush, smooth, lowCutoff, highCutoff });
+    namespace ids = ResamplingIDs;
+    Binding::listen (apvts, *this,
+                     { ids::bypass, ids::mode, ids::downsample, ids::bitCrush, ids::smooth, ids::lowCutoff, ids::highCutoff });
 }
