@@ -45,7 +45,7 @@ float powerOfTwoOfExponent (float x) noexcept
     return std::bit_cast<float> ((std::uint32_t) (biased + 1) << 23);
 }
 
-float emphasisStage (float x, float k, float gainNow, float gainPrevious, float amountScale,
+forcedinline float emphasisStage (float x, float k, float gainNow, float gainPrevious, float amountScale,
                      float& lowpass, float& previous, float& amount) noexcept
 {
     lowpass = lowpass * (1.0f - k) + x * k;
@@ -178,7 +178,7 @@ TapeSaturation::BlockValues TapeSaturation::deriveBlockValues()
     return v;
 }
 
-float TapeSaturation::processFrontEnd (int ch, float x, const BlockValues& v) noexcept
+forcedinline float TapeSaturation::processFrontEnd (int ch, float x, const BlockValues& v) noexcept
 {
     if (! std::isfinite (x))
         x = 0.0f;
@@ -221,7 +221,7 @@ float TapeSaturation::flutter (int ch, float x, const BlockValues& v) noexcept
     return (1.0f - f) * line[(size_t) i1] + f * line[(size_t) i2];
 }
 
-float TapeSaturation::processBackEnd (int ch, float x, const BlockValues& v) noexcept
+forcedinline float TapeSaturation::processBackEnd (int ch, float x, const BlockValues& v) noexcept
 {
     // Bias: a chain of slew limiters with golden-ratio spaced thresholds.
     if (std::abs (v.slewLevel) > 0.001f)
