@@ -1,10 +1,228 @@
 #include "dsp/HybridReverb.h"
 
+#if defined(QUILLMOOR_HAS_BINARY_DATA) && QUILLMOOR_HAS_BINARY_DATA && __has_include("MyBinaryData.h")
+ #include "MyBinaryData.h"
+ #define QUILLMOOR_REVERB_HAS_RESPONSES 1
+#else
+ #define QUILLMOOR_REVERB_HAS_RESPONSES 0
+#endif
+
 namespace ZUVaudio
 {
-HybridReverb::HybridReverb() = default;
+namespace
+{
+constexpr float wanderMs = 0.2f;
+constexpr double fadeSeconds = 0.012;
+
+HybridReverb::ReverbType toType (int index)
+{
+    return (HybridReverb::ReverbType) juce::jlimit (0, HybridReverb::numTypes - 1, index);
+}
+
+std::array<HybridReverb::ImpulseResponseEntry, HybridReverb::numTypes> makeImpulseResponseTable()
+{
+#if QUILLMOOR_REVERB_HAS_RESPONSES
+    return { { { "Spring", MyBinaryData::Spring_IR_Short_wav, (size_t) MyBinaryData::Spring_IR_Short_wavSize },
+               { "Room", MyBinaryData::Room_IR_wav, (size_t) MyBinaryData::Room_IR_wavSize },
+               { "Hall", MyBinaryData::hall_chamber_stereo_wav, (size_t) MyBinaryData::hall_chamber_stereo_wavSize },
+               { "Chamber", MyBinaryData::drum_chamber_tiled_bathroom_wav,
+                 (size_t) MyBinaryData::drum_chamber_tiled_bathroom_wavSize },
+               { "Plate", MyBinaryData::Plate_IR_3sec_wav, (size_t) MyBinaryData::Plate_IR_3sec_wavSize } } };
+#else
+    return { { { "Spring", nullptr, 0 },
+               { "Room", nullptr, 0 },
+               { "Hall", nullptr, 0 },
+               { "Chamber", nullptr, 0 },
+               { "Plate", nullptr, 0 } } };
+#endif
+}
+} // namespace
+
+const std::array<HybridReverb::TypeSettings, HybridReverb::numTypes> HybridReverb::typeSettings { {
+    { 40.0f, 3.0f, 2.1f, 6.8f, 0.1f, 0.4f },
+    { 20.0f, 1.2f, 0.5f, 1.5f, 0.1f, 0.4f },
+    { 80.0f, 1.5f, 1.1f, 4.8f, 0.2f, 0.6f },
+    { 60.0f, 1.9f, 1.0f, 3.7f, 0.1f, 0.4f },
+    { 50.0f, 1.2f, 0.8f, 6.2f, 0.1f, 0.4f },
+} };
+
+HybridReverb::HybridReverb() : impulseResponses (makeImpulseResponseTable())
+{
+    algorithmicReverb.setRoomSizeMs (80.0f);
+    algorithmicReverb.decayTime = 10.5f;
+    algorithmicReverb.feedbackGain = AlgorithmicReverb::feedbackGainFor (10.5f, algorithmicReverb.roomSizeInForce.load());
+    algorithmicReverb.wetAmount = 1.0f;
+
+    for (const auto& entry : impulseResponses)
+    {
+        auto convolver = std::make_unique<WDLConvolver>();
+        convolver->load (entry.data, entry.size);
+        convolvers.push_back (std::move (convolver));
+    }
+}
+
 HybridReverb::~HybridReverb() = default;
-void HybridReverb::prepare (const juce::dsp::ProcessSpec&) {}
-void HybridReverb::process (const juce::dsp::ProcessContextReplacing<float>&) {}
-void HybridReverb::reset() {}
+
+bool HybridReverb::loadResponse (int type, const void* data, size_t numBytes)
+{
+    if (type < 0 || type >= (int) convolvers.size())
+        return false;
+    return convolvers[(size_t) type]->load (data, numBytes);
+}
+
+float HybridReverb::decayTimeFor (float control, float decayMin, float decayMax)
+{
+    return juce::jlimit (0.1f, 20.0f, decayMin + (decayMax - decayMin) * control / 100.0f);
+}
+
+void HybridReverb::applyDecay (float control)
+{
+    const auto seconds = decayTimeFor (control, decayMinimum.load(), decayMaximum.load());
+    algorithmicReverb.decayTime = seconds;
+    algorithmicReverb.feedbackGain = AlgorithmicReverb::feedbackGainFor (seconds, algorithmicReverb.roomSizeInForce.load());
+    appliedDecayControl = control;
+}
+
+void HybridReverb::applyReverbTypeImmediately (ReverbType type)
+{
+    type = toType ((int) type);
+    currentType = type;
+
+    const auto& settings = typeSettings[(size_t) type];
+    algorithmicReverb.setRoomSizeMs (settings.roomSizeMs);
+    algorithmicReverb.setSpinHz (settings.spinHz);
+    algorithmicReverb.setWanderMs (wanderMs);
+    decayMinimum.exchange (settings.decayMin);
+    decayMaximum.exchange (settings.decayMax);
+    applyDecay (decayControl.load());
+    convolutionGain = settings.convolutionGain;
+    algorithmicGain = settings.algorithmicGain;
+
+    for (auto& convolver : convolvers)
+        convolver->clearInput = true;
+
+    // The new type's convolver still holds the input it heard when it was last in use; without
+    // clearing it, that old input would ring out again as reflections of a sound long gone.
+    if ((size_t) type < convolvers.size())
+        convolvers[(size_t) type]->reset();
+
+    algorithmicReverb.reset();
+
+    if (! convolutionBuffer.hasBeenCleared())
+        convolutionBuffer.clear();
+    if (! lateBuffer.hasBeenCleared())
+        lateBuffer.clear();
+}
+
+void HybridReverb::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = spec.sampleRate > 0.0 ? spec.sampleRate : 44100.0;
+    channels = juce::jmax ((juce::uint32) 1, spec.numChannels);
+    maximumBlockSize = juce::jmax ((juce::uint32) 1, spec.maximumBlockSize);
+
+    for (auto& convolver : convolvers)
+        convolver->prepare (sampleRate, (int) channels, (int) maximumBlockSize);
+
+    algorithmicReverb.prepare ({ sampleRate, maximumBlockSize, 2 });
+
+    if (convolutionBuffer.getNumChannels() != (int) channels || convolutionBuffer.getNumSamples() != (int) maximumBlockSize)
+        convolutionBuffer.setSize ((int) channels, (int) maximumBlockSize);
+    const auto lateChannels = juce::jmax (2, (int) channels);
+    if (lateBuffer.getNumChannels() != lateChannels || lateBuffer.getNumSamples() != (int) maximumBlockSize)
+        lateBuffer.setSize (lateChannels, (int) maximumBlockSize);
+    convolutionBuffer.clear();
+    lateBuffer.clear();
+
+    fadeStep = 1.0f / (float) juce::jmax ((int) (sampleRate * fadeSeconds), 1);
+    fadeState = idle;
+    fadeGain = 1.0f;
+
+    applyReverbTypeImmediately (toType (targetType.load()));
+    prepared = true;
+}
+
+void HybridReverb::reset()
+{
+    for (auto& convolver : convolvers)
+        convolver->reset();
+    algorithmicReverb.reset();
+    if (! convolutionBuffer.hasBeenCleared())
+        convolutionBuffer.clear();
+    if (! lateBuffer.hasBeenCleared())
+        lateBuffer.clear();
+}
+
+void HybridReverb::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    const auto& block = context.getOutputBlock();
+    const auto numSamples = block.getNumSamples();
+    if (! prepared || block.getNumChannels() < 1 || numSamples < 1)
+        return;
+
+    juce::ScopedNoDenormals noDenormals;
+
+    // Larger blocks than announced are taken in announced-size pieces.
+    for (size_t start = 0; start < numSamples; start += maximumBlockSize)
+        processChunk (block.getSubBlock (start, juce::jmin ((size_t) maximumBlockSize, numSamples - start)));
+}
+
+void HybridReverb::processChunk (const juce::dsp::AudioBlock<float>& block)
+{
+    const auto numChannels = (int) block.getNumChannels();
+    const auto n = (int) block.getNumSamples();
+
+    const auto control = decayControl.load (std::memory_order_relaxed);
+    if (control != appliedDecayControl)
+        applyDecay (control);
+
+    if (toType (targetType.load (std::memory_order_relaxed)) != currentType && fadeState != fadingOut)
+        fadeState = fadingOut;
+
+    const auto convolutionChannels = juce::jmin (numChannels, convolutionBuffer.getNumChannels());
+    for (int ch = 0; ch < convolutionChannels; ++ch)
+        convolutionBuffer.copyFrom (ch, 0, block.getChannelPointer ((size_t) ch), n);
+
+    auto* const* convolution = convolutionBuffer.getArrayOfWritePointers();
+    convolvers[(size_t) currentType]->process (convolution, convolutionChannels, n);
+
+    lateBuffer.copyFrom (0, 0, convolutionBuffer, 0, 0, n);
+    lateBuffer.copyFrom (1, 0, convolutionBuffer, juce::jmin (1, convolutionChannels - 1), 0, n);
+    juce::dsp::AudioBlock<float> lateBlock (lateBuffer.getArrayOfWritePointers(), 2, (size_t) n);
+    algorithmicReverb.process (juce::dsp::ProcessContextReplacing<float> (lateBlock));
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto* out = block.getChannelPointer ((size_t) ch);
+        const auto* early = convolution[juce::jmin (ch, convolutionChannels - 1)];
+        const auto* late = lateBuffer.getReadPointer (juce::jmin (ch, 1));
+        for (int i = 0; i < n; ++i)
+            out[i] = convolutionGain * early[i] + algorithmicGain * late[i];
+    }
+
+    if (fadeState == fadingOut)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            for (int ch = 0; ch < numChannels; ++ch)
+                block.getChannelPointer ((size_t) ch)[i] *= fadeGain;
+            fadeGain = juce::jmax (fadeGain - fadeStep, 0.0f);
+        }
+        if (fadeGain <= 0.0f)
+        {
+            applyReverbTypeImmediately (toType (targetType.load (std::memory_order_relaxed)));
+            fadeState = fadingIn;
+        }
+    }
+    else if (fadeState == fadingIn)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            for (int ch = 0; ch < numChannels; ++ch)
+                block.getChannelPointer ((size_t) ch)[i] *= fadeGain;
+            fadeGain = juce::jmin (fadeGain + fadeStep, 1.0f);
+        }
+        if (fadeGain >= 1.0f)
+            fadeState = idle;
+    }
+}
 } // namespace ZUVaudio

@@ -4,40 +4,258 @@
 
 namespace ZUVaudio
 {
-Reverb::Reverb() = default;
-Reverb::~Reverb() = default;
-
-void Reverb::prepare (const juce::dsp::ProcessSpec& spec)
+namespace
 {
-    duckingCompressor.prepare (spec);
-    hybridReverb.prepare (spec);
+constexpr double rampSeconds = 0.05;
+constexpr float lowestCut = 20.0f, highestCut = 20000.0f;
+
+// Cut-off frequencies stay clear of Nyquist at every host rate.
+float designableFrequency (float hz, double sampleRate)
+{
+    return juce::jlimit (lowestCut, (float) (sampleRate * 0.45), hz);
 }
 
-void Reverb::process (const juce::dsp::ProcessContextReplacing<float>&) {}
-void Reverb::reset() { hybridReverb.reset(); }
+void setTarget (juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& smoother, float target)
+{
+    if (std::abs (smoother.getTargetValue() - target) > std::numeric_limits<float>::epsilon())
+        smoother.setTargetValue (target);
+}
+} // namespace
+
+Reverb::Reverb()
+{
+    mixer.setMixingRule (juce::dsp::DryWetMixingRule::balanced);
+    lowCutFilter.setType (juce::dsp::LinkwitzRileyFilterType::highpass);
+    highCutFilter.setType (juce::dsp::LinkwitzRileyFilterType::lowpass);
+    lowCutFilter.setCutoffFrequency (2000.0f);
+    highCutFilter.setCutoffFrequency (2000.0f);
+
+    // Ducking: the wet signal drops by 0.9 dB per dB that the input rises above -40 dB, within the
+    // range that the duck amount sets.
+    duckingCompressor.setThreshold (-40.0f);
+    duckingCompressor.setAttackTime (0.02f);
+    duckingCompressor.setReleaseTime (0.25f);
+    duckingCompressor.setRatio (10.0f);
+    duckingCompressor.slope = -0.9f;
+    duckingCompressor.useSideChain = true;
+    duckingCompressor.autoMakeup = false;
+
+    applyAll();
+}
+
+Reverb::~Reverb() = default;
+
+void Reverb::applyAll()
+{
+    const auto level = masterLevel.load();
+
+    mixTarget = juce::jlimit (0.0f, 1.0f, mix.load() * level);
+    duckRangeTarget = (0.0f - duck.load() * 20.0f / 100.0f) * level;
+    hybridReverb.decayControl = decay.load() * level;
+    widthTarget = width.load() * level;
+    lowCutTarget = juce::jlimit (lowestCut, highestCut, lowestCut * std::pow (lowCut.load() / lowestCut, level));
+    highCutTarget = juce::jlimit (lowestCut, highestCut, highestCut * std::pow (highCut.load() / highestCut, level));
+}
 
 void Reverb::parameterChanged (const juce::String& id, float v)
 {
+    if (! std::isfinite (v))
+        return;
+
     if (id == ReverbIDs::bypass)
+    {
         bypassed = ! juce::approximatelyEqual (v, 0.0f);
-    else if (id == ReverbIDs::choices)
+        return;
+    }
+    if (id == ReverbIDs::choices)
     {
         reverbType = (int) v;
-        hybridReverb.reverbType = (int) v;
+        hybridReverb.targetType = juce::jlimit (0, HybridReverb::numTypes - 1, (int) v);
+        return;
+    }
+
+    if (id == ReverbIDs::mix)
+        mix = v * 0.5f / 100.0f;
+    else if (id == ReverbIDs::decay)
+        decay = v;
+    else if (id == ReverbIDs::width)
+        width = v / 100.0f;
+    else if (id == ReverbIDs::duck)
+        duck = v;
+    else if (id == ReverbIDs::lowCut)
+        lowCut = v;
+    else if (id == ReverbIDs::highCut)
+        highCut = v;
+    else
+        return;
+
+    applyAll();
+}
+
+void Reverb::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = spec.sampleRate > 0.0 ? spec.sampleRate : 44100.0;
+    const juce::dsp::ProcessSpec safeSpec { sampleRate, juce::jmax ((juce::uint32) 1, spec.maximumBlockSize),
+                                            juce::jmax ((juce::uint32) 1, spec.numChannels) };
+
+    hybridReverb.prepare (safeSpec);
+
+    mixer.setWetMixProportion (mixTarget.load());
+    appliedMix = mixTarget.load();
+    mixer.prepare (safeSpec);
+    duckingCompressor.prepare (safeSpec);
+
+    // The key buffer gets its final size here, so the first ducked block does not have to grow it.
+    auto& key = duckingCompressor.sideChainBuffer;
+    if (key.getNumChannels() < (int) safeSpec.numChannels || key.getNumSamples() < (int) safeSpec.maximumBlockSize)
+        key.setSize (juce::jmax (key.getNumChannels(), (int) safeSpec.numChannels),
+                     juce::jmax (key.getNumSamples(), (int) safeSpec.maximumBlockSize));
+    key.clear();
+
+    if (workBuffer.getNumChannels() != (int) safeSpec.numChannels
+        || workBuffer.getNumSamples() != (int) safeSpec.maximumBlockSize)
+        workBuffer.setSize ((int) safeSpec.numChannels, (int) safeSpec.maximumBlockSize);
+    workBuffer.clear();
+    lowCutFilter.prepare (safeSpec);
+    highCutFilter.prepare (safeSpec);
+
+    const auto steps = (int) std::floor (sampleRate * rampSeconds);
+    for (auto* smoother : { &smoothedLowCut, &smoothedHighCut, &smoothedWidth })
+        smoother->reset (steps);
+    smoothedLowCut.setCurrentAndTargetValue (lowCutTarget.load());
+    smoothedHighCut.setCurrentAndTargetValue (highCutTarget.load());
+    smoothedWidth.setCurrentAndTargetValue (widthTarget.load());
+    lastLowCut = lastHighCut = -1.0f;
+
+    appliedDuckRange = 1.0f;
+    prepared = true;
+}
+
+void Reverb::reset() { hybridReverb.reset(); }
+
+void Reverb::takeTargets()
+{
+    const auto newMix = mixTarget.load (std::memory_order_relaxed);
+    if (newMix != appliedMix)
+    {
+        mixer.setWetMixProportion (newMix);
+        appliedMix = newMix;
+    }
+
+    const auto newRange = duckRangeTarget.load (std::memory_order_relaxed);
+    if (newRange != appliedDuckRange)
+    {
+        duckingCompressor.range = newRange;
+        duckingCompressor.applyAll();
+        appliedDuckRange = newRange;
+    }
+
+    setTarget (smoothedWidth, widthTarget.load (std::memory_order_relaxed));
+    setTarget (smoothedLowCut, lowCutTarget.load (std::memory_order_relaxed));
+    setTarget (smoothedHighCut, highCutTarget.load (std::memory_order_relaxed));
+}
+
+void Reverb::setFilterFrequencies (int numSamples)
+{
+    const auto low = smoothedLowCut.skip (numSamples);
+    const auto high = smoothedHighCut.skip (numSamples);
+
+    if (low != lastLowCut)
+    {
+        lowCutFilter.setCutoffFrequency (designableFrequency (low, sampleRate));
+        lastLowCut = low;
+    }
+    if (high != lastHighCut)
+    {
+        highCutFilter.setCutoffFrequency (designableFrequency (high, sampleRate));
+        lastHighCut = high;
     }
 }
 
-void Reverb::applyAll() {}
+void Reverb::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    if (bypassed.load() || ! prepared)
+        return;
+
+    const auto& block = context.getOutputBlock();
+    const auto numSamples = block.getNumSamples();
+    if (numSamples == 0 || block.getNumChannels() == 0)
+        return;
+
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto piece = (size_t) workBuffer.getNumSamples();
+    for (size_t start = 0; start < numSamples; start += piece)
+        processChunk (block.getSubBlock (start, juce::jmin (piece, numSamples - start)));
+}
+
+void Reverb::processChunk (const juce::dsp::AudioBlock<float>& block)
+{
+    const auto n = (int) block.getNumSamples();
+    const auto wetChannels = juce::jmin ((int) block.getNumChannels(), workBuffer.getNumChannels());
+
+    takeTargets();
+    mixer.pushDrySamples (block.getSubsetChannelBlock (0, (size_t) wetChannels));
+
+    for (int ch = 0; ch < wetChannels; ++ch)
+    {
+        const auto* in = block.getChannelPointer ((size_t) ch);
+        auto* wet = workBuffer.getWritePointer (ch);
+        for (int i = 0; i < n; ++i)
+            wet[i] = std::isfinite (in[i]) ? juce::jlimit (-wetInputLimit, wetInputLimit, in[i]) : 0.0f;
+    }
+
+    juce::dsp::AudioBlock<float> wetBlock (workBuffer.getArrayOfWritePointers(), (size_t) wetChannels, (size_t) n);
+    juce::dsp::ProcessContextReplacing<float> wetContext (wetBlock);
+
+    setFilterFrequencies (n);
+    lowCutFilter.process (wetContext);
+    highCutFilter.process (wetContext);
+
+    if (duck.load (std::memory_order_relaxed) > 0.0f)
+    {
+        auto& key = duckingCompressor.sideChainBuffer;
+        for (int ch = 0; ch < juce::jmin (wetChannels, key.getNumChannels()); ++ch)
+            key.copyFrom (ch, 0, workBuffer, ch, 0, juce::jmin (workBuffer.getNumSamples(), key.getNumSamples()));
+        hybridReverb.process (wetContext);
+        duckingCompressor.process (wetContext);
+    }
+    else
+    {
+        hybridReverb.process (wetContext);
+    }
+
+    // Channels beyond the prepared ones (never sent by a host that keeps its layout) stay dry.
+    for (int ch = 0; ch < wetChannels; ++ch)
+        block.getSingleChannelBlock ((size_t) ch).copyFrom (wetBlock.getSingleChannelBlock ((size_t) ch));
+
+    if (wetChannels >= 2)
+    {
+        auto* left = block.getChannelPointer (0);
+        auto* right = block.getChannelPointer (1);
+        for (int i = 0; i < n; ++i)
+        {
+            const auto w = smoothedWidth.getNextValue();
+            const auto mid = (left[i] + right[i]) * 0.5f;
+            const auto side = (left[i] - right[i]) * 0.5f * w;
+            left[i] = mid + side;
+            right[i] = mid - side;
+        }
+    }
+
+    mixer.mixWetSamples (block.getSubsetChannelBlock (0, (size_t) wetChannels));
+}
 
 void Reverb::bindParameters (juce::AudioProcessorValueTreeState& apvts)
 {
-    using namespace ReverbIDs;
-    Binding::fillList (apvts, parameters, { bypass, choices, decay, duck, mix, lowCut, highCut, width });
-    choiceParameter = Binding::typed<juce::AudioParameterChoice> (apvts, choices);
+    namespace ids = ReverbIDs;
+    Binding::fillList (apvts, parameters,
+                       { ids::bypass, ids::choices, ids::decay, ids::duck, ids::mix, ids::lowCut, ids::highCut, ids::width });
+    choiceParameter = Binding::typed<juce::AudioParameterChoice> (apvts, ids::choices);
 
-    parameterChanged (choices, Binding::value (apvts, choices));
-    parameterChanged (bypass, Binding::value (apvts, bypass));
-    for (const auto& id : { mix, duck, decay, lowCut, highCut, width })
+    parameterChanged (ids::choices, Binding::value (apvts, ids::choices));
+    parameterChanged (ids::bypass, Binding::value (apvts, ids::bypass));
+    for (const auto& id : { ids::mix, ids::duck, ids::decay, ids::lowCut, ids::highCut, ids::width })
     {
         parameterChanged (id, Binding::value (apvts, id));
         applyAll();
@@ -46,7 +264,8 @@ void Reverb::bindParameters (juce::AudioProcessorValueTreeState& apvts)
 
 void Reverb::registerListeners (juce::AudioProcessorValueTreeState& apvts)
 {
-    using namespace ReverbIDs;
-    Binding::listen (apvts, *this, { bypass, mix, choices, duck, lowCut, highCut, width, decay });
+    namespace ids = ReverbIDs;
+    Binding::listen (apvts, *this,
+                     { ids::bypass, ids::mix, ids::choices, ids::duck, ids::lowCut, ids::highCut, ids::width, ids::decay });
 }
 } // namespace ZUVaudio

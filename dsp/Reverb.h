@@ -6,6 +6,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <atomic>
+
 namespace ReverbIDs
 {
 const juce::String bypass { "timeBypass" };
@@ -21,7 +23,13 @@ const juce::String choices { "reverbChoices" };
 
 namespace ZUVaudio
 {
-// Shell: the reverb slot's interface; the reverb itself comes later.
+// The reverb slot: cut filters on what enters the hybrid reverb, ducking of the wet signal by the
+// input, width of the wet signal, and the wet signal added on top of the unchanged dry one. The
+// master level scales every setting, so turning it down weakens the whole reverb.
+//
+// Parameter listeners may run on any thread. They only store values and derived targets in
+// atomics; the audio thread picks the targets up at the start of each block and is the only one
+// that touches the mixer, the ramps, the filters and the ducking compressor.
 class Reverb : public juce::dsp::ProcessorBase,
                public juce::AudioProcessorValueTreeState::Listener
 {
@@ -39,13 +47,44 @@ public:
     void bindParameters (juce::AudioProcessorValueTreeState& apvts);
     void registerListeners (juce::AudioProcessorValueTreeState& apvts);
 
+    // The wet path is fed at most this far above full scale, so a corrupt or runaway input
+    // cannot fill the reverb's memory with values it would ring out for seconds.
+    static constexpr float wetInputLimit = 32.0f;
+
     ZUVCompressor duckingCompressor;
     HybridReverb hybridReverb;
+    juce::dsp::DryWetMixer<float> mixer { 1024 };
 
     juce::Array<juce::RangedAudioParameter*> parameters;
     juce::AudioParameterChoice* choiceParameter = nullptr;
     std::atomic<int> reverbType { 0 };
-    std::atomic<bool> bypassed { true };
+
+    std::atomic<bool> bypassed { false };
+    std::atomic<float> width { 1.0f };
+    std::atomic<float> mix { 1.0f };
+    std::atomic<float> duck { 0.0f };
     std::atomic<float> masterLevel { 1.0f };
+    double sampleRate = 44100.0;
+    std::atomic<float> decay { 30.0f };
+    std::atomic<float> lowCut { 20.0f };
+    std::atomic<float> highCut { 20000.0f };
+
+    juce::dsp::LinkwitzRileyFilter<float> lowCutFilter, highCutFilter;
+    juce::AudioBuffer<float> workBuffer;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> smoothedLowCut { 20.0f }, smoothedHighCut { 20000.0f },
+        smoothedWidth { 1.0f };
+    float lastLowCut = -1.0f, lastHighCut = -1.0f;
+
+    // Targets derived by applyAll, taken over by the audio thread at the next block.
+    std::atomic<float> mixTarget { 1.0f }, duckRangeTarget { 0.0f }, widthTarget { 1.0f };
+    std::atomic<float> lowCutTarget { 20.0f }, highCutTarget { 20000.0f };
+
+private:
+    void takeTargets();
+    void processChunk (const juce::dsp::AudioBlock<float>& block);
+    void setFilterFrequencies (int numSamples);
+
+    float appliedMix = -1.0f, appliedDuckRange = 1.0f;
+    bool prepared = false;
 };
 } // namespace ZUVaudio

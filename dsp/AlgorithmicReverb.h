@@ -1,0 +1,89 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <random>
+#include <vector>
+
+namespace ZUVaudio
+{
+// The late tail: a stereo input spread over eight channels, smeared by four diffusion stages and
+// fed into an eight-line feedback delay network with slowly modulated lines and a Householder
+// feedback mix.
+class AlgorithmicReverb : public juce::dsp::ProcessorBase
+{
+public:
+    static constexpr int numChannels = 8;
+
+    struct DelayLine
+    {
+        void allocate (int minimumSize);
+        void clear() noexcept;
+
+        std::vector<float> buffer;
+        int writePosition = 0;
+        int mask = 0;
+    };
+
+    struct DiffusionStage
+    {
+        void prepare (double sampleRate, float maximumDelayMs);
+        void configure (double sampleRate, std::mt19937& generator);
+        void processBlock (float* const* channels, int numSamples) noexcept;
+        void clear() noexcept;
+
+        std::array<int, numChannels> delays {};
+        std::array<DelayLine, numChannels> lines;
+        std::array<float, numChannels> signs {};
+        float delayTimeMs = 0.0f;
+    };
+
+    struct Modulator
+    {
+        float sine = 0.0f, cosine = 1.0f;
+        float stepSine = 0.0f, stepCosine = 1.0f;
+    };
+
+    AlgorithmicReverb();
+    ~AlgorithmicReverb() override;
+
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    void reset() override;
+
+    void setRoomSizeMs (float newRoomSizeMs);
+    void setSpinHz (float newSpinHz);
+    // Modulation depth in milliseconds; once prepared it becomes a depth in samples at once.
+    void setWanderMs (float newWanderMs);
+
+    // Per-pass gain that makes a tail fall by 60 dB in decaySeconds for a given room size.
+    static float feedbackGainFor (float decaySeconds, float roomSizeMs);
+
+    double sampleRate = 44100.0;
+    int channels = 2;
+    float roomSizeMs = 80.0f;
+    // Written by the reverb's parameter hand-over; read once per block.
+    std::atomic<float> decayTime { 2.0f };
+    float wetAmount = 0.33f;
+    float spinHz = 0.0f;
+    float wanderMs = 0.0f;
+    std::array<DiffusionStage, 4> stages;
+    std::array<int, numChannels> lineLengths {};
+    std::array<DelayLine, numChannels> lines;
+    std::array<Modulator, numChannels> modulators;
+    // Read by other threads when they derive a feedback gain from a decay time.
+    std::atomic<float> roomSizeInForce { 80.0f };
+    std::atomic<float> feedbackGain { 0.66069f };
+    float modulationDepth = 0.0f;
+    juce::AudioBuffer<float> scratch;
+    bool prepared = false;
+
+private:
+    void computeLineLengths();
+    void computeModulationDepth();
+    void computePhaseSteps();
+    void resetModulatorPhases();
+};
+} // namespace ZUVaudio
