@@ -1,0 +1,71 @@
+#include "core/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+// Points XDG_DATA_HOME somewhere for one test and puts it back afterwards.
+struct ScopedDataHome
+{
+    explicit ScopedDataHome (const juce::String& value)
+        : previous (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {}))
+    {
+        setenv ("XDG_DATA_HOME", value.toRawUTF8(), 1);
+    }
+    ~ScopedDataHome() { setenv ("XDG_DATA_HOME", previous.toRawUTF8(), 1); }
+    juce::String previous;
+};
+
+const char* const categories[] { "Vinyl", "Tape", "Radio", "Weather", "Mood", "Instrument", "Degraded" };
+} // namespace
+
+TEST (PresetFolder, FollowsXdgDataHomeAndIgnoresARelativeOne)
+{
+    const auto temp = juce::File::createTempFile ("xdg");
+    {
+        ScopedDataHome home (temp.getFullPathName());
+        EXPECT_EQ (Service::PresetManager::folderForProduct ("ZUV Quillmoor"),
+                   temp.getChildFile ("ZUV").getChildFile ("ZUV Quillmoor"));
+    }
+    {
+        ScopedDataHome home ("relative/share");
+        const auto folder = Service::PresetManager::folderForProduct ("ZUV Quillmoor");
+        EXPECT_EQ (folder, juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                               .getChildFile (".local/share/ZUV/ZUV Quillmoor"));
+    }
+}
+
+TEST (PresetFolder, ConstructionCreatesTheCategoryFoldersOnceAndNeverFails)
+{
+    // The tests run with XDG_DATA_HOME inside the build tree, read when the library loaded.
+    const auto root = Service::PresetManager::defaultDirectory;
+    ASSERT_TRUE (root.getFullPathName().contains ("test-home")) << root.getFullPathName();
+    root.deleteRecursively();
+
+    {
+        ZUVBasePluginAudioProcessor first;
+        EXPECT_TRUE (root.isDirectory());
+        for (const auto* name : categories)
+            EXPECT_TRUE (root.getChildFile (name).isDirectory()) << name;
+    }
+
+    // A second instance with everything in place changes nothing.
+    const auto marker = root.getChildFile ("Mood").getChildFile ("kept.preset");
+    ASSERT_TRUE (marker.replaceWithText ("<x/>"));
+    {
+        ZUVBasePluginAudioProcessor second;
+        EXPECT_TRUE (marker.existsAsFile());
+    }
+
+    // A preset folder that cannot be created (a file sits in its place) must not stop the
+    // plug-in from loading.
+    root.deleteRecursively();
+    ASSERT_TRUE (root.replaceWithText ("not a folder"));
+    {
+        ZUVBasePluginAudioProcessor blocked;
+        EXPECT_EQ (blocked.getName(), juce::String ("ZUV Quillmoor"));
+    }
+    root.deleteFile();
+}
