@@ -3,6 +3,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace
 {
 struct MainProcessorFixture
@@ -43,18 +46,44 @@ void BM_MainProcessorEveryModuleOn (benchmark::State& state)
     });
 }
 
+// Resident memory of the process in bytes, as the kernel counts it.
+double residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (auto* statm = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose (statm);
+    }
+    return (double) resident * (double) sysconf (_SC_PAGESIZE);
+}
+
+// Hosts load many instances: the cost of building `count` of them, prepared at 48 kHz, and the
+// resident memory they add.
 void BM_MainProcessorConstruction (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    const auto count = (size_t) state.range (0);
+    double addedBytes = 0.0;
     for (auto _ : state)
     {
-        auto processor = std::make_unique<ZUVBasePluginAudioProcessor>();
-        benchmark::DoNotOptimize (processor.get());
+        const auto before = residentBytes();
+        std::vector<std::unique_ptr<ZUVBasePluginAudioProcessor>> instances;
+        for (size_t i = 0; i < count; ++i)
+        {
+            instances.push_back (std::make_unique<ZUVBasePluginAudioProcessor>());
+            instances.back()->setPlayConfigDetails (2, 2, BenchSupport::sampleRate, BenchSupport::blockSize);
+            instances.back()->prepareToPlay (BenchSupport::sampleRate, BenchSupport::blockSize);
+        }
+        addedBytes = residentBytes() - before;
+        benchmark::DoNotOptimize (instances.data());
     }
+    state.counters["resident_MB_per_instance"] = addedBytes / (double) count / (1024.0 * 1024.0);
 }
 } // namespace
 
 BENCHMARK (BM_MainProcessorDefaults)->MinTime (1.0);
 BENCHMARK (BM_MainProcessorEveryModuleOn)->MinTime (1.0);
-BENCHMARK (BM_MainProcessorConstruction)->Unit (benchmark::kMillisecond)->Iterations (10);
+BENCHMARK (BM_MainProcessorConstruction)->Arg (1)->Arg (10)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK_MAIN();
