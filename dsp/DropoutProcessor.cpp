@@ -201,27 +201,27 @@ void DropoutAndVolumeProcessor::setDropoutMode (DropoutMode mode)
 {
     dropoutMode = mode;
     inDropout = false;
-    gain = 1.0f;
-    holdSamples = 0.0f;
+    gain = 1.0;
+    holdSamples = 0.0;
 
-    const auto fs = (float) sampleRate;
+    const auto fs = sampleRate;
     switch (mode)
     {
         case Instant:
-            dropRate = 1.0f / (0.03f * fs);
-            riseRate = 1.0f / (0.06f * fs);
+            dropRate = 1.0 / (0.03 * fs);
+            riseRate = 1.0 / (0.06 * fs);
             break;
         case Gradual:
-            attackCoefficient = std::exp (-1.0f / (0.2f * fs));
-            releaseCoefficient = std::exp (-1.0f / (0.7f * fs));
+            attackCoefficient = std::exp (-1.0 / (0.2 * fs));
+            releaseCoefficient = std::exp (-1.0 / (0.7 * fs));
             break;
         case ShortDropLongRise:
-            dropRate = 1.0f / (0.05f * fs);
-            riseRate = 1.0f / (0.6f * fs);
+            dropRate = 1.0 / (0.05 * fs);
+            riseRate = 1.0 / (0.6 * fs);
             break;
         case LongDropShortRise:
-            dropRate = 1.0f / (0.5f * fs);
-            riseRate = 1.0f / (0.1f * fs);
+            dropRate = 1.0 / (0.5 * fs);
+            riseRate = 1.0 / (0.1 * fs);
             break;
     }
 }
@@ -300,7 +300,7 @@ void DropoutAndVolumeProcessor::startDropout (float level)
 {
     inDropout = true;
     const auto depth = level * (0.5f + 0.5f * random.nextFloat());
-    dropTarget = juce::jlimit (0.0f, 1.0f, 1.0f - depth - 0.2f * level);
+    dropTarget = juce::jlimit (0.0, 1.0, 1.0 - (double) depth - 0.2 * (double) level);
     calculateWaitTimeBeforeDropout (dropoutMode);
 }
 
@@ -313,7 +313,7 @@ void DropoutAndVolumeProcessor::processBlock (float* left, float* right, int num
 
     if (manualDropout.load())
     {
-        dropTarget = 0.0f;
+        dropTarget = 0.0;
         inDropout = true;
         calculateWaitTimeBeforeDropout (dropoutMode);
     }
@@ -339,7 +339,7 @@ void DropoutAndVolumeProcessor::processBlock (float* left, float* right, int num
             rR = rippleRight.getRippleValue();
         }
 
-        const auto g = gain;
+        const auto g = (float) gain;
         const auto factorLeft = dL * g * rL;
         const auto factorRight = dR * g * rR;
         const auto factorCentre = ((dL + dR) * 0.5f) * g * ((rL + rR) * 0.5f);
@@ -378,10 +378,10 @@ void DropoutAndVolumeProcessor::processDropoutsAndModulations (float* samples, i
             startDropout (level);
     }
 
-    const auto goal = inDropout ? dropTarget : 1.0f;
+    const auto goal = inDropout ? dropTarget : 1.0;
     const auto diff = goal - gain;
     const auto rate = inDropout ? dropRate : riseRate;
-    const auto sign = diff > 0.0f ? 1.0f : -1.0f;
+    const auto sign = diff > 0.0 ? 1.0 : -1.0;
 
     switch (dropoutMode)
     {
@@ -392,45 +392,45 @@ void DropoutAndVolumeProcessor::processDropoutsAndModulations (float* samples, i
         case LongDropShortRise:
             // The gain can rest a hair above 1, which puts |diff| just over 1 for a drop to 0; the
             // root must stay real and keep moving.
-            gain += sign * std::sqrt (juce::jmax (0.0f, 1.0f - std::abs (diff)) + 0.0001f) * rate;
+            gain += sign * std::sqrt (juce::jmax (0.0, 1.0 - std::abs (diff)) + 0.0001) * rate;
             break;
         case Gradual:
             if (! inDropout)
             {
-                gain += (1.0f - gain) * (1.0f - releaseCoefficient);
-                if (std::abs (gain - 1.0f) < 0.0005f)
-                    gain = 1.0f;
+                gain += (1.0 - gain) * (1.0 - releaseCoefficient);
+                if (std::abs (gain - 1.0) < 0.0005)
+                    gain = 1.0;
             }
-            else if (holdSamples > 0.0f)
+            else if (holdSamples > 0.0)
             {
-                holdSamples -= 1.0f;
+                holdSamples -= 1.0;
                 gain = dropTarget;
-                if (holdSamples <= 0.0f)
+                if (holdSamples <= 0.0)
                 {
                     inDropout = false;
-                    dropTarget = 1.0f;
+                    dropTarget = 1.0;
                 }
             }
             else
             {
-                gain += (dropTarget - gain) * (1.0f - attackCoefficient);
-                if (std::abs (gain - dropTarget) < 0.0005f)
+                gain += (dropTarget - gain) * (1.0 - attackCoefficient);
+                if (std::abs (gain - dropTarget) < 0.0005)
                 {
                     gain = dropTarget;
-                    holdSamples = 0.1f * (float) sampleRate;
+                    holdSamples = 0.1 * sampleRate;
                 }
             }
             break;
     }
 
-    if (dropoutMode != Gradual && inDropout && std::abs (gain - dropTarget) < 0.0005f)
+    if (dropoutMode != Gradual && inDropout && std::abs (gain - dropTarget) < 0.0005)
     {
         inDropout = false;
-        dropTarget = 1.0f;
+        dropTarget = 1.0;
     }
 
     const auto sample = samples[index];
-    samples[index] = std::isfinite (sample) ? sample * gain * factor : 0.0f;
+    samples[index] = std::isfinite (sample) ? sample * (float) gain * factor : 0.0f;
 }
 
 void DropoutAndVolumeProcessor::bindParameters (juce::AudioProcessorValueTreeState& apvts)

@@ -98,15 +98,14 @@ public:
     void processBlock (float* left, float* right, int numSamples);
     // The host's transport, handed over before every block.
     void setTransport (bool isPlaying, double tempo, double ppqPosition);
-    void setPosition (double ppqPosition) { setTransport (hostPlaying, bpm, ppqPosition); }
 
     void bindParameters (juce::AudioProcessorValueTreeState& apvts);
     void registerListeners (juce::AudioProcessorValueTreeState& apvts);
 
     // The current dropout gain (audio thread; for tests and displays).
-    float getDropoutGain() const noexcept { return gain; }
+    float getDropoutGain() const noexcept { return (float) gain; }
     bool isInDropout() const noexcept { return inDropout; }
-    float getDropTarget() const noexcept { return dropTarget; }
+    float getDropTarget() const noexcept { return (float) dropTarget; }
     int getWaitSamples() const noexcept { return waitSamples; }
 
     RippleProcessor rippleLeft, rippleRight;
@@ -154,13 +153,15 @@ private:
     int appliedDropoutModeRequests = -1;
     int appliedDriftAndRippleMode = -1;
     DropoutMode dropoutMode = Instant;
-    float dropRate = 0.0f, riseRate = 0.0f;
+    // The gain state is kept in double: with one-pole steps of a few millionths, a float gain
+    // stops short of its goal (the step rounds away) and a dropout would never end.
+    double dropRate = 0.0, riseRate = 0.0;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> width { 0.0f };
     bool inDropout = false;
     bool gridHitPending = false;
-    float gain = 1.0f;
-    float dropTarget = 1.0f;
-    float holdSamples = 0.0f;
+    double gain = 1.0;
+    double dropTarget = 1.0;
+    double holdSamples = 0.0;
     int waitSamples = 0;
-    float attackCoefficient = 0.0f, releaseCoefficient = 0.0f;
+    double attackCoefficient = 0.0, releaseCoefficient = 0.0;
 };
