@@ -102,13 +102,14 @@ void initialise (EQ::Filter& filter)
     filter.reset();
 }
 
+// Returns true when the place comes back into the signal, so its state can start from silence
+// rather than from whatever it held when it left.
 template <int Index, typename Chain>
-void setPlaceBypassed (Chain& chain, bool shouldBeBypassed)
+bool setPlaceBypassed (Chain& chain, bool shouldBeBypassed)
 {
-    // A place coming back starts from silence rather than from whatever it held when it left.
-    if (chain.template isBypassed<Index>() && ! shouldBeBypassed)
-        chain.template get<Index>().reset();
+    const bool returning = chain.template isBypassed<Index>() && ! shouldBeBypassed;
     chain.template setBypassed<Index> (shouldBeBypassed);
+    return returning;
 }
 
 template <int Index>
@@ -120,36 +121,71 @@ void loadStage (EQ::CutFilter& cut, const EQ::CutDesign& design, int slope)
     setPlaceBypassed<Index> (cut, ! active);
 }
 
-void run (EQ::Filter& filter, float* data, size_t numSamples)
+std::array<bool, 4> stageBypassFlags (const EQ::CutFilter& cut)
 {
-    float* channels[] { data };
-    juce::dsp::AudioBlock<float> block (channels, 1, numSamples);
-    filter.process (juce::dsp::ProcessContextReplacing<float> (block));
+    return { cut.isBypassed<0>(), cut.isBypassed<1>(), cut.isBypassed<2>(), cut.isBypassed<3>() };
 }
 
-void run (EQ::CutFilter& cut, float* data, size_t numSamples)
+struct ActiveSection
 {
-    if (! cut.isBypassed<0>())
-        run (cut.get<0>(), data, numSamples);
-    if (! cut.isBypassed<1>())
-        run (cut.get<1>(), data, numSamples);
-    if (! cut.isBypassed<2>())
-        run (cut.get<2>(), data, numSamples);
-    if (! cut.isBypassed<3>())
-        run (cut.get<3>(), data, numSamples);
+    const float* coefficients; // b0, b1, b2, a1, a2
+    float* state;              // two values
+};
+
+// All active sections of a channel run inside one sample loop with their states in registers:
+// the sections' recursions then overlap instead of each waiting for the whole block.
+template <int K>
+void runFixed (float* data, size_t numSamples, const ActiveSection* sections)
+{
+    float b0[K], b1[K], b2[K], a1[K], a2[K], z1[K], z2[K];
+    for (int k = 0; k < K; ++k)
+    {
+        const auto* c = sections[k].coefficients;
+        b0[k] = c[0];
+        b1[k] = c[1];
+        b2[k] = c[2];
+        a1[k] = c[3];
+        a2[k] = c[4];
+        z1[k] = sections[k].state[0];
+        z2[k] = sections[k].state[1];
+    }
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        auto x = data[i];
+        for (int k = 0; k < K; ++k)
+        {
+            const auto y = b0[k] * x + z1[k];
+            z1[k] = b1[k] * x - a1[k] * y + z2[k];
+            z2[k] = b2[k] * x - a2[k] * y;
+            x = y;
+        }
+        data[i] = x;
+    }
+
+    for (int k = 0; k < K; ++k)
+    {
+        sections[k].state[0] = z1[k];
+        sections[k].state[1] = z2[k];
+    }
 }
 
-// Only the active places run: a bypassed juce filter would still compute every sample.
-void run (EQ::MonoChain& chain, float* data, size_t numSamples)
+void runSections (float* data, size_t numSamples, const ActiveSection* sections, int count)
 {
-    if (! chain.isBypassed<EQ::LowCut>())
-        run (chain.get<EQ::LowCut>(), data, numSamples);
-    if (! chain.isBypassed<EQ::HighPeak>())
-        run (chain.get<EQ::HighPeak>(), data, numSamples);
-    if (! chain.isBypassed<EQ::HighCut>())
-        run (chain.get<EQ::HighCut>(), data, numSamples);
-    if (! chain.isBypassed<EQ::HighShelf>())
-        run (chain.get<EQ::HighShelf>(), data, numSamples);
+    switch (count)
+    {
+        case 1: runFixed<1> (data, numSamples, sections); break;
+        case 2: runFixed<2> (data, numSamples, sections); break;
+        case 3: runFixed<3> (data, numSamples, sections); break;
+        case 4: runFixed<4> (data, numSamples, sections); break;
+        case 5: runFixed<5> (data, numSamples, sections); break;
+        case 6: runFixed<6> (data, numSamples, sections); break;
+        case 7: runFixed<7> (data, numSamples, sections); break;
+        case 8: runFixed<8> (data, numSamples, sections); break;
+        case 9: runFixed<9> (data, numSamples, sections); break;
+        case 10: runFixed<10> (data, numSamples, sections); break;
+        default: break;
+    }
 }
 
 void initialise (EQ::CutFilter& cut)
@@ -205,6 +241,7 @@ void EQ::prepare (const juce::dsp::ProcessSpec& spec)
 
     leftChain.prepare (spec);
     rightChain.prepare (spec);
+    clearSections (0, numSections);
     bypassUnusedPlaces (leftChain);
     bypassUnusedPlaces (rightChain);
 
@@ -293,13 +330,16 @@ void EQ::processWithRedesigns (juce::dsp::AudioBlock<float>& block, size_t chann
     const auto peakQuality = limitQuality (highPeak.quality);
     const auto shelfQuality = limitQuality (highShelf.quality);
 
-    for (auto* chain : { &leftChain, &rightChain })
-    {
-        setPlaceBypassed<LowCut> (*chain, lowCutOff);
-        setPlaceBypassed<HighPeak> (*chain, peakOff);
-        setPlaceBypassed<HighCut> (*chain, highCutOff);
-        setPlaceBypassed<HighShelf> (*chain, shelfOff);
-    }
+    const std::pair<bool, bool> returning[] {
+        { setPlaceBypassed<LowCut> (leftChain, lowCutOff), setPlaceBypassed<LowCut> (rightChain, lowCutOff) },
+        { setPlaceBypassed<HighPeak> (leftChain, peakOff), setPlaceBypassed<HighPeak> (rightChain, peakOff) },
+        { setPlaceBypassed<HighCut> (leftChain, highCutOff), setPlaceBypassed<HighCut> (rightChain, highCutOff) },
+        { setPlaceBypassed<HighShelf> (leftChain, shelfOff), setPlaceBypassed<HighShelf> (rightChain, shelfOff) },
+    };
+    const std::pair<int, int> slotsOfPlace[] { { lowCutSlot, 4 }, { highPeakSlot, 1 }, { highCutSlot, 4 }, { highShelfSlot, 1 } };
+    for (size_t i = 0; i < std::size (returning); ++i)
+        if (returning[i].first || returning[i].second)
+            clearSections (slotsOfPlace[i].first, slotsOfPlace[i].second);
 
     const auto numSamples = block.getNumSamples();
     for (size_t start = 0; start < numSamples; start += redesignInterval)
@@ -313,8 +353,10 @@ void EQ::processWithRedesigns (juce::dsp::AudioBlock<float>& block, size_t chann
             const auto k = (double) amountGlide.getNextValue();
             const auto f = limitCutFrequency (20.0 * std::pow (f0 / 20.0, k), sampleRate);
             const auto design = designLowCut (sampleRate, f, slope);
+            const auto before = stageBypassFlags (leftChain.get<LowCut>());
             updateCutFilter (leftChain.get<LowCut>(), design, slope);
             updateCutFilter (rightChain.get<LowCut>(), design, slope);
+            clearReturningStages (before, leftChain.get<LowCut>(), lowCutSlot);
             lowCutGlide.skip (m);
         }
         else
@@ -332,9 +374,8 @@ void EQ::processWithRedesigns (juce::dsp::AudioBlock<float>& block, size_t chann
             const auto gBefore = (double) highPeakGainGlide.getCurrentValue();
             const auto gAfter = (double) highPeakGainGlide.skip (m);
             const auto f = limitBandFrequency (0.5 * (fBefore + fAfter), sampleRate);
-            const auto section = peakSection (sampleRate, f, peakQuality, gainFactor (0.5 * (gBefore + gAfter) * k));
-            load (leftChain.get<HighPeak>(), section);
-            load (rightChain.get<HighPeak>(), section);
+            const auto factor = gainFactor (0.5 * (gBefore + gAfter) * k);
+            loadBand (HighPeak, highPeakSlot, peakSection (sampleRate, f, peakQuality, factor), factor == 1.0);
         }
         else
         {
@@ -350,8 +391,10 @@ void EQ::processWithRedesigns (juce::dsp::AudioBlock<float>& block, size_t chann
             CutDesign design;
             design.sections[0] = lowPass (sampleRate, f, juce::MathConstants<double>::sqrt2 * 0.5);
             design.count = 1;
+            const auto before = stageBypassFlags (leftChain.get<HighCut>());
             updateCutFilter (leftChain.get<HighCut>(), design, Slope_12);
             updateCutFilter (rightChain.get<HighCut>(), design, Slope_12);
+            clearReturningStages (before, leftChain.get<HighCut>(), highCutSlot);
         }
         else
         {
@@ -365,9 +408,8 @@ void EQ::processWithRedesigns (juce::dsp::AudioBlock<float>& block, size_t chann
             const auto gBefore = (double) highShelfGainGlide.getCurrentValue();
             const auto gAfter = (double) highShelfGainGlide.skip (m);
             const auto f = limitBandFrequency (0.5 * (fBefore + fAfter), sampleRate);
-            const auto section = highShelfSection (sampleRate, f, shelfQuality, gainFactor (0.5 * (gBefore + gAfter) * k));
-            load (leftChain.get<HighShelf>(), section);
-            load (rightChain.get<HighShelf>(), section);
+            const auto factor = gainFactor (0.5 * (gBefore + gAfter) * k);
+            loadBand (HighShelf, highShelfSlot, highShelfSection (sampleRate, f, shelfQuality, factor), factor == 1.0);
         }
         else
         {
@@ -386,7 +428,75 @@ void EQ::processWithRedesigns (juce::dsp::AudioBlock<float>& block, size_t chann
 void EQ::filterChannels (juce::dsp::AudioBlock<float>& block, size_t channels, size_t start, size_t length)
 {
     for (size_t ch = 0; ch < channels; ++ch)
-        run (ch == 0 ? leftChain : rightChain, block.getChannelPointer (ch) + start, length);
+    {
+        const auto& chain = ch == 0 ? leftChain : rightChain;
+        auto& states = sectionStates[ch];
+        std::array<ActiveSection, numSections> active {};
+        int count = 0;
+        const auto add = [&] (const Filter& filter, int slot) {
+            if (! sectionFlat[(size_t) slot])
+                active[(size_t) count++] = { filter.coefficients->getRawCoefficients(), states[(size_t) slot].data() };
+        };
+
+        // Places 1 to 4 and 6 never run.
+        if (! chain.isBypassed<LowCut>())
+        {
+            const auto& cut = chain.get<LowCut>();
+            if (! cut.isBypassed<0>()) add (cut.get<0>(), lowCutSlot);
+            if (! cut.isBypassed<1>()) add (cut.get<1>(), lowCutSlot + 1);
+            if (! cut.isBypassed<2>()) add (cut.get<2>(), lowCutSlot + 2);
+            if (! cut.isBypassed<3>()) add (cut.get<3>(), lowCutSlot + 3);
+        }
+        if (! chain.isBypassed<HighPeak>())
+            add (chain.get<HighPeak>(), highPeakSlot);
+        if (! chain.isBypassed<HighCut>())
+        {
+            const auto& cut = chain.get<HighCut>();
+            if (! cut.isBypassed<0>()) add (cut.get<0>(), highCutSlot);
+            if (! cut.isBypassed<1>()) add (cut.get<1>(), highCutSlot + 1);
+            if (! cut.isBypassed<2>()) add (cut.get<2>(), highCutSlot + 2);
+            if (! cut.isBypassed<3>()) add (cut.get<3>(), highCutSlot + 3);
+        }
+        if (! chain.isBypassed<HighShelf>())
+            add (chain.get<HighShelf>(), highShelfSlot);
+
+        runSections (block.getChannelPointer (ch) + start, length, active.data(), count);
+    }
+}
+
+void EQ::clearSections (int first, int count)
+{
+    for (auto& states : sectionStates)
+        for (int slot = first; slot < first + count; ++slot)
+            states[(size_t) slot] = {};
+}
+
+void EQ::clearReturningStages (const std::array<bool, 4>& before, const CutFilter& cut, int firstSlot)
+{
+    const auto after = stageBypassFlags (cut);
+    for (int i = 0; i < 4; ++i)
+        if (before[(size_t) i] && ! after[(size_t) i])
+            clearSections (firstSlot + i, 1);
+}
+
+void EQ::loadBand (int place, int slot, const Section& section, bool flat)
+{
+    // A band at exactly 0 dB is the identity: it is skipped, and starts from silence when it
+    // leaves 0 dB again, which is exactly what running it would have given.
+    if (sectionFlat[(size_t) slot] && ! flat)
+        clearSections (slot, 1);
+    sectionFlat[(size_t) slot] = flat;
+
+    if (place == HighPeak)
+    {
+        load (leftChain.get<HighPeak>(), section);
+        load (rightChain.get<HighPeak>(), section);
+    }
+    else
+    {
+        load (leftChain.get<HighShelf>(), section);
+        load (rightChain.get<HighShelf>(), section);
+    }
 }
 
 void EQ::updateCutFilter (CutFilter& cut, const CutDesign& design, Slope slope)

@@ -174,6 +174,18 @@ private:
     void processWithRedesigns (juce::dsp::AudioBlock<float>& block, size_t channels);
     void filterChannels (juce::dsp::AudioBlock<float>& block, size_t channels, size_t start, size_t length);
 
+    // Slots of the fused filter loop: the low cut's four stages, the high peak, the high cut's
+    // four stages and the high shelf. The chains' filters hold the coefficients (where the
+    // design puts them, for anyone reading the response); the running states live here.
+    static constexpr int numSections = 10;
+    static constexpr int lowCutSlot = 0, highPeakSlot = 4, highCutSlot = 5, highShelfSlot = 9;
+    std::array<std::array<std::array<float, 2>, numSections>, 2> sectionStates {};
+    std::array<bool, numSections> sectionFlat {};
+
+    void clearSections (int first, int count);
+    void clearReturningStages (const std::array<bool, 4>& before, const CutFilter& cut, int firstSlot);
+    void loadBand (int place, int slot, const Section& section, bool flat);
+
     // Set once the filters hold a design made while a glide moved; the next block then designs
     // at the values the glides came to rest at.
     bool restingDesignPending = false;
