@@ -25,8 +25,8 @@ LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "$vst3_dir
 
 render() { # name parameter value
     QM_SESSION_DIR="$work/$1" QM_PARAMETER="$2" QM_VALUE="$3" QM_PRESET="$preset" \
-        timeout 300 ardour7-lua "$here/render.lua" > "$work/$1.log" 2>&1 || { cat "$work/$1.log"; exit 1; }
-    grep -q RENDERED "$work/$1.log" || { cat "$work/$1.log"; exit 1; }
+        timeout 300 ardour7-lua "$here/render.lua" > "$work/$1.log" 2>&1 || { cat "$work/$1.log" >&2; exit 1; }
+    grep -q RENDERED "$work/$1.log" || { cat "$work/$1.log" >&2; exit 1; }
     find "$work/$1/out" -name '*.wav' | head -n 1
 }
 
