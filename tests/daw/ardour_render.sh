@@ -4,7 +4,7 @@
 # The renders must be finite, the parameter must audibly change the level, and the reloaded
 # session must bring the plug-in back with the value that was set.
 set -euo pipefail
-vst3_dir="$1"
+vst3_dir="$(cd "$1" && pwd -P)" # Ardour matches its scan cache by the plain path
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 here="$(cd "$(dirname "$0")" && pwd)"
