@@ -95,7 +95,7 @@ NoiseProcessor::PlayerSet* NoiseProcessor::setForCategory (int category)
     }
 }
 
-LoopingAudioPlayer* NoiseProcessor::selectedPlayer() const
+LoopingAudioPlayer* NoiseProcessor::selectedPlayer()
 {
     if (categoryParameter == nullptr)
         return nullptr;
@@ -109,7 +109,7 @@ LoopingAudioPlayer* NoiseProcessor::selectedPlayer() const
         return nullptr;
 
     const auto type = juce::jlimit (0, 2, typeParameter->getIndex());
-    auto* set = const_cast<NoiseProcessor*> (this)->setForCategory (category);
+    auto* set = setForCategory (category);
     return set != nullptr ? &(*set)[(size_t) type] : nullptr;
 }
 

@@ -131,7 +131,7 @@ public:
 
     // The player that the category and type parameters select now, or null when the selection
     // cannot be read.
-    LoopingAudioPlayer* selectedPlayer() const;
+    LoopingAudioPlayer* selectedPlayer();
     // The set that a category index plays from (room noise has no category), or null.
     PlayerSet* setForCategory (int category);
 
