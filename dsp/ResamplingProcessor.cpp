@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -33,7 +34,37 @@ ResamplingCrusher::ResamplingCrusher()
         lane.randomState = drawSeed();
 }
 
-void ResamplingCrusher::process (float* left, float* right, int numSamples, const Settings& settings) noexcept
+namespace
+{
+// 2^(g + 62) for the dither, g being the binary exponent of the smoothing state as frexp gives
+// it; read from the bits, as frexp and ldexp per sample cost more than the rest of the lane.
+double ditherScale (float state) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &state, sizeof (bits));
+    const auto biased = (int) ((bits >> 23) & 0xffu);
+
+    int exponent = 0;
+    if (biased != 0 && biased != 0xff)
+        exponent = biased - 126;
+    else
+        std::frexp (state, &exponent); // zero, subnormal or non-finite: rare
+
+    const auto power = (std::uint64_t) (exponent + 62 + 1023) << 52;
+    double scale;
+    std::memcpy (&scale, &power, sizeof (scale));
+    return scale;
+}
+
+enum class Form
+{
+    companded,
+    linear,
+    blended // a mode value between the two; the parameter is a switch, so only in theory
+};
+
+template <Form form>
+void crush (ResamplingCrusher& c, float* left, float* right, int numSamples, const ResamplingCrusher::Settings& settings) noexcept
 {
     const auto m = settings.mode;
     const auto d = settings.degrade;
@@ -45,32 +76,33 @@ void ResamplingCrusher::process (float* left, float* right, int numSamples, cons
     const auto newWeight = (stepTarget + 1.0f) * 0.5f;
     const auto oldWeight = (1.0f - stepTarget) * 0.5f;
     const auto k = (1.0f - s) * (1.0f - s) * (1.0f - s);
-    const bool dither = m == 0.0f;
     const auto gain = settings.outputGain;
 
     for (int i = 0; i < numSamples; ++i)
     {
         const float x[2] { left[i], right[i] };
 
-        step = (step * 999.0f + stepTarget) / 1000.0f;
-        quantum = (quantum * 999.0f + quantumTarget) / 1000.0f;
-        phase += step;
+        c.step = (c.step * 999.0f + stepTarget) / 1000.0f;
+        c.quantum = (c.quantum * 999.0f + quantumTarget) / 1000.0f;
+        c.phase += c.step;
 
-        const bool takeSample = phase > 1.0f;
+        const bool takeSample = c.phase > 1.0f;
         if (takeSample)
-            phase -= 1.0f;
+            c.phase -= 1.0f;
 
+        const auto quantum = c.quantum;
         const bool quantise = quantum > 0.0005f;
+        const auto shrink = quantum * (1.0f - quantum);
         float out[2];
 
         for (size_t l = 0; l < 2; ++l)
         {
-            auto& lane = lanes[l];
+            auto& lane = c.lanes[l];
 
             float h;
             if (takeSample)
             {
-                const auto v = x[l] * (1.0f - phase) + lane.previousInput * phase;
+                const auto v = x[l] * (1.0f - c.phase) + lane.previousInput * c.phase;
                 h = v * newWeight + lane.heldValue * oldWeight;
                 lane.heldValue = v;
             }
@@ -83,34 +115,56 @@ void ResamplingCrusher::process (float* left, float* right, int numSamples, cons
             if (h != lane.lastOutput)
             {
                 lane.lastOutput = h;
-                y = m * h + (1.0f - m) * lane.previousInput;
+                if constexpr (form == Form::companded)
+                    y = lane.previousInput;
+                else if constexpr (form == Form::blended)
+                    y = m * h + (1.0f - m) * lane.previousInput;
             }
 
-            const auto t = juce::jmin (std::abs (y), 1.0f);
-            const auto u = std::copysign (compandingConstant * std::log (1.0f + 255.0f * t), y);
-            auto z = m * y + (1.0f - m) * u;
+            // A held value repeats for many samples: while it and the quantum stay the same, so
+            // does everything up to the smoother.
+            float r;
+            if (y == lane.lastQuantiserInput && quantum == lane.lastQuantum)
+            {
+                r = lane.lastQuantiserOutput;
+            }
+            else
+            {
+                float z = y;
+                if constexpr (form != Form::linear)
+                {
+                    const auto t = juce::jmin (std::abs (y), 1.0f);
+                    const auto u = std::copysign (ResamplingCrusher::compandingConstant * std::log (1.0f + 255.0f * t), y);
+                    z = form == Form::companded ? u : m * y + (1.0f - m) * u;
+                }
 
-            if (quantise)
-                z = std::copysign (std::ceil (std::abs (z) / quantum) * quantum * (1.0f - quantum), z);
+                if (quantise)
+                    z = std::copysign (std::ceil (std::abs (z) / quantum) * shrink, z);
 
-            const auto e = std::abs (z) > 1.0f ? 8.0f : 8.0f * std::abs (z);
-            const auto w = std::copysign ((std::exp2 (e) - 1.0f) / 255.0f, z);
-            const auto r = m * z + (1.0f - m) * w;
+                r = z;
+                if constexpr (form != Form::linear)
+                {
+                    const auto e = std::abs (z) > 1.0f ? 8.0f : 8.0f * std::abs (z);
+                    const auto w = std::copysign ((std::exp2 (e) - 1.0f) / 255.0f, z);
+                    r = form == Form::companded ? w : m * z + (1.0f - m) * w;
+                }
+
+                lane.lastQuantiserInput = y;
+                lane.lastQuantum = quantum;
+                lane.lastQuantiserOutput = r;
+            }
 
             lane.smoothingState += (r - lane.smoothingState) * k;
             lane.previousInput = x[l];
 
             auto o = lane.smoothingState;
-            if (dither)
+            if constexpr (form == Form::companded)
             {
-                int exponent = 0;
-                std::frexp (lane.smoothingState, &exponent);
                 lane.randomState ^= lane.randomState << 13;
                 lane.randomState ^= lane.randomState >> 17;
                 lane.randomState ^= lane.randomState << 5;
                 const auto centred = (float) lane.randomState - 2147483648.0f;
-                o = (float) ((double) lane.smoothingState
-                             + std::ldexp (1.0, exponent + 62) * (double) centred * 5.5e-36);
+                o = (float) ((double) lane.smoothingState + ditherScale (lane.smoothingState) * (double) centred * 5.5e-36);
             }
 
             out[l] = o * gain;
@@ -120,15 +174,24 @@ void ResamplingCrusher::process (float* left, float* right, int numSamples, cons
         right[i] = out[1];
     }
 }
+} // namespace
+
+void ResamplingCrusher::process (float* left, float* right, int numSamples, const Settings& settings) noexcept
+{
+    if (settings.mode == 0.0f)
+        crush<Form::companded> (*this, left, right, numSamples, settings);
+    else if (settings.mode == 1.0f)
+        crush<Form::linear> (*this, left, right, numSamples, settings);
+    else
+        crush<Form::blended> (*this, left, right, numSamples, settings);
+}
 
 //==============================================================================
 ResamplingProcessor::ResamplingProcessor()
 {
     lowSplitLowPass.setType (Filter::Type::lowpass);
     lowBandAllPass.setType (Filter::Type::allpass);
-    lowSplitHighPass.setType (Filter::Type::highpass);
     highSplitLowPass.setType (Filter::Type::lowpass);
-    highSplitHighPass.setType (Filter::Type::highpass);
 
     for (auto& eq : cutEQs)
     {
@@ -146,7 +209,7 @@ void ResamplingProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     maxBlockSize = (int) juce::jmax (1u, spec.maximumBlockSize);
     const juce::dsp::ProcessSpec safeSpec { sampleRate, (juce::uint32) maxBlockSize, (juce::uint32) preparedChannels };
 
-    for (auto* filter : { &lowSplitLowPass, &lowBandAllPass, &lowSplitHighPass, &highSplitLowPass, &highSplitHighPass })
+    for (auto* filter : { &lowSplitLowPass, &lowBandAllPass, &highSplitLowPass })
         filter->prepare (safeSpec);
 
     for (auto& buffer : bandBuffers)
@@ -230,14 +293,12 @@ void ResamplingProcessor::setCutoffs (float low, float high)
     {
         appliedLow = low;
         lowSplitLowPass.setCutoffFrequency (low);
-        lowSplitHighPass.setCutoffFrequency (low);
     }
     if (high != appliedHigh)
     {
         appliedHigh = high;
         lowBandAllPass.setCutoffFrequency (high);
         highSplitLowPass.setCutoffFrequency (high);
-        highSplitHighPass.setCutoffFrequency (high);
     }
 }
 
@@ -274,30 +335,30 @@ void ResamplingProcessor::processChunk (juce::dsp::AudioBlock<float> block)
     {
         const auto* in = block.getChannelPointer ((size_t) ch);
         auto* low = lowBuffer.getWritePointer (ch);
-        auto* mid = midBuffer.getWritePointer (ch);
         for (int i = 0; i < numSamples; ++i)
-            low[i] = mid[i] = clean (in[i]);
+            low[i] = clean (in[i]);
     }
 
     lowCutRamp.skip (numSamples);
     highCutRamp.skip (numSamples);
     setCutoffs (lowCutRamp.getCurrentValue(), highCutRamp.getCurrentValue());
 
-    auto bandBlock = [&] (juce::AudioBuffer<float>& buffer) {
-        return juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, (size_t) numChannels).getSubBlock (
-            0, (size_t) numSamples);
-    };
-    auto lowBlock = bandBlock (lowBuffer);
-    auto midBlock = bandBlock (midBuffer);
-    auto highBlock = bandBlock (highBuffer);
-
-    using Context = juce::dsp::ProcessContextReplacing<float>;
-    lowSplitLowPass.process (Context (lowBlock));
-    lowBandAllPass.process (Context (lowBlock));
-    lowSplitHighPass.process (Context (midBlock));
-    highBlock.copyFrom (midBlock);
-    highSplitLowPass.process (Context (midBlock));
-    highSplitHighPass.process (Context (highBlock));
+    // Each split runs as one Linkwitz-Riley section with both outputs: its high-pass output is
+    // the section's all-pass minus its low-pass, the same response as a separate high-pass at
+    // a little over half the cost.
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto* low = lowBuffer.getWritePointer (ch);
+        auto* mid = midBuffer.getWritePointer (ch);
+        auto* high = highBuffer.getWritePointer (ch);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            float below = 0.0f, above = 0.0f;
+            lowSplitLowPass.processSample (ch, low[i], below, above);
+            low[i] = lowBandAllPass.processSample (ch, below);
+            highSplitLowPass.processSample (ch, above, mid[i], high[i]);
+        }
+    }
 
     ResamplingCrusher::Settings settings;
     settings.mode = mode.load();

@@ -42,6 +42,8 @@ struct ResamplingCrusher
         float lastOutput = 0.0f;
         float smoothingState = 0.0f;
         std::uint32_t randomState = 0x4002u;
+        // The last quantiser input, quantum and result, reused while they repeat.
+        float lastQuantiserInput = 0.0f, lastQuantum = -1.0f, lastQuantiserOutput = 0.0f;
     };
 
     ResamplingCrusher();
@@ -98,8 +100,10 @@ public:
     std::atomic<float> outputGain { 1.0f };
     std::atomic<float> masterLevel { 1.0f };
 
+    // The low split at the low cut (low-pass output and its complementary high-pass), the low
+    // band's all-pass at the high cut, the high split at the high cut.
     using Filter = juce::dsp::LinkwitzRileyFilter<float>;
-    Filter lowSplitLowPass, lowBandAllPass, lowSplitHighPass, highSplitLowPass, highSplitHighPass;
+    Filter lowSplitLowPass, lowBandAllPass, highSplitLowPass;
     std::array<juce::AudioBuffer<float>, 3> bandBuffers;
 
     std::atomic<float> lowCut { 20.0f }, highCut { 20000.0f };
