@@ -26,6 +26,23 @@ void multiplyAccumulate (float* __restrict sumRe, float* __restrict sumIm,
     }
 }
 
+// One radix-2 pass over a group: a ± w·b, with w's imaginary part negated for the inverse.
+template <bool inverse>
+void butterflies (float* __restrict aRe, float* __restrict aIm, float* __restrict bRe, float* __restrict bIm,
+                  const float* __restrict wRe, const float* __restrict wIm, int n) noexcept
+{
+    for (int j = 0; j < n; ++j)
+    {
+        const auto c = wRe[j], s = inverse ? -wIm[j] : wIm[j];
+        const auto tr = bRe[j] * c - bIm[j] * s;
+        const auto ti = bRe[j] * s + bIm[j] * c;
+        bRe[j] = aRe[j] - tr;
+        bIm[j] = aIm[j] - ti;
+        aRe[j] += tr;
+        aIm[j] += ti;
+    }
+}
+
 float dot (const float* __restrict a, const float* __restrict b, int n) noexcept
 {
     float sum = 0.0f;
@@ -41,7 +58,6 @@ PartitionedConvolver::~PartitionedConvolver() = default;
 void PartitionedConvolver::clearImpulse()
 {
     channels.clear();
-    fft.reset();
     outputPointers.clear();
     partitionSize = bins = binStride = numPartitions = responseLength = 0;
     queueCapacity = queueStart = queueCount = 0;
@@ -67,9 +83,27 @@ void PartitionedConvolver::setImpulse (const juce::AudioBuffer<float>& response,
     binStride = (bins + 7) & ~7;
 
     const auto order = juce::roundToInt (std::log2 ((double) size));
-    fft = std::make_unique<juce::dsp::FFT> (order);
-    fftIn.assign ((size_t) size, {});
-    fftOut.assign ((size_t) size, {});
+    fftRe.assign ((size_t) size, 0.0f);
+    fftIm.assign ((size_t) size, 0.0f);
+    bitReversed.resize ((size_t) size);
+    for (int i = 0; i < size; ++i)
+    {
+        int reversed = 0;
+        for (int bit = 0; bit < order; ++bit)
+            reversed |= ((i >> bit) & 1) << (order - 1 - bit);
+        bitReversed[(size_t) i] = reversed;
+    }
+
+    // The twiddles of the pass with half-width h sit at h .. 2h - 1.
+    stageTwiddleRe.assign ((size_t) size, 0.0f);
+    stageTwiddleIm.assign ((size_t) size, 0.0f);
+    for (int half = 1; half < size; half <<= 1)
+        for (int j = 0; j < half; ++j)
+        {
+            const auto angle = -juce::MathConstants<double>::pi * (double) j / (double) half;
+            stageTwiddleRe[(size_t) (half + j)] = (float) std::cos (angle);
+            stageTwiddleIm[(size_t) (half + j)] = (float) std::sin (angle);
+        }
 
     twiddleRe.resize ((size_t) bins);
     twiddleIm.resize ((size_t) bins);
@@ -115,7 +149,17 @@ void PartitionedConvolver::setImpulse (const juce::AudioBuffer<float>& response,
             const auto count = juce::jmin (size, length - start);
             std::fill (timeScratch.begin(), timeScratch.end(), 0.0f);
             std::copy (h + start, h + start + count, timeScratch.begin());
-            forward (timeScratch.data(), c.responseRe.data() + p * binStride, c.responseIm.data() + p * binStride);
+            auto* re = c.responseRe.data() + p * binStride;
+            auto* im = c.responseIm.data() + p * binStride;
+            forward (timeScratch.data(), re, im);
+
+            // The inverse transform is left unscaled; every spectrum it sees is a product with a
+            // response partition, so the 1/size goes here once.
+            for (int k = 0; k < bins; ++k)
+            {
+                re[k] /= (float) size;
+                im[k] /= (float) size;
+            }
         }
 
         for (int k = 0; k < juce::jmin (size, length); ++k)
@@ -146,24 +190,50 @@ void PartitionedConvolver::reset() noexcept
     queueCount = 0;
 }
 
+template <bool inverse>
+void PartitionedConvolver::transform() noexcept
+{
+    const auto m = partitionSize;
+    auto* re = fftRe.data();
+    auto* im = fftIm.data();
+
+    for (int i = 0; i < m; i += 2)
+    {
+        const auto tr = re[i + 1], ti = im[i + 1];
+        re[i + 1] = re[i] - tr;
+        im[i + 1] = im[i] - ti;
+        re[i] += tr;
+        im[i] += ti;
+    }
+
+    for (int half = 2; half < m; half <<= 1)
+        for (int start = 0; start < m; start += 2 * half)
+            butterflies<inverse> (re + start, im + start, re + start + half, im + start + half,
+                                  stageTwiddleRe.data() + half, stageTwiddleIm.data() + half, half);
+}
+
 void PartitionedConvolver::forward (const float* time, float* re, float* im) noexcept
 {
     // A real signal of 2M samples (the second half zero) as a complex signal of M samples:
     // even samples in the real part, odd ones in the imaginary part; the two half spectra are
     // separated again afterwards and combined with the twiddles.
     const auto m = partitionSize;
-    auto* packed = reinterpret_cast<float*> (fftIn.data());
-    std::copy (time, time + m, packed);
-    std::fill (packed + m, packed + 2 * m, 0.0f);
+    std::fill (fftRe.begin(), fftRe.end(), 0.0f);
+    std::fill (fftIm.begin(), fftIm.end(), 0.0f);
+    for (int n = 0; n < m / 2; ++n)
+    {
+        const auto slot = (size_t) bitReversed[(size_t) n];
+        fftRe[slot] = time[2 * n];
+        fftIm[slot] = time[2 * n + 1];
+    }
 
-    fft->perform (fftIn.data(), fftOut.data(), false);
-    const auto* z = reinterpret_cast<const float*> (fftOut.data());
+    transform<false>();
 
     for (int k = 0; k <= m; ++k)
     {
-        const auto i = (k == m ? 0 : k);
-        const auto j = (k == 0 ? 0 : m - k);
-        const auto a = z[2 * i], b = z[2 * i + 1], c = z[2 * j], d = z[2 * j + 1];
+        const auto i = (size_t) (k == m ? 0 : k);
+        const auto j = (size_t) (k == 0 ? 0 : m - k);
+        const auto a = fftRe[i], b = fftIm[i], c = fftRe[j], d = fftIm[j];
         const auto evenRe = 0.5f * (a + c), evenIm = 0.5f * (b - d);
         const auto oddRe = 0.5f * (b + d), oddIm = -0.5f * (a - c);
         const auto wr = twiddleRe[(size_t) k], wi = twiddleIm[(size_t) k];
@@ -175,8 +245,6 @@ void PartitionedConvolver::forward (const float* time, float* re, float* im) noe
 void PartitionedConvolver::inverse (const float* re, const float* im, float* time) noexcept
 {
     const auto m = partitionSize;
-    auto* packed = reinterpret_cast<float*> (fftIn.data());
-
     for (int k = 0; k < m; ++k)
     {
         const auto j = m - k;
@@ -185,13 +253,18 @@ void PartitionedConvolver::inverse (const float* re, const float* im, float* tim
         const auto wr = twiddleRe[(size_t) k], wi = twiddleIm[(size_t) k];
         const auto oddRe = diffRe * wr + diffIm * wi;
         const auto oddIm = diffIm * wr - diffRe * wi;
-        packed[2 * k] = evenRe - oddIm;
-        packed[2 * k + 1] = evenIm + oddRe;
+        const auto slot = (size_t) bitReversed[(size_t) k];
+        fftRe[slot] = evenRe - oddIm;
+        fftIm[slot] = evenIm + oddRe;
     }
 
-    fft->perform (fftIn.data(), fftOut.data(), true);
-    const auto* z = reinterpret_cast<const float*> (fftOut.data());
-    std::copy (z, z + 2 * m, time);
+    transform<true>();
+
+    for (int n = 0; n < m; ++n)
+    {
+        time[2 * n] = fftRe[(size_t) n];
+        time[2 * n + 1] = fftIm[(size_t) n];
+    }
 }
 
 void PartitionedConvolver::computeTail (Channel& c) noexcept

@@ -2,7 +2,6 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <memory>
 #include <vector>
 
 namespace ZUVaudio
@@ -72,10 +71,14 @@ private:
     void finishPartition (Channel& c, const float* spectrumRe, const float* spectrumIm) noexcept;
     void forward (const float* time, float* re, float* im) noexcept;
     void inverse (const float* re, const float* im, float* time) noexcept;
+    template <bool inverse>
+    void transform() noexcept;
 
     std::vector<Channel> channels;
-    std::unique_ptr<juce::dsp::FFT> fft;
-    std::vector<juce::dsp::Complex<float>> fftIn, fftOut;
+    // Complex FFT of one partition length, on split real and imaginary parts in place; inputs
+    // are written straight to their bit-reversed positions.
+    std::vector<float> fftRe, fftIm, stageTwiddleRe, stageTwiddleIm;
+    std::vector<int> bitReversed;
     std::vector<float> twiddleRe, twiddleIm;
     std::vector<float> spectrumRe, spectrumIm, timeScratch;
     std::vector<float*> outputPointers;
