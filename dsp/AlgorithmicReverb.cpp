@@ -23,20 +23,66 @@ constexpr double halfPi = juce::MathConstants<double>::halfPi;
 constexpr double startPhases[AlgorithmicReverb::numChannels] { 0.0, halfPi, 0.4, 0.4 + halfPi,
                                                                0.2, 0.2 + halfPi, 0.6, 0.6 + halfPi };
 
+static_assert (AlgorithmicReverb::numChannels == 8, "the network is indexed with shifts by 3");
+
 const float signMagnitude = 1.0f / std::sqrt (8.0f);
 
-// Walsh-Hadamard transform of eight values in natural order: output k sums input n with the sign
-// (-1)^popcount(k & n).
-inline void hadamard8 (float* v) noexcept
+// One butterfly of the Walsh-Hadamard transform (natural order: output k sums input n with the
+// sign (-1)^popcount(k & n)), over a whole block: a, b -> a + b, a - b.
+inline void sumAndDifference (float* __restrict a, float* __restrict b, int n) noexcept
 {
-    for (int span = 1; span < 8; span <<= 1)
-        for (int i = 0; i < 8; i += span << 1)
-            for (int j = i; j < i + span; ++j)
-            {
-                const auto a = v[j], b = v[j + span];
-                v[j] = a + b;
-                v[j + span] = a - b;
-            }
+    for (int i = 0; i < n; ++i)
+    {
+        const auto x = a[i], y = b[i];
+        a[i] = x + y;
+        b[i] = x - y;
+    }
+}
+// Copies n samples into a ring at position `at`, or out of it, wrapping at its end.
+inline void copyIntoRing (std::vector<float>& ring, int at, const float* source, int n) noexcept
+{
+    const auto first = juce::jmin (n, (int) ring.size() - at);
+    std::copy (source, source + first, ring.begin() + at);
+    std::copy (source + first, source + n, ring.begin());
+}
+
+inline void copyOutOfRing (const std::vector<float>& ring, int at, float* destination, int n) noexcept
+{
+    const auto first = juce::jmin (n, (int) ring.size() - at);
+    std::copy (ring.begin() + at, ring.begin() + at + first, destination);
+    std::copy (ring.begin(), ring.begin() + (n - first), destination + first);
+}
+
+// Delays a block in place by `lag` samples through the line's ring. Pieces no longer than the lag
+// are written before they are read back, so every sample read was stored earlier.
+inline void delayBlock (AlgorithmicReverb::DelayLine& line, float* data, int n, int lag) noexcept
+{
+    const auto mask = line.mask;
+    auto w = line.writePosition;
+
+    if (lag < 16)
+    {
+        auto* memory = line.buffer.data();
+        for (int i = 0; i < n; ++i)
+        {
+            memory[w] = data[i];
+            data[i] = memory[(w - lag) & mask];
+            w = (w + 1) & mask;
+        }
+    }
+    else
+    {
+        const auto size = mask + 1;
+        for (int done = 0; done < n;)
+        {
+            const auto piece = juce::jmin (n - done, lag, size - lag);
+            copyIntoRing (line.buffer, w, data + done, piece);
+            copyOutOfRing (line.buffer, (w - lag) & mask, data + done, piece);
+            w = (w + piece) & mask;
+            done += piece;
+        }
+    }
+    line.writePosition = w;
 }
 } // namespace
 
@@ -97,29 +143,17 @@ void AlgorithmicReverb::DiffusionStage::processBlock (float* const* channelData,
         auto& line = lines[(size_t) k];
         if (line.buffer.empty())
             return;
-        auto* data = channelData[k];
-        auto* memory = line.buffer.data();
-        const auto mask = line.mask;
-        const auto delay = delays[(size_t) k];
-        auto w = line.writePosition;
-        for (int i = 0; i < numSamples; ++i)
-        {
-            memory[w] = data[i];
-            w = (w + 1) & mask;
-            data[i] = memory[(w - delay) & mask];
-        }
-        line.writePosition = w;
+        delayBlock (line, channelData[k], numSamples, delays[(size_t) k] - 1);
     }
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        float v[numChannels];
-        for (int k = 0; k < numChannels; ++k)
-            v[k] = channelData[k][i];
-        hadamard8 (v);
-        for (int k = 0; k < numChannels; ++k)
-            channelData[k][i] = v[k] * signs[(size_t) k];
-    }
+    // The Hadamard mix as three butterfly passes over whole channels, then the signs.
+    for (int span = 1; span < numChannels; span <<= 1)
+        for (int group = 0; group < numChannels; group += span << 1)
+            for (int k = group; k < group + span; ++k)
+                sumAndDifference (channelData[k], channelData[k + span], numSamples);
+
+    for (int k = 0; k < numChannels; ++k)
+        juce::FloatVectorOperations::multiply (channelData[k], signs[(size_t) k], numSamples);
 }
 
 //==============================================================================
@@ -157,8 +191,8 @@ void AlgorithmicReverb::computePhaseSteps()
     {
         const auto rate = juce::jmax (0.0f, spinHz * rateFactors[k]);
         const auto delta = juce::MathConstants<float>::twoPi * rate / (float) sampleRate;
-        modulators[(size_t) k].stepSine = std::sin (delta);
-        modulators[(size_t) k].stepCosine = std::cos (delta);
+        modulators.stepSine[(size_t) k] = std::sin (delta);
+        modulators.stepCosine[(size_t) k] = std::cos (delta);
     }
 }
 
@@ -166,8 +200,8 @@ void AlgorithmicReverb::resetModulatorPhases()
 {
     for (int k = 0; k < numChannels; ++k)
     {
-        modulators[(size_t) k].sine = (float) std::sin (startPhases[k]);
-        modulators[(size_t) k].cosine = (float) std::cos (startPhases[k]);
+        modulators.sine[(size_t) k] = (float) std::sin (startPhases[k]);
+        modulators.cosine[(size_t) k] = (float) std::cos (startPhases[k]);
     }
 }
 
@@ -184,8 +218,10 @@ void AlgorithmicReverb::prepare (const juce::dsp::ProcessSpec& spec)
 
     roomSizeInForce = roomSizeMs;
     const auto lineSize = (int) std::ceil (0.45850201416015623 * sampleRate) + (int) std::ceil (0.05 * sampleRate) + 4;
-    for (auto& line : lines)
-        line.allocate (lineSize + 1);
+    const auto networkSize = juce::nextPowerOfTwo (lineSize + 1);
+    network.assign ((size_t) (networkSize * numChannels), 0.0f);
+    networkMask = networkSize - 1;
+    networkWrite = 0;
 
     computeLineLengths();
     resetModulatorPhases();
@@ -206,8 +242,8 @@ void AlgorithmicReverb::reset()
 {
     for (auto& stage : stages)
         stage.clear();
-    for (auto& line : lines)
-        line.clear();
+    std::fill (network.begin(), network.end(), 0.0f);
+    networkWrite = 0;
     resetModulatorPhases();
 }
 
@@ -282,46 +318,51 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
     const auto wet = wetAmount;
     const auto dry = 1.0f - wet;
     const auto depth = modulationDepth;
+    const auto mask = networkMask;
+    auto* net = network.data();
+    auto w = networkWrite;
 
-    float* memory[numChannels];
-    int writePositions[numChannels];
-    int masks[numChannels];
+    alignas (16) float sine[numChannels], cosine[numChannels], stepSine[numChannels], stepCosine[numChannels];
+    alignas (16) float lengths[numChannels];
     for (int k = 0; k < numChannels; ++k)
     {
-        memory[k] = lines[(size_t) k].buffer.data();
-        writePositions[k] = lines[(size_t) k].writePosition;
-        masks[k] = lines[(size_t) k].mask;
+        sine[k] = modulators.sine[(size_t) k];
+        cosine[k] = modulators.cosine[(size_t) k];
+        stepSine[k] = modulators.stepSine[(size_t) k];
+        stepCosine[k] = modulators.stepCosine[(size_t) k];
+        lengths[k] = (float) lineLengths[(size_t) k];
     }
 
     for (int i = 0; i < numSamples; ++i)
     {
-        float out[numChannels];
+        alignas (16) float out[numChannels];
 
         if (depth > 0.0f)
         {
+            alignas (16) float delay[numChannels];
             for (int k = 0; k < numChannels; ++k)
             {
-                auto& mod = modulators[(size_t) k];
-                const auto s = mod.sine;
-                auto nextSine = s * mod.stepCosine + mod.cosine * mod.stepSine;
-                auto nextCosine = mod.cosine * mod.stepCosine - s * mod.stepSine;
+                const auto s = sine[k];
+                const auto nextSine = s * stepCosine[k] + cosine[k] * stepSine[k];
+                const auto nextCosine = cosine[k] * stepCosine[k] - s * stepSine[k];
                 const auto correction = 1.5f - 0.5f * (nextSine * nextSine + nextCosine * nextCosine);
-                mod.sine = nextSine * correction;
-                mod.cosine = nextCosine * correction;
-
-                const auto delay = juce::jmax ((float) lineLengths[(size_t) k] + s * depth, 1.0f);
-                const auto whole = (int) delay;
-                const auto fraction = delay - (float) whole;
-                const auto w = writePositions[k];
-                const auto a = memory[k][(w - whole) & masks[k]];
-                const auto b = memory[k][(w - whole - 1) & masks[k]];
+                sine[k] = nextSine * correction;
+                cosine[k] = nextCosine * correction;
+                delay[k] = std::max (lengths[k] + s * depth, 1.0f);
+            }
+            for (int k = 0; k < numChannels; ++k)
+            {
+                const auto whole = (int) delay[k];
+                const auto fraction = delay[k] - (float) whole;
+                const auto a = net[(((w - whole) & mask) << 3) + k];
+                const auto b = net[(((w - whole - 1) & mask) << 3) + k];
                 out[k] = a + (b - a) * fraction;
             }
         }
         else
         {
             for (int k = 0; k < numChannels; ++k)
-                out[k] = memory[k][(writePositions[k] - lineLengths[(size_t) k]) & masks[k]];
+                out[k] = net[(((w - lineLengths[(size_t) k]) & mask) << 3) + k];
         }
 
         float sum = 0.0f;
@@ -329,19 +370,21 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
             sum += out[k];
         const auto mean = 0.25f * sum;
 
+        auto* write = net + (w << 3);
         for (int k = 0; k < numChannels; ++k)
-        {
-            const auto w = writePositions[k];
-            memory[k][w] = (out[k] - mean) * gain + diffused[k][i];
-            writePositions[k] = (w + 1) & masks[k];
-        }
+            write[k] = (out[k] - mean) * gain + diffused[k][i];
+        w = (w + 1) & mask;
 
         left[i] = left[i] * dry + 0.25f * wet * (out[0] + out[2] + out[4] + out[6]);
         if (stereoOut)
             right[i] = right[i] * dry + 0.25f * wet * (out[1] + out[3] + out[5] + out[7]);
     }
 
+    networkWrite = w;
     for (int k = 0; k < numChannels; ++k)
-        lines[(size_t) k].writePosition = writePositions[k];
+    {
+        modulators.sine[(size_t) k] = sine[k];
+        modulators.cosine[(size_t) k] = cosine[k];
+    }
 }
 } // namespace ZUVaudio

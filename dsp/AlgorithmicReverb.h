@@ -40,10 +40,13 @@ public:
         float delayTimeMs = 0.0f;
     };
 
-    struct Modulator
+    // Quadrature oscillators, one per feedback line, kept as arrays so the eight rotate together.
+    struct Modulators
     {
-        float sine = 0.0f, cosine = 1.0f;
-        float stepSine = 0.0f, stepCosine = 1.0f;
+        alignas (16) std::array<float, numChannels> sine {};
+        alignas (16) std::array<float, numChannels> cosine {};
+        alignas (16) std::array<float, numChannels> stepSine {};
+        alignas (16) std::array<float, numChannels> stepCosine {};
     };
 
     AlgorithmicReverb();
@@ -71,8 +74,12 @@ public:
     float wanderMs = 0.0f;
     std::array<DiffusionStage, 4> stages;
     std::array<int, numChannels> lineLengths {};
-    std::array<DelayLine, numChannels> lines;
-    std::array<Modulator, numChannels> modulators;
+    // The eight feedback lines, interleaved sample by sample: all eight are written at the same
+    // position on every sample, so that write is one contiguous store.
+    std::vector<float> network;
+    int networkMask = 0;
+    int networkWrite = 0;
+    Modulators modulators;
     // Read by other threads when they derive a feedback gain from a decay time.
     std::atomic<float> roomSizeInForce { 80.0f };
     std::atomic<float> feedbackGain { 0.66069f };

@@ -53,7 +53,8 @@ public:
 
     ZUVCompressor duckingCompressor;
     HybridReverb hybridReverb;
-    juce::dsp::DryWetMixer<float> mixer { 1024 };
+    // The wet path adds no latency, so the dry side needs no delay line: a plain copy is cheaper.
+    juce::dsp::DryWetMixer<float> mixer { 0 };
 
     juce::Array<juce::RangedAudioParameter*> parameters;
     juce::AudioParameterChoice* choiceParameter = nullptr;
