@@ -48,13 +48,19 @@ void BM_NoiseSlotAlone (benchmark::State& state)
     auto buffer = input;
     BenchSupport::runBlocks (state, [&] {
         buffer.makeCopyOf (input, true);
+        // What the frame hands every player each block while the host plays.
         for (auto* player : noise.allPlayers)
+        {
+            player->ageStage.tapeSaturation.active = true;
             player->setPlaying (true);
+        }
         juce::dsp::AudioBlock<float> block (buffer);
         noise.process (juce::dsp::ProcessContextReplacing<float> (block));
     });
 }
 
+// The whole chain with the host playing, every module on; argument 1 bypasses the noise slot,
+// so the pair shows what the noise costs inside the chain.
 void BM_NoiseInFullChain (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -66,6 +72,7 @@ void BM_NoiseInFullChain (benchmark::State& state)
     for (const auto* id : { "timeStretch_bypass", "timeBypass" })
         set (*processor, id, 0.0f);
     setHeaviestNoise (*processor);
+    set (*processor, "noiseBypassParam", state.range (0) != 0 ? 1.0f : 0.0f);
 
     const auto input = BenchSupport::noiseBlock();
     auto buffer = input;
@@ -128,5 +135,5 @@ void BM_MainProcessorInstanceFootprint (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_NoiseSlotAlone)->MinTime (1.0);
-BENCHMARK (BM_NoiseInFullChain)->MinTime (1.0);
+BENCHMARK (BM_NoiseInFullChain)->Arg (0)->Arg (1)->MinTime (1.0);
 BENCHMARK (BM_MainProcessorInstanceFootprint)->Unit (benchmark::kMillisecond)->Iterations (5);
