@@ -193,6 +193,34 @@ TEST (HalfTime, BypassOrAStoppedTransportLeaveTheAudioUntouched)
     }
 }
 
+// The wet share is the mix times the master level: either at 0 leaves only the dry signal.
+TEST (HalfTime, MixTimesMasterLevelSetsTheWetShare)
+{
+    struct Case
+    {
+        float mix, masterLevel;
+        bool dryOnly;
+    };
+    for (const auto c : { Case { 0.0f, 1.0f, true }, Case { 1.0f, 0.0f, true }, Case { 1.0f, 1.0f, false },
+                          Case { 0.5f, 0.3f, false } })
+    {
+        SCOPED_TRACE (testing::Message() << "mix " << c.mix << " master " << c.masterLevel);
+        HalfTimeRig rig;
+        rig.set (ids::speed, (float) speedHalf);
+        rig.set (ids::mix, c.mix);
+        rig.processor.setMasterLevel (c.masterLevel);
+        rig.processor.prepare ({ 44100.0, 512, 2 });
+
+        const auto input = TestSignals::noise (2, 44100);
+        auto out = input;
+        rig.run (out);
+        if (c.dryOnly)
+            EXPECT_EQ (TestSignals::maxDifference (out, input), 0.0f);
+        else
+            EXPECT_GT (TestSignals::maxDifference (out, input), 0.1f);
+    }
+}
+
 // The capture keeps recording while bypassed, so double speed has history the moment the
 // module is switched on.
 TEST (HalfTime, CaptureKeepsRecordingWhileBypassed)
