@@ -82,10 +82,14 @@ void ZUVCompressor::Delay::process (const juce::dsp::ProcessContextReplacing<flo
 
 //==============================================================================
 ZUVCompressor::ZUVCompressor()
-    : dryWet (std::make_unique<juce::dsp::DryWetMixer<float>> (5000))
+    // The mixer only ever gets dry samples already aligned with the wet ones (see dryDelay):
+    // a mixer with latency room runs every dry sample through an interpolating delay line,
+    // which cost more than the whole gain computer.
+    : dryWet (std::make_unique<juce::dsp::DryWetMixer<float>> (0))
 {
     makeupGain.setRampDurationSeconds (0.01);
     lookAheadDelay.setDelayTime (0.005f);
+    dryDelay.setDelayTime (0.005f);
     updateTimeCoefficients();
 }
 
@@ -117,9 +121,12 @@ void ZUVCompressor::prepare (const juce::dsp::ProcessSpec& spec)
     lookAheadRing.assign (2 * maxBlockSize + (size_t) lookAheadSamples, 0.0f);
     writePosition = 0;
     lastPushedSamples = 0;
-    lookAheadDelay.prepare ({ (double) doubledRate, (juce::uint32) (2 * maxBlockSize), (juce::uint32) processChannels });
+    const juce::dsp::ProcessSpec delaySpec { (double) doubledRate, (juce::uint32) (2 * maxBlockSize),
+                                             (juce::uint32) processChannels };
+    lookAheadDelay.prepare (delaySpec);
+    dryDelay.prepare (delaySpec);
+    dryScratch.setSize ((int) processChannels, (int) maxBlockSize);
     lookAheadActive = lookAheadEnabled.load();
-    dryWet->setWetLatency (lookAheadActive ? (float) lookAheadSamples : 0.0f);
 
     detectorBuffer.setSize (2, (int) maxBlockSize);
     detectorBuffer.clear();
@@ -151,10 +158,8 @@ void ZUVCompressor::pickUpTargets()
             std::fill (lookAheadRing.begin(), lookAheadRing.end(), 0.0f);
             writePosition = 0;
             lookAheadDelay.clear();
+            dryDelay.clear();
         }
-        // The dry part is held back as long as the compressed part, so a mix below 1 does not
-        // comb-filter.
-        dryWet->setWetLatency (lookAhead ? (float) lookAheadSamples : 0.0f);
     }
 }
 
@@ -184,7 +189,19 @@ void ZUVCompressor::processChunk (juce::dsp::AudioBlock<float> block, size_t key
     for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
         SampleGuard::sanitise (block.getChannelPointer (ch), n);
 
-    dryWet->pushDrySamples (block);
+    if (lookAheadActive)
+    {
+        // The dry part is held back as long as the compressed part, so a mix below 1 does not
+        // comb-filter.
+        juce::dsp::AudioBlock<float> dry (dryScratch.getArrayOfWritePointers(), block.getNumChannels(), n);
+        dry.copyFrom (block);
+        dryDelay.process (juce::dsp::ProcessContextReplacing<float> (dry));
+        dryWet->pushDrySamples (dry);
+    }
+    else
+    {
+        dryWet->pushDrySamples (block);
+    }
 
     auto* detector = detectorBuffer.getWritePointer (0);
     auto* curve = detectorBuffer.getWritePointer (1);

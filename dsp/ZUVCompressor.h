@@ -142,6 +142,10 @@ private:
     std::atomic<float> wetProportionTarget { 1.0f };
     std::atomic<float> makeupGainTarget { 1.0f };
 
+    // Holds the dry part back by the look-ahead while it runs.
+    Delay dryDelay;
+    juce::AudioBuffer<float> dryScratch;
+
     // Audio-thread state.
     float appliedWetProportion = -1.0f;
     bool lookAheadActive = false;

@@ -118,32 +118,32 @@ TEST (Compressor, SteadyStateGain)
     }
 }
 
-// About 10 ms at the processing rate, the same count for the audio delay and the gain ring.
+// About 10 ms at the processing rate, the same count for the audio delay and the gain ring. The
+// dry part of a mix is held back as long, so an impulse comes out once, not twice.
 TEST (Compressor, LookAheadLengthAndDelay)
 {
     const std::pair<double, int> cases[] { { 44100.0, 440 }, { 48000.0, 479 }, { 96000.0, 959 } };
     for (const auto& [rate, expected] : cases)
-    {
-        SCOPED_TRACE (rate);
-        auto compressor = makeCompressor ({ 5, 0.0f, 1.0f, false }, rate);
-        EXPECT_EQ (compressor->getLookAheadSamples(), expected);
-
-        juce::AudioBuffer<float> buffer (2, 4096);
-        buffer.clear();
-        buffer.setSample (0, 0, 1.0f);
-        buffer.setSample (1, 0, 1.0f);
-        processInBlocks (*compressor, buffer, 512);
-        for (int ch = 0; ch < 2; ++ch)
+        for (const auto mixPercent : { 100.0f, 50.0f })
         {
-            const auto* data = buffer.getReadPointer (ch);
-            const auto peakAt = (int) (std::max_element (data, data + 4096, [] (float a, float b) {
-                                           return std::abs (a) < std::abs (b);
-                                       })
-                                       - data);
-            EXPECT_EQ (peakAt, expected);
-            EXPECT_NEAR (data[peakAt], 1.0f, 1e-5f);
+            SCOPED_TRACE (testing::Message() << rate << " Hz, mix " << mixPercent);
+            auto compressor = makeCompressor ({ 5, 0.0f, 1.0f, false }, rate);
+            compressor->parameterChanged ("compressorMix", mixPercent);
+            compressor->prepare ({ rate, 512, 2 });
+            EXPECT_EQ (compressor->getLookAheadSamples(), expected);
+
+            juce::AudioBuffer<float> buffer (2, 4096);
+            buffer.clear();
+            buffer.setSample (0, 0, 1.0f);
+            buffer.setSample (1, 0, 1.0f);
+            processInBlocks (*compressor, buffer, 512);
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                EXPECT_NEAR (buffer.getSample (ch, expected), 1.0f, 1e-5f);
+                buffer.setSample (ch, expected, 0.0f);
+                EXPECT_LT (buffer.getMagnitude (ch, 0, 4096), 1e-5f) << "anything besides the delayed impulse";
+            }
         }
-    }
 }
 
 // With look-ahead the reduction for a loud part begins lookAheadSamples before it reaches the
