@@ -163,7 +163,9 @@ void LowRumbleProcessor::process (const juce::dsp::ProcessContextReplacing<float
     for (size_t i = 0; i < block.getNumSamples(); ++i)
     {
         const auto e = envelope.processSample (0, frameMagnitude (block, numChannels, i));
-        const auto swell = std::tanh (5.0f * e);
+        // The swell only shapes the rumble's level: a rational tanh (within 1e-4 up to 5, where
+        // tanh is 1 to four places) saves an exp per sample.
+        const auto swell = juce::dsp::FastMathApproximations::tanh (juce::jmin (5.0f * e, 5.0f));
         const auto rumble = generateRumbleSample (level) * swell;
         for (size_t ch = 0; ch < numChannels; ++ch)
             block.getChannelPointer (ch)[i] += rumble;
