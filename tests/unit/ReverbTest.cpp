@@ -356,17 +356,19 @@ TEST (Reverb, CutFiltersShapeWhatEntersTheReverb)
     }
 }
 
-// Every rate, odd and oversized blocks, mono and stereo, with the heaviest settings and the type
-// switching underneath: the output stays finite and within a sane level. A block of NaN and huge
-// samples passes its dry part through but does not poison the reverb.
+// Every rate (re-preparing one reverb from rate to rate), odd and oversized blocks, mono and
+// stereo, with the heaviest settings and the type switching underneath: the output stays finite
+// and within a sane level. A block of NaN and huge samples passes its dry part through but does
+// not poison the reverb.
 TEST (Reverb, FiniteAndBoundedAcrossRatesBlocksLayoutsAndBadInput)
 {
-    for (const auto rate : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
-        for (const auto channels : { 1, 2 })
+    for (const auto channels : { 1, 2 })
+    {
+        ReverbRig rig (48000.0, 512, channels, { { ReverbIDs::decay, 100.0f }, { ReverbIDs::duck, 50.0f } });
+        for (const auto rate : { 22050.0, 44100.0, 192000.0, 48000.0, 96000.0 })
         {
             SCOPED_TRACE (std::to_string (rate) + " Hz, " + std::to_string (channels) + " channels");
-            ReverbRig rig (rate, 512, channels,
-                           { { ReverbIDs::decay, 100.0f }, { ReverbIDs::duck, 50.0f }, { ReverbIDs::highCut, 20000.0f } });
+            rig.reverb->prepare ({ rate, 512, (juce::uint32) channels });
 
             auto bad = TestSignals::noise (channels, 64, 0.5f, 8);
             bad.setSample (0, 3, std::numeric_limits<float>::quiet_NaN());
@@ -382,7 +384,12 @@ TEST (Reverb, FiniteAndBoundedAcrossRatesBlocksLayoutsAndBadInput)
                 ASSERT_TRUE (TestSignals::allFinite (out)) << size;
                 EXPECT_LT (TestSignals::peak (out), 4.0f) << size;
             }
+
+            // And the reverb still works: it has not been silenced by what it was fed.
+            const auto wet = rig.wet (TestSignals::noise (channels, 2048, 0.5f, 12));
+            EXPECT_GT (TestSignals::rms (wet, 0, 1024, 1024), 1.0e-3f);
         }
+    }
 }
 
 // The audio thread never allocates: not in the first block after prepare, not when ducking first
