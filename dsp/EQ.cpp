@@ -336,7 +336,9 @@ void EQ::processWithRedesigns (juce::dsp::AudioBlock<float>& block, size_t chann
         { setPlaceBypassed<HighCut> (leftChain, highCutOff), setPlaceBypassed<HighCut> (rightChain, highCutOff) },
         { setPlaceBypassed<HighShelf> (leftChain, shelfOff), setPlaceBypassed<HighShelf> (rightChain, shelfOff) },
     };
-    const std::pair<int, int> slotsOfPlace[] { { lowCutSlot, 4 }, { highPeakSlot, 1 }, { highCutSlot, 4 }, { highShelfSlot, 1 } };
+    const std::pair<int, int> slotsOfPlace[] {
+        { lowCutSlot, 4 }, { highPeakSlot, 1 }, { highCutSlot, 4 }, { highShelfSlot, 1 }
+    };
     for (size_t i = 0; i < std::size (returning); ++i)
         if (returning[i].first || returning[i].second)
             clearSections (slotsOfPlace[i].first, slotsOfPlace[i].second);

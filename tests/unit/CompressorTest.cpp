@@ -31,7 +31,8 @@ struct CompressorSetup
 
 // Set up the way the main chain sets up its compressor: limit, model and master level from the
 // parameters, then the −35 dB threshold and the automatic make-up.
-std::unique_ptr<ZUVCompressor> makeCompressor (const CompressorSetup& s, double sampleRate = 48000.0, juce::uint32 channels = 2)
+std::unique_ptr<ZUVCompressor> makeCompressor (const CompressorSetup& s, double sampleRate = 48000.0,
+                                               juce::uint32 channels = 2)
 {
     auto c = std::make_unique<ZUVCompressor>();
     c->parameterChanged ("compressorGainReductionLimit", s.limit);
@@ -93,7 +94,8 @@ TEST (Compressor, SteadyStateGain)
         { "below threshold: make-up only", { 1, 100.0f, 1.0f, true }, 0.01f, 0.0, 6.5625f },
         { "limit beyond -40 dB is lifted", { 1, 250.0f, 1.0f, true }, 0.5f, 0.0, -0.8f * 28.9794f + 6.5625f },
         { "wide knee, inside it", { 2, 100.0f, 1.0f, false }, 0.0316228f, 0.0, -5.0f / 6.0f * 21.0f * 21.0f / 64.0f },
-        { "look-ahead model, inside its knee", { 5, 100.0f, 1.0f, false }, 0.0316228f, 0.0, -0.9f * 17.0f * 17.0f / 48.0f },
+        { "look-ahead model, inside its knee", { 5, 100.0f, 1.0f, false }, 0.0316228f, 0.0,
+          -0.9f * 17.0f * 17.0f / 48.0f },
         // Half dry, half compressed by 20 dB with 7.78 dB make-up: 20·log10(0.5 + 0.5·0.2447).
         { "NYC mixes dry and compressed", { 0, 100.0f, 1.0f, true }, 0.5f, 1000.0, -4.1197f },
     };

@@ -93,7 +93,8 @@ TEST (EQ, HighBandFormGainAndAmount)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << c.shelf << " " << c.gainDb << " dB, level " << c.level << ", " << c.frequency);
+        SCOPED_TRACE (testing::Message() << (c.shelf ? "shelf " : "peak ") << c.gainDb << " dB, level " << c.level
+                                         << ", at " << c.frequency << " Hz");
         ProcessorHarness h;
         h.set ("lowCutFreq", 20.0f);
         h.set ("highCutFreq", 20000.0f);
