@@ -3,8 +3,13 @@
 // Every bed is built as a circular signal: filters run in their periodic
 // steady state (processCircular), short events wrap around the loop end,
 // and every tone or modulation completes a whole number of cycles per loop.
-// The last frame therefore leads into the first exactly as any frame leads
-// into the next, and no crossfade is needed.
+// The last frame of the period therefore leads into its first exactly as
+// any frame leads into the next, and no crossfade is needed.
+//
+// The player does not rejoin at frame 0, though: after the first pass it
+// resumes 50 ms into the file. So the file holds one period followed by the
+// period's first 50 ms again; its last frame then leads into the frame
+// where the player resumes exactly as the period's end leads into its start.
 //
 // Loop lengths are chosen to keep the decoded footprint small (the plug-in
 // holds each bed twice as 32-bit float) while letting rhythmic material fit:
@@ -12,6 +17,7 @@
 // revolutions at 78 rpm, a projector loop a whole number of film frames.
 #include "SynthParts.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -34,6 +40,20 @@ struct Loop
 };
 
 std::size_t framesFor (double fs, double seconds) { return static_cast<std::size_t> (std::llround (fs * seconds)); }
+
+// Where the player resumes each later pass. Written as the player computes
+// it, so rounding can never put the two a frame apart.
+std::size_t resumeFrame (double fs) { return static_cast<std::size_t> (static_cast<int> (0.05 * fs)); }
+
+void appendOpening (std::vector<Buffer>& chans, std::size_t frames)
+{
+    for (auto& c : chans)
+    {
+        const auto period = c.size();
+        c.resize (period + frames);
+        std::copy_n (c.begin(), frames, c.begin() + static_cast<std::ptrdiff_t> (period));
+    }
+}
 
 // Noise per channel, partly shared between channels (commonShare = 1 is mono).
 std::vector<Buffer> noiseChannels (const Loop& loop, Rng& rng, double commonShare, const Chain& chain)
@@ -789,7 +809,11 @@ std::vector<Recipe> noiseBedRecipes()
         {
             Rng rng (e.seed);
             const Loop loop { e.fs, framesFor (e.fs, e.seconds), e.channels };
-            return assemble (e.fileName, e.bits, e.fs, ResourceKind::loopedBed, synthesise (loop, rng), bedCeilingDb);
+            auto chans = synthesise (loop, rng);
+            // The repeated opening is a copy, so it cannot raise the peak and
+            // the period keeps exactly the level it has on its own.
+            appendOpening (chans, resumeFrame (e.fs));
+            return assemble (e.fileName, e.bits, e.fs, ResourceKind::loopedBed, chans, bedCeilingDb);
         } });
     };
 

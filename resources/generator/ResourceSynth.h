@@ -15,7 +15,7 @@ namespace quillmoor
 {
 enum class ResourceKind
 {
-    loopedBed,       // plays endlessly; end must flow into start
+    loopedBed,       // plays endlessly; the last frame must flow into the frame 50 ms in, where later passes resume
     impulseResponse  // one-shot, decays to silence
 };
 

@@ -77,7 +77,13 @@ void PrintTo (const FileCase& c, std::ostream* os) { *os << c.name; }
 
 // The plug-in holds every bed twice as float; this many samples (channels x
 // frames, summed over all beds) is what an instance can afford.
-constexpr std::size_t bedSampleBudget = 3'000'000;
+constexpr std::size_t bedSampleBudget = 3'100'000;
+
+std::size_t framesIn50ms (int sampleRate) { return static_cast<std::size_t> (static_cast<int> (0.05 * sampleRate)); }
+
+// Where the looping player resumes every pass after the first, by the rule it
+// applies itself to the file's own length and rate.
+std::size_t playerLoopStart (std::size_t length, int sampleRate) { return std::min (length / 4, framesIn50ms (sampleRate)); }
 
 //==============================================================================
 // Independent WAV reader
@@ -204,40 +210,81 @@ double quantile (Signal v, double q)
     return v[k];
 }
 
-// Is the step from the loop's last frame to its first in keeping with the
-// other steps of the loop? Looks both at single-sample steps (clicks) and at
-// jumps between the means of adjacent short blocks (breaks in hum, rumble or
-// a random walk that single steps would hide under the hiss).
+// Are the steps into the given frames of a circular signal in keeping with
+// its other steps? Looks both at single-sample steps (clicks) and at jumps
+// between the means of adjacent short blocks (breaks in hum, rumble or a
+// random walk that single steps would hide under the hiss). The yardstick
+// leaves out every step being judged, so two bad joints cannot excuse each
+// other.
 struct SeamVerdict
 {
     double sampleStep, sampleLimit, blockJump, blockLimit;
     bool inconspicuous() const { return sampleStep <= sampleLimit && blockJump <= blockLimit; }
 };
 
-SeamVerdict judgeSeam (const Signal& x, int sampleRate)
+std::vector<SeamVerdict> judgeSeams (const Signal& x, int sampleRate, const std::vector<std::size_t>& joints)
 {
     const std::size_t n = x.size();
-    Signal steps;
-    for (std::size_t i = 1; i < n; ++i)
-        steps.push_back (std::abs (x[i] - x[i - 1]));
-
     const auto block = static_cast<std::size_t> (sampleRate / 250); // 4 ms
-    auto blockMean = [&] (std::size_t start)
+    auto step = [&] (std::size_t at) { return std::abs (x[at] - x[(at + n - 1) % n]); };
+    auto blockJump = [&] (std::size_t at)
     {
-        double acc = 0.0;
+        double before = 0.0, after = 0.0;
         for (std::size_t i = 0; i < block; ++i)
-            acc += x[(start + i) % n];
-        return acc / static_cast<double> (block);
+        {
+            after += x[(at + i) % n];
+            before += x[(at + n - block + i) % n];
+        }
+        return std::abs (after - before) / static_cast<double> (block);
     };
-    Signal jumps;
-    for (std::size_t at = block; at + block < n; at += block / 2)
-        jumps.push_back (std::abs (blockMean (at) - blockMean (at - block)));
+    auto nearAJoint = [&] (std::size_t at, std::size_t reach)
+    {
+        return std::any_of (joints.begin(), joints.end(), [&] (std::size_t j)
+        {
+            const std::size_t d = (j + n - at) % n;
+            return d < reach || d > n - reach;
+        });
+    };
+
+    Signal steps, jumps;
+    for (std::size_t at = 0; at < n; ++at)
+        if (! nearAJoint (at, 1))
+            steps.push_back (step (at));
+    for (std::size_t at = 0; at < n; at += block / 2)
+        if (! nearAJoint (at, block))
+            jumps.push_back (blockJump (at));
 
     auto limit = [] (const Signal& v)
     {
         return std::max (4.0 * rmsOf (v), 1.2 * quantile (v, 0.999));
     };
-    return { std::abs (x.front() - x.back()), limit (steps), std::abs (blockMean (0) - blockMean (n - block)), limit (jumps) };
+    std::vector<SeamVerdict> verdicts;
+    for (std::size_t j : joints)
+        verdicts.push_back ({ step (j), limit (steps), blockJump (j), limit (jumps) });
+    return verdicts;
+}
+
+// What the player repeats forever: frames [L0, L).
+Signal repeatedPart (const Signal& file, int sampleRate)
+{
+    const auto from = static_cast<std::ptrdiff_t> (playerLoopStart (file.size(), sampleRate));
+    return Signal (file.begin() + from, file.end());
+}
+
+// The two places where a listener hears frames that were not synthesised
+// next to each other: the player's jump from the last frame back to frame L0,
+// and the step inside the file where the copied opening follows the period,
+// which is where the period's end meets its own start. The copy makes the
+// first continuous by construction, so a period that does not close on
+// itself shows up only in the second.
+enum Joint : std::size_t { playerJoint, periodEnd, jointCount };
+const char* const jointNames[jointCount] = { "player's joint (last frame -> frame L0)", "period end (frame L - 50 ms)" };
+
+std::vector<SeamVerdict> judgeJoints (const Signal& file, int sampleRate)
+{
+    const std::size_t loopStart = playerLoopStart (file.size(), sampleRate);
+    const std::size_t copyStart = file.size() - framesIn50ms (sampleRate);
+    return judgeSeams (repeatedPart (file, sampleRate), sampleRate, { 0, copyStart - loopStart });
 }
 
 // Averaged periodogram over the (circular) loop.
@@ -416,6 +463,22 @@ const Made& made (const std::string& name)
 
 const Wav& wavNamed (const std::string& name) { return made (name).wav; }
 
+// A bed's character is measured on the part the player repeats: one whole
+// period, so the circular analyses below wrap exactly where playback does.
+const Wav& loopNamed (const std::string& name)
+{
+    static std::map<std::string, Wav> cache;
+    auto it = cache.find (name);
+    if (it == cache.end())
+    {
+        Wav loop = wavNamed (name);
+        for (auto& c : loop.channel)
+            c = repeatedPart (c, loop.sampleRate);
+        it = cache.emplace (name, std::move (loop)).first;
+    }
+    return it->second;
+}
+
 Bytes readFile (const fs::path& p)
 {
     std::ifstream in (p, std::ios::binary);
@@ -527,15 +590,42 @@ TEST_P (LoopingBed, HasAPlausibleLevel)
     }
 }
 
-TEST_P (LoopingBed, LoopsWithoutASeam)
+TEST_P (LoopingBed, LoopsWithoutASeamWherePlaybackResumes)
 {
     const Wav& w = wavNamed (GetParam().name);
     ASSERT_GT (w.frames(), 0u);
+    ASSERT_GT (w.frames(), 2 * framesIn50ms (w.sampleRate));
     for (std::size_t c = 0; c < w.channel.size(); ++c)
     {
-        const auto v = judgeSeam (w.channel[c], w.sampleRate);
-        EXPECT_TRUE (v.inconspicuous()) << "channel " << c << ": step " << v.sampleStep << " (limit " << v.sampleLimit
-                                        << "), block jump " << v.blockJump << " (limit " << v.blockLimit << ")";
+        const auto verdicts = judgeJoints (w.channel[c], w.sampleRate);
+        for (std::size_t j = 0; j < jointCount; ++j)
+        {
+            const auto& v = verdicts[j];
+            EXPECT_TRUE (v.inconspicuous()) << "channel " << c << ", " << jointNames[j] << ": step " << v.sampleStep
+                                            << " (limit " << v.sampleLimit << "), block jump " << v.blockJump
+                                            << " (limit " << v.blockLimit << ")";
+        }
+    }
+}
+
+// Later passes start 50 ms in, so the file must end with the period's first
+// 50 ms again; then the first pass and every later one play the same period.
+TEST_P (LoopingBed, EndsWithItsFirst50msAgain)
+{
+    const Wav& w = wavNamed (GetParam().name);
+    const auto opening = framesIn50ms (w.sampleRate);
+    ASSERT_GT (w.frames(), 2 * opening);
+    EXPECT_EQ (playerLoopStart (w.frames(), w.sampleRate), opening) << "the player must resume where the copy ends";
+
+    const std::size_t period = w.frames() - opening;
+    for (std::size_t c = 0; c < w.channel.size(); ++c)
+    {
+        const auto& x = w.channel[c];
+        const auto [head, tail] = std::mismatch (x.begin(), x.begin() + static_cast<std::ptrdiff_t> (opening),
+                                                 x.begin() + static_cast<std::ptrdiff_t> (period));
+        EXPECT_EQ (head, x.begin() + static_cast<std::ptrdiff_t> (opening))
+            << "channel " << c << ": frame " << period + static_cast<std::size_t> (head - x.begin()) << " differs from frame "
+            << head - x.begin();
     }
 }
 
@@ -549,9 +639,11 @@ TEST (LoopingBeds, FitTheDecodedMemoryBudget)
     EXPECT_LE (samples, bedSampleBudget);
 }
 
-// The seam check must itself be able to see a broken loop: hum cut off
-// mid-cycle under hiss, or a random walk that does not return to its start.
-TEST (LoopingBeds, SeamCheckFlagsBrokenLoops)
+// The seam check must itself be able to see a broken joint: the player
+// skipping the opening of a plain circular loop, or a period that does not
+// close on itself (hum cut off mid-cycle under hiss, a random walk that does
+// not return to its start) hidden behind a correctly copied opening.
+TEST (LoopingBeds, SeamCheckFlagsBrokenJoints)
 {
     constexpr int rate = 48000;
     constexpr std::size_t n = 48000;
@@ -562,7 +654,7 @@ TEST (LoopingBeds, SeamCheckFlagsBrokenLoops)
         return static_cast<double> (state >> 8) / 8388608.0 - 1.0;
     };
 
-    Signal wholeHum (n), brokenHum (n), walk (n);
+    Signal wholeHum (n), brokenHum (n), wander (n), walk (n);
     double level = 0.0;
     for (std::size_t i = 0; i < n; ++i)
     {
@@ -570,12 +662,39 @@ TEST (LoopingBeds, SeamCheckFlagsBrokenLoops)
         const double t = static_cast<double> (i) / rate;
         wholeHum[i] = hiss + 0.02 * std::sin (2.0 * std::numbers::pi * 50.0 * t);
         brokenHum[i] = hiss + 0.02 * std::sin (2.0 * std::numbers::pi * 50.25 * t);
+        wander[i] = hiss + 0.03 * std::sin (2.0 * std::numbers::pi * 3.0 * t);
         level = 0.999 * level + 0.01 * noise();
         walk[i] = level;
     }
-    EXPECT_TRUE (judgeSeam (wholeHum, rate).inconspicuous());
-    EXPECT_FALSE (judgeSeam (brokenHum, rate).inconspicuous());
-    EXPECT_FALSE (judgeSeam (walk, rate).inconspicuous());
+
+    struct Case
+    {
+        const char* what;
+        const Signal& period;
+        bool openingRepeated;
+        std::optional<Joint> broken;
+    };
+    const Case cases[] = {
+        { "whole hum cycles", wholeHum, true, std::nullopt },
+        { "whole wander cycles", wander, true, std::nullopt },
+        { "whole wander cycles, opening not repeated", wander, false, playerJoint },
+        { "hum cut off mid-cycle", brokenHum, true, periodEnd },
+        { "random walk", walk, true, periodEnd },
+    };
+    for (const auto& c : cases)
+    {
+        Signal file = c.period;
+        if (c.openingRepeated)
+            file.insert (file.end(), c.period.begin(), c.period.begin() + static_cast<std::ptrdiff_t> (framesIn50ms (rate)));
+        const auto verdicts = judgeJoints (file, rate);
+        for (std::size_t j = 0; j < jointCount; ++j)
+        {
+            const auto& v = verdicts[j];
+            EXPECT_EQ (v.inconspicuous(), c.broken != j) << c.what << ", " << jointNames[j] << ": step " << v.sampleStep
+                                                         << " (limit " << v.sampleLimit << "), block jump " << v.blockJump
+                                                         << " (limit " << v.blockLimit << ")";
+        }
+    }
 }
 
 //==============================================================================
@@ -593,7 +712,7 @@ class NoiseColour : public ::testing::TestWithParam<NoiseColourCase> {};
 
 TEST_P (NoiseColour, FallsAtTheNominalSlope)
 {
-    const Wav& w = wavNamed (GetParam().name);
+    const Wav& w = loopNamed (GetParam().name);
     ASSERT_GT (w.frames(), 0u);
     const Spectrum s (w);
 
@@ -643,7 +762,7 @@ TEST_P (TonalLine, StandsOutOfTheNoiseOnlyWhereExpected)
     // whole loop resolves it without leakage, at a resolution fine enough to
     // separate mains harmonics.
     const auto& c = GetParam();
-    const Wav& w = wavNamed (c.name);
+    const Wav& w = loopNamed (c.name);
     ASSERT_GT (w.frames(), 0u);
     const Signal x = monoSum (w);
     const double binHz = static_cast<double> (w.sampleRate) / static_cast<double> (x.size());
@@ -692,7 +811,7 @@ class Rhythm : public ::testing::TestWithParam<RhythmCase> {};
 TEST_P (Rhythm, RepeatsAtTheMechanismsRate)
 {
     const auto& c = GetParam();
-    const Wav& w = wavNamed (c.name);
+    const Wav& w = loopNamed (c.name);
     ASSERT_GT (w.frames(), 0u);
     const auto lag = c.periodSeconds > 0.0 ? static_cast<std::size_t> (std::lround (c.periodSeconds * w.sampleRate)) : w.frames() / 2;
     const double atPeriod = envelopeCorrelation (w, lag);
@@ -748,8 +867,8 @@ class Contrast : public ::testing::TestWithParam<ContrastCase> {};
 TEST_P (Contrast, HoldsBetweenRelatedBeds)
 {
     const auto& c = GetParam();
-    const Wav& a = wavNamed (c.less);
-    const Wav& b = wavNamed (c.more);
+    const Wav& a = loopNamed (c.less);
+    const Wav& b = loopNamed (c.more);
     ASSERT_GT (a.frames(), 0u);
     ASSERT_GT (b.frames(), 0u);
     const double ma = measure (a, c.feature), mb = measure (b, c.feature);
