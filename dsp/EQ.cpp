@@ -134,11 +134,11 @@ struct ActiveSection
 
 // All active sections of a channel run inside one sample loop with their states in registers:
 // the sections' recursions then overlap instead of each waiting for the whole block.
-template <int K>
+template <size_t K>
 void runFixed (float* data, size_t numSamples, const ActiveSection* sections)
 {
     float b0[K], b1[K], b2[K], a1[K], a2[K], z1[K], z2[K];
-    for (int k = 0; k < K; ++k)
+    for (size_t k = 0; k < K; ++k)
     {
         const auto* c = sections[k].coefficients;
         b0[k] = c[0];
@@ -153,7 +153,7 @@ void runFixed (float* data, size_t numSamples, const ActiveSection* sections)
     for (size_t i = 0; i < numSamples; ++i)
     {
         auto x = data[i];
-        for (int k = 0; k < K; ++k)
+        for (size_t k = 0; k < K; ++k)
         {
             const auto y = b0[k] * x + z1[k];
             z1[k] = b1[k] * x - a1[k] * y + z2[k];
@@ -163,7 +163,7 @@ void runFixed (float* data, size_t numSamples, const ActiveSection* sections)
         data[i] = x;
     }
 
-    for (int k = 0; k < K; ++k)
+    for (size_t k = 0; k < K; ++k)
     {
         sections[k].state[0] = z1[k];
         sections[k].state[1] = z2[k];
