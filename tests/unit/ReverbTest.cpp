@@ -370,12 +370,6 @@ TEST (Reverb, FiniteAndBoundedAcrossRatesBlocksLayoutsAndBadInput)
             SCOPED_TRACE (std::to_string (rate) + " Hz, " + std::to_string (channels) + " channels");
             rig.reverb->prepare ({ rate, 512, (juce::uint32) channels });
 
-            auto bad = TestSignals::noise (channels, 64, 0.5f, 8);
-            bad.setSample (0, 3, std::numeric_limits<float>::quiet_NaN());
-            bad.setSample (0, 9, 1.0e30f);
-            bad.setSample (channels - 1, 20, -std::numeric_limits<float>::infinity());
-            rig.run (bad);
-
             int block = 0;
             for (const auto size : { 1, 17, 512, 0, 4096, 333, 512 })
             {
@@ -385,9 +379,20 @@ TEST (Reverb, FiniteAndBoundedAcrossRatesBlocksLayoutsAndBadInput)
                 EXPECT_LT (TestSignals::peak (out), 4.0f) << size;
             }
 
-            // And the reverb still works: it has not been silenced by what it was fed.
-            const auto wet = rig.wet (TestSignals::noise (channels, 2048, 0.5f, 12));
-            EXPECT_GT (TestSignals::rms (wet, 0, 1024, 1024), 1.0e-3f);
+            rig.run (TestSignals::noise (channels, 4096, 0.5f, 13)); // the last type switch completes
+
+            auto bad = TestSignals::noise (channels, 64, 0.5f, 8);
+            bad.setSample (0, 3, std::numeric_limits<float>::quiet_NaN());
+            bad.setSample (0, 9, 1.0e30f);
+            bad.setSample (channels - 1, 20, -std::numeric_limits<float>::infinity());
+            rig.run (bad);
+
+            // After it the reverb still works: finite, bounded, and not silenced by what it was fed.
+            const auto input = TestSignals::noise (channels, 8192, 0.5f, 12);
+            const auto wet = rig.wet (input);
+            ASSERT_TRUE (TestSignals::allFinite (wet));
+            EXPECT_LT (TestSignals::peak (wet), 4.0f);
+            EXPECT_GT (TestSignals::rms (wet, 0, 4096, 4096), 1.0e-3f);
         }
     }
 }
