@@ -92,7 +92,7 @@ void BM_ReverbSlot (benchmark::State& state)
 }
 
 // The type changes every 50 blocks and the cut filters glide all the time: fades, switches and
-// filter redesigns must not show up as spikes.
+// new filter coefficients must not show up as spikes.
 void BM_ReverbSlotParametersMoving (benchmark::State& state)
 {
     ReverbSlot slot (50.0f);

@@ -10,7 +10,7 @@ constexpr double rampSeconds = 0.05;
 constexpr float lowestCut = 20.0f, highestCut = 20000.0f;
 
 // Cut-off frequencies stay clear of Nyquist at every host rate.
-float designableFrequency (float hz, double sampleRate)
+float safeCutoff (float hz, double sampleRate)
 {
     return juce::jlimit (lowestCut, (float) (sampleRate * 0.45), hz);
 }
@@ -162,12 +162,12 @@ void Reverb::setFilterFrequencies (int numSamples)
 
     if (low != lastLowCut)
     {
-        lowCutFilter.setCutoffFrequency (designableFrequency (low, sampleRate));
+        lowCutFilter.setCutoffFrequency (safeCutoff (low, sampleRate));
         lastLowCut = low;
     }
     if (high != lastHighCut)
     {
-        highCutFilter.setCutoffFrequency (designableFrequency (high, sampleRate));
+        highCutFilter.setCutoffFrequency (safeCutoff (high, sampleRate));
         lastHighCut = high;
     }
 }
