@@ -140,9 +140,8 @@ double HalfTimeEngine::lagBehindWrite (double position) const noexcept
     return wrap ((double) writeIndex - position);
 }
 
-float HalfTimeEngine::readAt (int channel, double position) const noexcept
+float HalfTimeEngine::readAt (const float* data, double position) const noexcept
 {
-    const auto* data = circularBuffer.getReadPointer (channel);
     auto k = (int) position;
     if (k >= bufferLength)
         k = bufferLength - 1;
@@ -160,7 +159,7 @@ void HalfTimeEngine::startCrossfade (double target) noexcept
 
 void HalfTimeEngine::render (juce::dsp::AudioBlock<float> block, bool writeOutput)
 {
-    const auto numChannels = juce::jmin ((int) block.getNumChannels(), circularBuffer.getNumChannels());
+    const auto numChannels = juce::jmin ((int) block.getNumChannels(), circularBuffer.getNumChannels(), maxChannels);
     const auto numSamples = (int) block.getNumSamples();
 
     if (cancelCrossfade.exchange (false))
@@ -200,6 +199,15 @@ void HalfTimeEngine::render (juce::dsp::AudioBlock<float> block, bool writeOutpu
         lastHandedPosition = hostPosition;
     }
 
+    // Where the position sits in the grid, found once per block and then followed sample by
+    // sample.
+    double gridLineIndex = 0.0, positionInGrid = 0.0;
+    if (triggerByGrid)
+    {
+        gridLineIndex = std::floor (localPosition / gridLength);
+        positionInGrid = juce::jlimit (0.0, gridLength, localPosition - gridLineIndex * gridLength);
+    }
+
     // How far a double-speed segment starts back: two segments' worth, never more than the
     // capture holds, and never so little that the read would overtake the write head while the
     // crossfade runs.
@@ -223,13 +231,10 @@ void HalfTimeEngine::render (juce::dsp::AudioBlock<float> block, bool writeOutpu
         bool fires = false;
         if (triggerByGrid)
         {
-            auto r = std::fmod (localPosition, gridLength);
-            if (r < 0.0)
-                r += gridLength;
-            if ((gridLength - r) * samplesPerBeat <= (double) L)
+            if ((gridLength - positionInGrid) * samplesPerBeat <= (double) L)
             {
                 // One crossfade per grid line, however the position rounds near the line.
-                const auto line = std::floor (localPosition / gridLength) + 1.0;
+                const auto line = gridLineIndex + 1.0;
                 if (line != lastTriggeredGridLine)
                 {
                     lastTriggeredGridLine = line;
@@ -257,10 +262,18 @@ void HalfTimeEngine::render (juce::dsp::AudioBlock<float> block, bool writeOutpu
 
     const auto direction = reversed ? -1.0 : 1.0;
 
+    std::array<float*, maxChannels> io {};
+    std::array<float*, maxChannels> capture {};
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        io[(size_t) ch] = block.getChannelPointer ((size_t) ch);
+        capture[(size_t) ch] = circularBuffer.getWritePointer (ch);
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         for (int ch = 0; ch < numChannels; ++ch)
-            circularBuffer.setSample (ch, writeIndex, captured (block.getSample (ch, i)));
+            capture[(size_t) ch][writeIndex] = captured (io[(size_t) ch][i]);
 
         bool silent = false;
 
@@ -297,19 +310,23 @@ void HalfTimeEngine::render (juce::dsp::AudioBlock<float> block, bool writeOutpu
         {
             if (writeOutput)
                 for (int ch = 0; ch < numChannels; ++ch)
-                    block.setSample (ch, i, 0.0f);
+                    io[(size_t) ch][i] = 0.0f;
         }
         else
         {
             if (writeOutput)
             {
-                const auto f = L > 0 ? juce::jlimit (0.0f, 1.0f, (float) crossfadeCounter / (float) L) : 0.0f;
-                for (int ch = 0; ch < numChannels; ++ch)
+                if (crossfadeActive && L > 0)
                 {
-                    auto out = readAt (ch, readPosition);
-                    if (crossfadeActive && L > 0)
-                        out = (1.0f - f) * out + f * readAt (ch, crossfadePosition);
-                    block.setSample (ch, i, out);
+                    const auto f = juce::jlimit (0.0f, 1.0f, (float) crossfadeCounter / (float) L);
+                    for (int ch = 0; ch < numChannels; ++ch)
+                        io[(size_t) ch][i] = (1.0f - f) * readAt (capture[(size_t) ch], readPosition)
+                                             + f * readAt (capture[(size_t) ch], crossfadePosition);
+                }
+                else
+                {
+                    for (int ch = 0; ch < numChannels; ++ch)
+                        io[(size_t) ch][i] = readAt (capture[(size_t) ch], readPosition);
                 }
             }
 
@@ -331,6 +348,14 @@ void HalfTimeEngine::render (juce::dsp::AudioBlock<float> block, bool writeOutpu
             segmentCounter = 0;
         ++samplesSincePrepare;
         if (grid)
+        {
             localPosition += beatsPerSample;
+            positionInGrid += beatsPerSample;
+            if (positionInGrid >= gridLength)
+            {
+                positionInGrid -= gridLength;
+                gridLineIndex += 1.0;
+            }
+        }
     }
 }

@@ -67,6 +67,9 @@ public:
     static constexpr double minSizingTempo = 40.0;
     static constexpr double maxSizingTempo = 300.0;
 
+    // The buses are mono or stereo; channels past this many are left as they are.
+    static constexpr int maxChannels = 8;
+
     HalfTimeProcessor& processor;
     juce::Array<juce::RangedAudioParameter*> parameters;
 
@@ -101,7 +104,7 @@ public:
     bool playing = true;
 
 private:
-    float readAt (int channel, double position) const noexcept;
+    float readAt (const float* data, double position) const noexcept;
     double wrap (double position) const noexcept;
     double lagBehindWrite (double position) const noexcept;
     void startCrossfade (double target) noexcept;
