@@ -27,17 +27,32 @@ static_assert (AlgorithmicReverb::numChannels == 8, "the network is indexed with
 
 const float signMagnitude = 1.0f / std::sqrt (8.0f);
 
-// One butterfly of the Walsh-Hadamard transform (natural order: output k sums input n with the
-// sign (-1)^popcount(k & n)), over a whole block: a, b -> a + b, a - b.
-inline void sumAndDifference (float* __restrict a, float* __restrict b, int n) noexcept
+// The 8-point Walsh-Hadamard transform in natural order (output k sums input n with the sign
+// (-1)^popcount(k & n)), then a sign per output, sample by sample over eight separate channels:
+// written out so the compiler can run it on vectors of samples.
+void hadamardWithSigns (float* __restrict c0, float* __restrict c1, float* __restrict c2, float* __restrict c3,
+                        float* __restrict c4, float* __restrict c5, float* __restrict c6, float* __restrict c7,
+                        const float* signs, int n) noexcept
 {
+    const auto s0 = signs[0], s1 = signs[1], s2 = signs[2], s3 = signs[3];
+    const auto s4 = signs[4], s5 = signs[5], s6 = signs[6], s7 = signs[7];
     for (int i = 0; i < n; ++i)
     {
-        const auto x = a[i], y = b[i];
-        a[i] = x + y;
-        b[i] = x - y;
+        const auto a0 = c0[i] + c1[i], a1 = c0[i] - c1[i], a2 = c2[i] + c3[i], a3 = c2[i] - c3[i];
+        const auto a4 = c4[i] + c5[i], a5 = c4[i] - c5[i], a6 = c6[i] + c7[i], a7 = c6[i] - c7[i];
+        const auto b0 = a0 + a2, b1 = a1 + a3, b2 = a0 - a2, b3 = a1 - a3;
+        const auto b4 = a4 + a6, b5 = a5 + a7, b6 = a4 - a6, b7 = a5 - a7;
+        c0[i] = (b0 + b4) * s0;
+        c1[i] = (b1 + b5) * s1;
+        c2[i] = (b2 + b6) * s2;
+        c3[i] = (b3 + b7) * s3;
+        c4[i] = (b0 - b4) * s4;
+        c5[i] = (b1 - b5) * s5;
+        c6[i] = (b2 - b6) * s6;
+        c7[i] = (b3 - b7) * s7;
     }
 }
+
 // Copies n samples into a ring at position `at`, or out of it, wrapping at its end.
 inline void copyIntoRing (std::vector<float>& ring, int at, const float* source, int n) noexcept
 {
@@ -146,14 +161,8 @@ void AlgorithmicReverb::DiffusionStage::processBlock (float* const* channelData,
         delayBlock (line, channelData[k], numSamples, delays[(size_t) k] - 1);
     }
 
-    // The Hadamard mix as three butterfly passes over whole channels, then the signs.
-    for (int span = 1; span < numChannels; span <<= 1)
-        for (int group = 0; group < numChannels; group += span << 1)
-            for (int k = group; k < group + span; ++k)
-                sumAndDifference (channelData[k], channelData[k + span], numSamples);
-
-    for (int k = 0; k < numChannels; ++k)
-        juce::FloatVectorOperations::multiply (channelData[k], signs[(size_t) k], numSamples);
+    hadamardWithSigns (channelData[0], channelData[1], channelData[2], channelData[3], channelData[4], channelData[5],
+                       channelData[6], channelData[7], signs.data(), numSamples);
 }
 
 //==============================================================================

@@ -90,6 +90,32 @@ TEST (AlgorithmicReverb, DiffusionPatternsRepeatAfterPrepareAndDifferAfterARoomC
     EXPECT_FALSE (allSame);
 }
 
+// With every delay at 1 (no delay) a stage is its mix alone: input n reaches output k with the
+// sign (-1)^popcount(k & n), scaled by output k's sign.
+TEST (AlgorithmicReverb, DiffusionStageMixesWithTheHadamardMatrixInNaturalOrder)
+{
+    AlgorithmicReverb::DiffusionStage stage;
+    stage.delayTimeMs = 10.0f;
+    stage.prepare (48000.0, 10.0f);
+    stage.delays.fill (1);
+
+    for (int n = 0; n < AlgorithmicReverb::numChannels; ++n)
+    {
+        SCOPED_TRACE (n);
+        juce::AudioBuffer<float> channels (AlgorithmicReverb::numChannels, 4);
+        channels.clear();
+        channels.setSample (n, 0, 1.0f);
+        stage.processBlock (channels.getArrayOfWritePointers(), 4);
+
+        for (int k = 0; k < AlgorithmicReverb::numChannels; ++k)
+        {
+            const auto sign = (juce::countNumberOfBits ((juce::uint32) (k & n)) % 2 == 0) ? 1.0f : -1.0f;
+            EXPECT_FLOAT_EQ (channels.getSample (k, 0), sign * stage.signs[(size_t) k]) << k;
+            EXPECT_NEAR (std::abs (stage.signs[(size_t) k]), 0.35355339f, 1e-7f);
+        }
+    }
+}
+
 // The first sound of the tail leaves the shortest line once the earliest diffusion path has
 // delivered it: before that the output is exactly silent, and its first sample is the input
 // halved, passed through four sign-scaled Hadamard mixes and averaged over four lines.
