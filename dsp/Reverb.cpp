@@ -202,7 +202,12 @@ void Reverb::processChunk (const juce::dsp::AudioBlock<float>& block)
         const auto* in = block.getChannelPointer ((size_t) ch);
         auto* wet = workBuffer.getWritePointer (ch);
         for (int i = 0; i < n; ++i)
-            wet[i] = std::isfinite (in[i]) ? juce::jlimit (-wetInputLimit, wetInputLimit, in[i]) : 0.0f;
+        {
+            // x - x is 0 only for a finite x; written this way the loop runs on vectors.
+            const auto x = in[i];
+            const auto limited = std::min (std::max (x, -wetInputLimit), wetInputLimit);
+            wet[i] = x - x == 0.0f ? limited : 0.0f;
+        }
     }
 
     juce::dsp::AudioBlock<float> wetBlock (workBuffer.getArrayOfWritePointers(), (size_t) wetChannels, (size_t) n);
