@@ -331,8 +331,14 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
     auto* net = network.data();
     auto w = networkWrite;
 
-    alignas (16) float sine[numChannels], cosine[numChannels], stepSine[numChannels], stepCosine[numChannels];
-    alignas (16) float lengths[numChannels];
+    using Vec = juce::dsp::SIMDRegister<float>;
+    constexpr auto lanes = (int) Vec::SIMDNumElements;
+    static_assert (numChannels % lanes == 0);
+    const auto depthVec = Vec::expand (depth), one = Vec::expand (1.0f);
+    const auto threeHalves = Vec::expand (1.5f), half = Vec::expand (0.5f);
+
+    alignas (32) float sine[numChannels], cosine[numChannels], stepSine[numChannels], stepCosine[numChannels];
+    alignas (32) float lengths[numChannels];
     for (int k = 0; k < numChannels; ++k)
     {
         sine[k] = modulators.sine[(size_t) k];
@@ -344,20 +350,23 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
 
     for (int i = 0; i < numSamples; ++i)
     {
-        alignas (16) float out[numChannels];
+        alignas (32) float out[numChannels];
 
         if (depth > 0.0f)
         {
-            alignas (16) float delay[numChannels];
-            for (int k = 0; k < numChannels; ++k)
+            // Each modulator turns by its step; the correction holds its amplitude at 1. The read
+            // position uses the sine from before the turn.
+            alignas (32) float delay[numChannels];
+            for (int k = 0; k < numChannels; k += lanes)
             {
-                const auto s = sine[k];
-                const auto nextSine = s * stepCosine[k] + cosine[k] * stepSine[k];
-                const auto nextCosine = cosine[k] * stepCosine[k] - s * stepSine[k];
-                const auto correction = 1.5f - 0.5f * (nextSine * nextSine + nextCosine * nextCosine);
-                sine[k] = nextSine * correction;
-                cosine[k] = nextCosine * correction;
-                delay[k] = std::max (lengths[k] + s * depth, 1.0f);
+                const auto s = Vec::fromRawArray (sine + k), c = Vec::fromRawArray (cosine + k);
+                const auto ss = Vec::fromRawArray (stepSine + k), sc = Vec::fromRawArray (stepCosine + k);
+                const auto nextSine = s * sc + c * ss;
+                const auto nextCosine = c * sc - s * ss;
+                const auto correction = threeHalves - half * (nextSine * nextSine + nextCosine * nextCosine);
+                (nextSine * correction).copyToRawArray (sine + k);
+                (nextCosine * correction).copyToRawArray (cosine + k);
+                Vec::max (Vec::fromRawArray (lengths + k) + s * depthVec, one).copyToRawArray (delay + k);
             }
             for (int k = 0; k < numChannels; ++k)
             {

@@ -116,6 +116,36 @@ TEST (AlgorithmicReverb, DiffusionStageMixesWithTheHadamardMatrixInNaturalOrder)
     }
 }
 
+// Modulator k turns at spin times its own factor from its start phase; with spin 0 it stands still
+// even while the lines are modulated.
+TEST (AlgorithmicReverb, ModulatorsTurnAtTheirRatesFromTheirStartPhases)
+{
+    const double factors[] { 0.95, 1.41 * 0.95, 1.05, 1.41 * 1.05, 0.98, 1.41 * 0.98, 1.03, 1.41 * 1.03 };
+    const double starts[] { 0.0, juce::MathConstants<double>::halfPi, 0.4, 0.4 + juce::MathConstants<double>::halfPi,
+                            0.2, 0.2 + juce::MathConstants<double>::halfPi, 0.6, 0.6 + juce::MathConstants<double>::halfPi };
+
+    for (const auto spin : { 0.0f, 3.0f })
+    {
+        SCOPED_TRACE (spin);
+        AlgorithmicReverb reverb;
+        reverb.prepare ({ 48000.0, 480, 2 });
+        reverb.setSpinHz (spin);
+        reverb.setWanderMs (0.2f);
+        ASSERT_GT (reverb.modulationDepth, 0.0f);
+
+        juce::AudioBuffer<float> silence (2, 48000);
+        silence.clear();
+        processInBlocks (reverb, silence, 480);
+
+        for (int k = 0; k < AlgorithmicReverb::numChannels; ++k)
+        {
+            const auto phase = starts[k] + juce::MathConstants<double>::twoPi * spin * factors[k];
+            EXPECT_NEAR (reverb.modulators.sine[(size_t) k], std::sin (phase), 2.0e-3) << k;
+            EXPECT_NEAR (reverb.modulators.cosine[(size_t) k], std::cos (phase), 2.0e-3) << k;
+        }
+    }
+}
+
 // The first sound of the tail leaves the shortest line once the earliest diffusion path has
 // delivered it: before that the output is exactly silent, and its first sample is the input
 // halved, passed through four sign-scaled Hadamard mixes and averaged over four lines.
