@@ -474,7 +474,8 @@ void DistortionWithMultiband::processChunk (juce::dsp::AudioBlock<float>& block,
 
     // One pass of each crossover gives both of its sides (a fourth-order Linkwitz-Riley pair adds
     // up to its second-order all-pass, so the high side is that all-pass minus the low side).
-    // Both channels run in the same loop so their recursions overlap.
+    // Each filter runs over the whole block at a time so its state stays in registers; the high
+    // band's buffer holds the upper side of the low split until the second split overwrites it.
     float* lowData[2] {};
     float* midData[2] {};
     float* highData[2] {};
@@ -483,17 +484,11 @@ void DistortionWithMultiband::processChunk (juce::dsp::AudioBlock<float>& block,
         lowData[ch] = lowBand.getWritePointer ((int) ch);
         midData[ch] = midBand.getWritePointer ((int) ch);
         highData[ch] = highBand.getWritePointer ((int) ch);
-    }
 
-    for (size_t i = 0; i < n; ++i)
-    {
-        for (size_t ch = 0; ch < numChannels; ++ch)
-        {
-            float below = 0.0f, above = 0.0f;
-            lowBandLowpass.processSample ((int) ch, midData[ch][i], below, above);
-            lowData[ch][i] = lowBandAllpass.processSample ((int) ch, below);
-            midBandLowpass.processSample ((int) ch, above, midData[ch][i], highData[ch][i]);
-        }
+        const auto c = (int) ch;
+        lowBandLowpass.processCrossover (c, midData[ch], lowData[ch], highData[ch], n);
+        lowBandAllpass.processChannel (c, lowData[ch], lowData[ch], n);
+        midBandLowpass.processCrossover (c, highData[ch], midData[ch], highData[ch], n);
     }
 
     auto mid = juce::dsp::AudioBlock<float> (midBand).getSubsetChannelBlock (0, numChannels).getSubBlock (0, n);

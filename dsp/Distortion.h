@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/LinkwitzRileyFilter.h"
 #include "dsp/SingleChannelSampleFifo.h"
 #include "dsp/TapeSaturation.h"
 
@@ -143,7 +144,7 @@ public:
     // lowBandLowpass (low cut-off) and midBandLowpass (high cut-off) each run once and give both
     // sides of their split, which saves running upperHighpass and highBandHighpass; those two
     // are kept prepared and tuned with them.
-    juce::dsp::LinkwitzRileyFilter<float> lowBandLowpass, lowBandAllpass, upperHighpass, midBandLowpass,
+    ZUVaudio::LinkwitzRileyFilter lowBandLowpass, lowBandAllpass, upperHighpass, midBandLowpass,
         highBandHighpass;
     juce::AudioBuffer<float> lowBand, midBand, highBand;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/HybridReverb.h"
+#include "dsp/LinkwitzRileyFilter.h"
 #include "dsp/ZUVCompressor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -70,7 +71,7 @@ public:
     std::atomic<float> lowCut { 20.0f };
     std::atomic<float> highCut { 20000.0f };
 
-    juce::dsp::LinkwitzRileyFilter<float> lowCutFilter, highCutFilter;
+    LinkwitzRileyFilter lowCutFilter, highCutFilter;
     juce::AudioBuffer<float> workBuffer;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> smoothedLowCut { 20.0f }, smoothedHighCut { 20000.0f },
         smoothedWidth { 1.0f };

@@ -1,0 +1,192 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace ZUVaudio
+{
+// A fourth-order Linkwitz-Riley filter in the same topology-preserving form, with the same
+// arithmetic in the same order, as juce::dsp::LinkwitzRileyFilter<float>, so the two give the
+// same samples. JUCE's per-sample call is out of line and indexes four state vectors on every
+// sample; here the sample functions inline into the caller's loop and a block keeps each
+// channel's state in registers, which makes the crossovers several times cheaper.
+class LinkwitzRileyFilter
+{
+public:
+    using Type = juce::dsp::LinkwitzRileyFilterType;
+
+    LinkwitzRileyFilter() { update(); }
+
+    void setType (Type newType) noexcept { filterType = newType; }
+    Type getType() const noexcept { return filterType; }
+
+    void setCutoffFrequency (float newCutoffFrequencyHz) noexcept
+    {
+        cutoffFrequency = newCutoffFrequencyHz;
+        update();
+    }
+    float getCutoffFrequency() const noexcept { return cutoffFrequency; }
+
+    void prepare (const juce::dsp::ProcessSpec& spec)
+    {
+        sampleRate = spec.sampleRate;
+        update();
+        state.resize (juce::jmax ((size_t) 1, (size_t) spec.numChannels));
+        reset();
+    }
+
+    void reset() noexcept
+    {
+        for (auto& s : state)
+            s = {};
+    }
+
+    // Channels beyond the prepared ones are left as they are.
+    template <typename ProcessContext>
+    void process (const ProcessContext& context) noexcept
+    {
+        const auto& inputBlock = context.getInputBlock();
+        auto& outputBlock = context.getOutputBlock();
+        const auto numChannels = juce::jmin (outputBlock.getNumChannels(), state.size());
+        const auto numSamples = outputBlock.getNumSamples();
+
+        if (context.isBypassed)
+        {
+            outputBlock.copyFrom (inputBlock);
+            return;
+        }
+
+        for (size_t channel = 0; channel < numChannels; ++channel)
+        {
+            processChannel ((int) channel, inputBlock.getChannelPointer (channel), outputBlock.getChannelPointer (channel),
+                            numSamples);
+        }
+
+        snapToZero();
+    }
+
+    float processSample (int channel, float inputValue) noexcept
+    {
+        auto& s = state[(size_t) channel];
+        switch (filterType)
+        {
+            case Type::lowpass:  return step<Type::lowpass> (s, inputValue);
+            case Type::highpass: return step<Type::highpass> (s, inputValue);
+            case Type::allpass:  return step<Type::allpass> (s, inputValue);
+            default: return inputValue;
+        }
+    }
+
+    // Both sides of the crossover from one pass: the low-pass output, and the second-order
+    // all-pass minus it.
+    void processSample (int channel, float inputValue, float& outputLow, float& outputHigh) noexcept
+    {
+        auto& s = state[(size_t) channel];
+        const auto yH = (inputValue - R2plusG * s[0] - s[1]) * h;
+        const auto yB = g * yH + s[0];
+        s[0] = g * yH + yB;
+        const auto yL = g * yB + s[1];
+        s[1] = g * yB + yL;
+
+        const auto yH2 = (yL - R2plusG * s[2] - s[3]) * h;
+        const auto yB2 = g * yH2 + s[2];
+        s[2] = g * yH2 + yB2;
+        const auto yL2 = g * yB2 + s[3];
+        s[3] = g * yB2 + yL2;
+
+        outputLow = yL2;
+        outputHigh = yL - R2 * yB + yH - yL2;
+    }
+
+    // The two-output form over a run of samples, the state held in registers throughout. `in`
+    // may be `low` or `high`: each input sample is read before its outputs are written.
+    void processCrossover (int channel, const float* in, float* low, float* high, size_t numSamples) noexcept
+    {
+        auto s = state[(size_t) channel];
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            const auto x = in[i];
+            const auto yH = (x - R2plusG * s[0] - s[1]) * h;
+            const auto yB = g * yH + s[0];
+            s[0] = g * yH + yB;
+            const auto yL = g * yB + s[1];
+            s[1] = g * yB + yL;
+
+            const auto yH2 = (yL - R2plusG * s[2] - s[3]) * h;
+            const auto yB2 = g * yH2 + s[2];
+            s[2] = g * yH2 + yB2;
+            const auto yL2 = g * yB2 + s[3];
+            s[3] = g * yB2 + yL2;
+
+            low[i] = yL2;
+            high[i] = yL - R2 * yB + yH - yL2;
+        }
+        state[(size_t) channel] = s;
+    }
+
+    // One channel through the filter's own type, as processSample would, without the snap.
+    void processChannel (int channel, const float* in, float* out, size_t numSamples) noexcept
+    {
+        auto s = state[(size_t) channel];
+        switch (filterType)
+        {
+            case Type::lowpass:  for (size_t i = 0; i < numSamples; ++i) out[i] = step<Type::lowpass> (s, in[i]); break;
+            case Type::highpass: for (size_t i = 0; i < numSamples; ++i) out[i] = step<Type::highpass> (s, in[i]); break;
+            case Type::allpass:  for (size_t i = 0; i < numSamples; ++i) out[i] = step<Type::allpass> (s, in[i]); break;
+            default: break;
+        }
+        state[(size_t) channel] = s;
+    }
+
+    // Sample-by-sample callers run this once per block so decaying states end at zero instead
+    // of lingering as denormals.
+    void snapToZero() noexcept
+    {
+        for (auto& s : state)
+            for (auto& element : s)
+                juce::dsp::util::snapToZero (element);
+    }
+
+private:
+    using State = std::array<float, 4>;
+
+    template <Type type>
+    forcedinline float step (State& s, float inputValue) const noexcept
+    {
+        const auto yH = (inputValue - R2plusG * s[0] - s[1]) * h;
+        const auto yB = g * yH + s[0];
+        s[0] = g * yH + yB;
+        const auto yL = g * yB + s[1];
+        s[1] = g * yB + yL;
+
+        if constexpr (type == Type::allpass)
+            return yL - R2 * yB + yH;
+
+        const auto yH2 = ((type == Type::lowpass ? yL : yH) - R2plusG * s[2] - s[3]) * h;
+        const auto yB2 = g * yH2 + s[2];
+        s[2] = g * yH2 + yB2;
+        const auto yL2 = g * yB2 + s[3];
+        s[3] = g * yB2 + yL2;
+
+        return type == Type::lowpass ? yL2 : yH2;
+    }
+
+    void update() noexcept
+    {
+        g = (float) std::tan (juce::MathConstants<double>::pi * cutoffFrequency / sampleRate);
+        R2 = (float) std::sqrt (2.0);
+        // Rounded exactly as the sum formed inside every sample would be.
+        R2plusG = R2 + g;
+        h = (float) (1.0 / (1.0 + R2 * g + g * g));
+    }
+
+    float g = 0.0f, R2 = 0.0f, R2plusG = 0.0f, h = 0.0f;
+    std::vector<State> state;
+    double sampleRate = 44100.0;
+    float cutoffFrequency = 2000.0f;
+    Type filterType = Type::lowpass;
+};
+} // namespace ZUVaudio
