@@ -238,13 +238,23 @@ void Reverb::processChunk (const juce::dsp::AudioBlock<float>& block)
     {
         auto* left = block.getChannelPointer (0);
         auto* right = block.getChannelPointer (1);
-        for (int i = 0; i < n; ++i)
-        {
-            const auto w = smoothedWidth.getNextValue();
+        auto applyWidth = [left, right] (int i, float w) {
             const auto mid = (left[i] + right[i]) * 0.5f;
             const auto side = (left[i] - right[i]) * 0.5f * w;
             left[i] = mid + side;
             right[i] = mid - side;
+        };
+        // A settled width is the same value on every sample; taken once, the loop runs on vectors.
+        if (smoothedWidth.isSmoothing())
+        {
+            for (int i = 0; i < n; ++i)
+                applyWidth (i, smoothedWidth.getNextValue());
+        }
+        else
+        {
+            const auto w = smoothedWidth.getTargetValue();
+            for (int i = 0; i < n; ++i)
+                applyWidth (i, w);
         }
     }
 

@@ -288,10 +288,14 @@ forcedinline float TapeSaturation::processBackEnd (int ch, float x, const BlockV
     if (c.negativeClip)
         out = -0.7058208f + c.last * 0.2609148f;
 
+    // The ring's length is a power of two and both indices are never negative, so a mask
+    // wraps them as the remainder would, without a division per sample.
+    static_assert ((clipperRingLength & (clipperRingLength - 1)) == 0);
+    constexpr int ringMask = clipperRingLength - 1;
     c.ring[(size_t) c.position] = out;
     auto result = c.last;
-    c.position = (c.position + 1) % clipperRingLength;
-    c.last = c.ring[(size_t) ((c.position - v.spacing + clipperRingLength) % clipperRingLength)];
+    c.position = (c.position + 1) & ringMask;
+    c.last = c.ring[(size_t) ((c.position - v.spacing + clipperRingLength) & ringMask)];
 
     // Floating-point dither, scaled to the sample's own exponent.
     randomWord[ch] = nextRandom (randomWord[ch]);
