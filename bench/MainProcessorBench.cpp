@@ -8,10 +8,27 @@
 
 namespace
 {
+// A host playing at 120 BPM whose position moves on with every block, as a real transport does.
+struct MovingPlayHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setBpm (120.0);
+        info.setPpqPosition (ppq);
+        return info;
+    }
+
+    double ppq = 0.0;
+};
+
 struct MainProcessorFixture
 {
-    explicit MainProcessorFixture (bool everyModuleOn)
+    explicit MainProcessorFixture (bool everyModuleOn, bool hostPlaying = false)
     {
+        if (hostPlaying)
+            processor.setPlayHead (&playHead);
         processor.setPlayConfigDetails (2, 2, BenchSupport::sampleRate, BenchSupport::blockSize);
         processor.prepareToPlay (BenchSupport::sampleRate, BenchSupport::blockSize);
         if (everyModuleOn)
@@ -20,6 +37,14 @@ struct MainProcessorFixture
                     p->setValueNotifyingHost (0.0f);
     }
 
+    void processOneBlock()
+    {
+        buffer.makeCopyOf (input, true);
+        processor.processBlock (buffer, midi);
+        playHead.ppq += BenchSupport::blockSize * 2.0 / BenchSupport::sampleRate;
+    }
+
+    MovingPlayHead playHead;
     ZUVBasePluginAudioProcessor processor;
     juce::AudioBuffer<float> input = BenchSupport::noiseBlock();
     juce::AudioBuffer<float> buffer = input;
@@ -44,6 +69,15 @@ void BM_MainProcessorEveryModuleOn (benchmark::State& state)
         fixture.buffer.makeCopyOf (fixture.input, true);
         fixture.processor.processBlock (fixture.buffer, fixture.midi);
     });
+}
+
+// The noise players and the tape stages only run while the host plays, so this is the chain's
+// heaviest ordinary load.
+void BM_MainProcessorEveryModuleOnPlaying (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    MainProcessorFixture fixture (true, true);
+    BenchSupport::runBlocks (state, [&] { fixture.processOneBlock(); });
 }
 
 // Resident memory of the process in bytes, as the kernel counts it.
@@ -85,5 +119,6 @@ void BM_MainProcessorConstruction (benchmark::State& state)
 
 BENCHMARK (BM_MainProcessorDefaults)->MinTime (1.0);
 BENCHMARK (BM_MainProcessorEveryModuleOn)->MinTime (1.0);
+BENCHMARK (BM_MainProcessorEveryModuleOnPlaying)->MinTime (1.0);
 BENCHMARK (BM_MainProcessorConstruction)->Arg (1)->Arg (10)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK_MAIN();
