@@ -37,6 +37,12 @@ export:set_folder (dir .. "/out")
 export:set_range (0, 96000)
 assert (export:set_preset (presetId), "export preset missing")
 assert (export:run_export (), "export failed")
+-- Ardour's export can return while its process thread still feeds the export channels; tearing
+-- them down then corrupts Ardour's heap when a plug-in makes each cycle take a while. Stopping
+-- the engine first leaves nothing running into them.
+AudioEngine:stop (false)
+export = nil
+collectgarbage ()
 s:save_state ("", false, false, false, false, false)
 close_session ()
 print ("RENDERED")
