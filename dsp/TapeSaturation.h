@@ -6,6 +6,15 @@
 #include <atomic>
 #include <cstdint>
 
+// Inline forms of the libm functions the tape runs per sample, valid over the ranges it uses
+// them on; declared here so that their accuracy can be checked.
+namespace TapeMath
+{
+float sine (float halfTurnAtMost) noexcept;
+float cosine (float quarterTurnAtMost) noexcept;
+float naturalLog (float atLeastOne) noexcept;
+} // namespace TapeMath
+
 // A stereo tape machine: input level, compressed treble pre-emphasis, flutter, a bias chain of
 // slew limiters, a band split that saturates the lows and softens the highs, a resonant head
 // bump, de-emphasis, output level, a clipper with release memory and a floating-point dither.

@@ -100,6 +100,51 @@ TEST (TapeSaturation, InactivePassesEverythingAndActiveLeavesExtraChannelsAlone)
         ASSERT_EQ (buffer.getSample (2, i), input.getSample (2, i));
 }
 
+// The tape's inline sine, cosine and logarithm stand in for libm's per sample; over every
+// float in the ranges the tape feeds them, they may differ from the exact value by little more
+// than libm's float results do.
+TEST (TapeSaturation, InlineMathMatchesLibmOverItsRanges)
+{
+    struct Case
+    {
+        const char* name;
+        float (*ours) (float);
+        double (*exact) (double);
+        float from, to;
+        // The cosine is only used as 1 - cos, so only its absolute error reaches the sound.
+        bool relativeCounts;
+    };
+    const Case cases[] {
+        { "sine", [] (float x) { return TapeMath::sine (x); }, [] (double x) { return std::sin (x); },
+          -juce::MathConstants<float>::halfPi, juce::MathConstants<float>::halfPi, true },
+        { "cosine", [] (float x) { return TapeMath::cosine (x); }, [] (double x) { return std::cos (x); }, 0.0f,
+          juce::MathConstants<float>::halfPi, false },
+        { "log", [] (float x) { return TapeMath::naturalLog (x); }, [] (double x) { return std::log (x); }, 1.0f, 256.0f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        double worstRelative = 0.0, worstAbsolute = 0.0;
+        constexpr int steps = 200000;
+        for (int i = 0; i <= steps; ++i)
+        {
+            // Evenly spread points, plus the tiny arguments where relative accuracy is hardest.
+            const auto x = i < 1000 ? c.from + (c.to - c.from) * std::ldexp (1.0f, -(i % 120))
+                                    : c.from + (c.to - c.from) * (float) i / (float) steps;
+            const auto exact = c.exact ((double) x);
+            const auto error = std::abs ((double) c.ours (x) - exact);
+            worstAbsolute = std::max (worstAbsolute, error);
+            if (c.relativeCounts && std::abs (exact) > 0.0)
+                worstRelative = std::max (worstRelative, error / std::abs (exact));
+        }
+        EXPECT_LT (worstRelative, 4.0e-7) << c.name;
+        EXPECT_LT (worstAbsolute, 4.0e-7) << c.name;
+    }
+    EXPECT_EQ (TapeMath::naturalLog (1.0f), 0.0f);
+    EXPECT_EQ (TapeMath::sine (0.0f), 0.0f);
+    EXPECT_EQ (TapeMath::cosine (0.0f), 1.0f);
+}
+
 // A moderate signal keeps its level through the machine at every rate; a hot one is held by
 // the clipper.
 TEST (TapeSaturation, KeepsModerateLevelsAndClipsHotOnes)
