@@ -484,11 +484,19 @@ void DistortionWithMultiband::processChunk (juce::dsp::AudioBlock<float>& block,
         lowData[ch] = lowBand.getWritePointer ((int) ch);
         midData[ch] = midBand.getWritePointer ((int) ch);
         highData[ch] = highBand.getWritePointer ((int) ch);
+    }
 
-        const auto c = (int) ch;
-        lowBandLowpass.processCrossover (c, midData[ch], lowData[ch], highData[ch], n);
-        lowBandAllpass.processChannel (c, lowData[ch], lowData[ch], n);
-        midBandLowpass.processCrossover (c, highData[ch], midData[ch], highData[ch], n);
+    if (numChannels == 2)
+    {
+        lowBandLowpass.processCrossoverStereo (midData[0], midData[1], lowData[0], lowData[1], highData[0], highData[1], n);
+        lowBandAllpass.processStereo (lowData[0], lowData[1], lowData[0], lowData[1], n);
+        midBandLowpass.processCrossoverStereo (highData[0], highData[1], midData[0], midData[1], highData[0], highData[1], n);
+    }
+    else
+    {
+        lowBandLowpass.processCrossover (0, midData[0], lowData[0], highData[0], n);
+        lowBandAllpass.processChannel (0, lowData[0], lowData[0], n);
+        midBandLowpass.processCrossover (0, highData[0], midData[0], highData[0], n);
     }
 
     auto mid = juce::dsp::AudioBlock<float> (midBand).getSubsetChannelBlock (0, numChannels).getSubBlock (0, n);

@@ -59,10 +59,16 @@ public:
             return;
         }
 
-        for (size_t channel = 0; channel < numChannels; ++channel)
+        if (numChannels == 2)
         {
-            processChannel ((int) channel, inputBlock.getChannelPointer (channel), outputBlock.getChannelPointer (channel),
-                            numSamples);
+            processStereo (inputBlock.getChannelPointer (0), inputBlock.getChannelPointer (1),
+                           outputBlock.getChannelPointer (0), outputBlock.getChannelPointer (1), numSamples);
+        }
+        else
+        {
+            for (size_t channel = 0; channel < numChannels; ++channel)
+                processChannel ((int) channel, inputBlock.getChannelPointer (channel),
+                                outputBlock.getChannelPointer (channel), numSamples);
         }
 
         snapToZero();
@@ -141,6 +147,44 @@ public:
         state[(size_t) channel] = s;
     }
 
+    // Channels 0 and 1 together, as processChannel would run each; needs two prepared channels.
+    void processStereo (const float* in0, const float* in1, float* out0, float* out1, size_t numSamples) noexcept
+    {
+       #if JUCE_USE_SSE_INTRINSICS
+        switch (filterType)
+        {
+            case Type::lowpass:  stepStereo<Type::lowpass> (in0, in1, out0, out1, numSamples); return;
+            case Type::highpass: stepStereo<Type::highpass> (in0, in1, out0, out1, numSamples); return;
+            case Type::allpass:  stepStereo<Type::allpass> (in0, in1, out0, out1, numSamples); return;
+            default: break;
+        }
+       #endif
+        processChannel (0, in0, out0, numSamples);
+        processChannel (1, in1, out1, numSamples);
+    }
+
+    // processCrossover on channels 0 and 1 together; needs two prepared channels.
+    void processCrossoverStereo (const float* in0, const float* in1, float* low0, float* low1, float* high0,
+                                 float* high1, size_t numSamples) noexcept
+    {
+       #if JUCE_USE_SSE_INTRINSICS
+        Lanes l (*this);
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            const auto x = _mm_setr_ps (in0[i], in1[i], 0.0f, 0.0f);
+            __m128 yH, yB, yL;
+            l.firstStage (x, yH, yB, yL);
+            const auto yL2 = l.secondStageLow (yL);
+            store (low0 + i, low1 + i, yL2);
+            store (high0 + i, high1 + i, _mm_sub_ps (_mm_add_ps (_mm_sub_ps (yL, _mm_mul_ps (l.r2, yB)), yH), yL2));
+        }
+        l.saveTo (*this);
+       #else
+        processCrossover (0, in0, low0, high0, numSamples);
+        processCrossover (1, in1, low1, high1, numSamples);
+       #endif
+    }
+
     // Sample-by-sample callers run this once per block so decaying states end at zero instead
     // of lingering as denormals.
     void snapToZero() noexcept
@@ -173,6 +217,91 @@ private:
 
         return type == Type::lowpass ? yL2 : yH2;
     }
+
+   #if JUCE_USE_SSE_INTRINSICS
+    // The two channels' states side by side in the low lanes of vector registers. Lane by lane
+    // every operation is the scalar one, in the scalar order, so each lane rounds as the scalar
+    // code does.
+    struct Lanes
+    {
+        explicit Lanes (const LinkwitzRileyFilter& f) noexcept
+            : g (_mm_set1_ps (f.g)), h (_mm_set1_ps (f.h)), r2 (_mm_set1_ps (f.R2)), r2PlusG (_mm_set1_ps (f.R2plusG))
+        {
+            for (size_t k = 0; k < 4; ++k)
+                s[k] = _mm_setr_ps (f.state[0][k], f.state[1][k], 0.0f, 0.0f);
+        }
+
+        void saveTo (LinkwitzRileyFilter& f) const noexcept
+        {
+            for (size_t k = 0; k < 4; ++k)
+            {
+                alignas (16) float lanes[4];
+                _mm_store_ps (lanes, s[k]);
+                f.state[0][k] = lanes[0];
+                f.state[1][k] = lanes[1];
+            }
+        }
+
+        forcedinline void firstStage (__m128 x, __m128& yH, __m128& yB, __m128& yL) noexcept
+        {
+            yH = _mm_mul_ps (_mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (r2PlusG, s[0])), s[1]), h);
+            yB = _mm_add_ps (_mm_mul_ps (g, yH), s[0]);
+            s[0] = _mm_add_ps (_mm_mul_ps (g, yH), yB);
+            yL = _mm_add_ps (_mm_mul_ps (g, yB), s[1]);
+            s[1] = _mm_add_ps (_mm_mul_ps (g, yB), yL);
+        }
+
+        // Returns the second stage's high output and leaves its low output in yL2.
+        forcedinline __m128 secondStage (__m128 x, __m128& yL2) noexcept
+        {
+            const auto yH2 = _mm_mul_ps (_mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (r2PlusG, s[2])), s[3]), h);
+            const auto yB2 = _mm_add_ps (_mm_mul_ps (g, yH2), s[2]);
+            s[2] = _mm_add_ps (_mm_mul_ps (g, yH2), yB2);
+            yL2 = _mm_add_ps (_mm_mul_ps (g, yB2), s[3]);
+            s[3] = _mm_add_ps (_mm_mul_ps (g, yB2), yL2);
+            return yH2;
+        }
+
+        forcedinline __m128 secondStageLow (__m128 x) noexcept
+        {
+            __m128 yL2;
+            secondStage (x, yL2);
+            return yL2;
+        }
+
+        __m128 g, h, r2, r2PlusG;
+        __m128 s[4];
+    };
+
+    static forcedinline void store (float* a, float* b, __m128 v) noexcept
+    {
+        _mm_store_ss (a, v);
+        _mm_store_ss (b, _mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1)));
+    }
+
+    template <Type type>
+    void stepStereo (const float* in0, const float* in1, float* out0, float* out1, size_t numSamples) noexcept
+    {
+        Lanes l (*this);
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            const auto x = _mm_setr_ps (in0[i], in1[i], 0.0f, 0.0f);
+            __m128 yH, yB, yL;
+            l.firstStage (x, yH, yB, yL);
+            if constexpr (type == Type::allpass)
+            {
+                store (out0 + i, out1 + i, _mm_add_ps (_mm_sub_ps (yL, _mm_mul_ps (l.r2, yB)), yH));
+            }
+            else
+            {
+                __m128 yL2;
+                const auto yH2 = l.secondStage (type == Type::lowpass ? yL : yH, yL2);
+                store (out0 + i, out1 + i, type == Type::lowpass ? yL2 : yH2);
+            }
+        }
+        l.saveTo (*this);
+    }
+   #endif
 
     void update() noexcept
     {

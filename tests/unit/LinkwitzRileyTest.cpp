@@ -6,7 +6,7 @@
 #include <cmath>
 
 // Our Linkwitz-Riley filter stands in for JUCE's in the reverb's cut filters and the saturation
-// slot's crossovers; whatever it is asked, it must give the samples JUCE's gives.
+// slot's crossovers; whatever it is asked, it must give exactly the samples JUCE's gives.
 namespace
 {
 using Type = juce::dsp::LinkwitzRileyFilterType;
@@ -64,7 +64,7 @@ void expectSameSamples (const juce::AudioBuffer<float>& expected, const juce::Au
     ASSERT_EQ (expected.getNumSamples(), actual.getNumSamples());
     for (int ch = 0; ch < expected.getNumChannels(); ++ch)
         for (int i = 0; i < expected.getNumSamples(); ++i)
-            ASSERT_NEAR (expected.getSample (ch, i), actual.getSample (ch, i), 1.0e-7f) << "channel " << ch << " sample " << i;
+            ASSERT_EQ (expected.getSample (ch, i), actual.getSample (ch, i)) << "channel " << ch << " sample " << i;
 }
 } // namespace
 
@@ -142,8 +142,8 @@ TEST (LinkwitzRiley, ResetClearsTheStateAndBypassPassesTheInputThrough)
     expectSameSamples (input, buffer);
 }
 
-// The saturation slot runs its crossovers a block at a time, in place, where JUCE's ran a
-// sample at a time.
+// The saturation slot runs its crossovers a block at a time, in place, one channel or both
+// together, where JUCE's ran a sample at a time.
 TEST (LinkwitzRiley, RunsOverABlockMatchJuceSampleBySample)
 {
     const auto input = testInput (9600);
@@ -152,10 +152,10 @@ TEST (LinkwitzRiley, RunsOverABlockMatchJuceSampleBySample)
     {
         SCOPED_TRACE (testing::Message() << "type " << (int) c.type << " at " << c.sampleRate << " Hz");
         juce::dsp::LinkwitzRileyFilter<float> reference, referencePair;
-        ZUVaudio::LinkwitzRileyFilter ours, oursPair;
+        ZUVaudio::LinkwitzRileyFilter ours, oursPair, oursStereo, oursStereoPair;
         for (auto* f : { &reference, &referencePair })
             configure (*f, c);
-        for (auto* f : { &ours, &oursPair })
+        for (auto* f : { &ours, &oursPair, &oursStereo, &oursStereoPair })
             configure (*f, c);
 
         juce::AudioBuffer<float> expected (2, total), expectedLow (2, total), expectedHigh (2, total);
@@ -186,5 +186,24 @@ TEST (LinkwitzRiley, RunsOverABlockMatchJuceSampleBySample)
         expectSameSamples (expected, actual);
         expectSameSamples (expectedLow, actualLow);
         expectSameSamples (expectedHigh, actualHigh);
+
+        // Both channels at once, the way stereo blocks run.
+        auto stereo = input;
+        auto stereoLow = input;
+        juce::AudioBuffer<float> stereoHigh (2, total);
+        for (int start = 0; start < total; start += c.blockSize)
+        {
+            const auto n = (size_t) juce::jmin (c.blockSize, total - start);
+            auto* left = stereo.getWritePointer (0, start);
+            auto* right = stereo.getWritePointer (1, start);
+            oursStereo.processStereo (left, right, left, right, n);
+            auto* lowLeft = stereoLow.getWritePointer (0, start);
+            auto* lowRight = stereoLow.getWritePointer (1, start);
+            oursStereoPair.processCrossoverStereo (lowLeft, lowRight, lowLeft, lowRight, stereoHigh.getWritePointer (0, start),
+                                                   stereoHigh.getWritePointer (1, start), n);
+        }
+        expectSameSamples (expected, stereo);
+        expectSameSamples (expectedLow, stereoLow);
+        expectSameSamples (expectedHigh, stereoHigh);
     }
 }
