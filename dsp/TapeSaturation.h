@@ -4,15 +4,48 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 
-// Inline forms of the libm functions the tape runs per sample, valid over the ranges it uses
-// them on; declared here so that their accuracy can be checked.
+// Stand-ins for libm's sin, cos and log over the only ranges the tape feeds them, inlined where
+// libm costs a call each, four to six times per sample and channel. Each is within a few units
+// in the last place of libm's result (the test holds them to 4e-7 relative), so the tape's
+// sound changes by no more than float rounding does.
 namespace TapeMath
 {
-float sine (float halfTurnAtMost) noexcept;
-float cosine (float quarterTurnAtMost) noexcept;
-float naturalLog (float atLeastOne) noexcept;
+// x in [-pi/2, pi/2]: the odd series to x^13, whose next term is below 6e-10 there.
+inline float sine (float x) noexcept
+{
+    const auto x2 = x * x;
+    return x * (1.0f + x2 * (-1.6666667e-1f + x2 * (8.3333333e-3f + x2 * (-1.9841270e-4f
+               + x2 * (2.7557319e-6f + x2 * (-2.5052108e-8f + x2 * 1.6059044e-10f))))));
+}
+
+// x in [0, pi/2]: the even series to x^12, whose next term is below 7e-9 there.
+inline float cosine (float x) noexcept
+{
+    const auto x2 = x * x;
+    return 1.0f + x2 * (-0.5f + x2 * (4.1666667e-2f + x2 * (-1.3888889e-3f + x2 * (2.4801587e-5f
+                 + x2 * (-2.7557319e-7f + x2 * 2.0876757e-9f)))));
+}
+
+// x a finite normal number >= 1: x = m 2^e with m in [sqrt(1/2), sqrt(2)), and log m from the
+// series in s = (m - 1) / (m + 1), |s| < 0.172, whose next term is below 7e-10.
+inline float naturalLog (float x) noexcept
+{
+    const auto bits = std::bit_cast<std::uint32_t> (x);
+    auto e = (int) ((bits >> 23) & 0xffu) - 127;
+    auto m = std::bit_cast<float> ((bits & 0x007fffffu) | 0x3f800000u);
+    if (m > 1.4142135f)
+    {
+        m *= 0.5f;
+        ++e;
+    }
+    const auto s = (m - 1.0f) / (m + 1.0f);
+    const auto s2 = s * s;
+    const auto series = 2.0f * s * (1.0f + s2 * (3.3333333e-1f + s2 * (2.0e-1f + s2 * (1.4285714e-1f + s2 * 1.1111111e-1f))));
+    return (float) e * 0.69314718f + series;
+}
 } // namespace TapeMath
 
 // A stereo tape machine: input level, compressed treble pre-emphasis, flutter, a bias chain of
