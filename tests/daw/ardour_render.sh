@@ -23,11 +23,26 @@ XML
 LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "$vst3_dir/ZUV Quillmoor.vst3" > "$work/scan.log" 2>&1 \
     || { cat "$work/scan.log"; exit 1; }
 
+# Ardour 7.3's headless session runner now and then corrupts its own heap around an export when
+# plug-ins make its cycles slow (a trivial plug-in that only burns CPU does the same), and dies
+# by a signal. Such a run says nothing about the plug-in, so it is repeated; a run that finishes
+# but fails one of our checks is never repeated.
 render() { # name parameter value
-    QM_SESSION_DIR="$work/$1" QM_PARAMETER="$2" QM_VALUE="$3" QM_PRESET="$preset" \
-        timeout 300 ardour7-lua "$here/render.lua" > "$work/$1.log" 2>&1 || { cat "$work/$1.log" >&2; exit 1; }
-    grep -q RENDERED "$work/$1.log" || { cat "$work/$1.log" >&2; exit 1; }
-    find "$work/$1/out" -name '*.wav' | head -n 1
+    local attempt status
+    for attempt in 1 2 3 4; do
+        rm -rf "${work:?}/$1"
+        status=0
+        QM_SESSION_DIR="$work/$1" QM_PARAMETER="$2" QM_VALUE="$3" QM_PRESET="$preset" \
+            timeout 300 ardour7-lua "$here/render.lua" > "$work/$1.log" 2>&1 || status=$?
+        if grep -q RENDERED "$work/$1.log"; then
+            find "$work/$1/out" -name '*.wav' | head -n 1
+            return 0
+        fi
+        if [ "$status" -lt 128 ] || grep -q '^Error:' "$work/$1.log"; then break; fi
+        echo "Ardour died by signal $((status - 128)) while rendering; trying again" >&2
+    done
+    cat "$work/$1.log" >&2
+    exit 1
 }
 
 stat() { sox "$1" -n stat 2>&1 | awk -v key="$2" 'index($0, key) == 1 { print $NF }'; }
