@@ -3,32 +3,18 @@
 // rendered noise to move the way that effect moves it.
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "host/HostSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-std::unique_ptr<juce::AudioPluginInstance> loadBundle()
-{
-    const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("QUILLMOOR_VST3", {});
-    const juce::File bundle (fromEnvironment.isNotEmpty() ? fromEnvironment : juce::String (QUILLMOOR_VST3_BUNDLE));
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundle.getFullPathName());
-    if (types.isEmpty())
-        return nullptr;
-    juce::String error;
-    return format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
-}
-
 void setByName (juce::AudioProcessor& plugin, const juce::String& name, float normalised)
 {
-    for (auto* parameter : plugin.getParameters())
-        if (parameter->getName (1024) == name)
-        {
-            parameter->setValueNotifyingHost (normalised);
-            return;
-        }
-    FAIL() << "no parameter named " << name;
+    if (auto* parameter = HostSupport::findByName (plugin, name))
+        parameter->setValueNotifyingHost (normalised);
+    else
+        FAIL() << "no parameter named " << name;
 }
 
 struct Measured
@@ -40,7 +26,7 @@ struct Measured
 // Renders one second of fixed, decorrelated stereo noise and measures its last half.
 Measured render (const std::vector<std::pair<const char*, float>>& settings)
 {
-    auto plugin = loadBundle();
+    auto plugin = HostSupport::loadPlugin();
     EXPECT_NE (plugin, nullptr);
     if (plugin == nullptr)
         return {};

@@ -2,22 +2,13 @@
 // state saved and restored while audio runs, instances created and destroyed over and over.
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "host/HostSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-std::unique_ptr<juce::AudioPluginInstance> load (double rate, int block)
-{
-    const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("QUILLMOOR_VST3", {});
-    const juce::File bundle (fromEnvironment.isNotEmpty() ? fromEnvironment : juce::String (QUILLMOOR_VST3_BUNDLE));
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundle.getFullPathName());
-    if (types.isEmpty())
-        return nullptr;
-    juce::String error;
-    return format.createInstanceFromDescription (*types[0], rate, block, error);
-}
+std::unique_ptr<juce::AudioPluginInstance> load (double rate, int block) { return HostSupport::loadPlugin (rate, block); }
 
 bool finite (const juce::AudioBuffer<float>& buffer)
 {

@@ -42,6 +42,23 @@ struct ProcessorHarness
 
     void set (const juce::String& id, float value) { TestSignals::setParameter (processor->apvts, id, value); }
 
+    // Every module of the chain switched on, with the level faults, ducking and follow active
+    // and the host playing, so that every stage does real work.
+    void everyModuleOn()
+    {
+        for (const auto* id : { "timeStretch_bypass", "timeBypass" })
+            set (id, 0.0f);
+        set ("timeStretch_mix", 0.5f);
+        set ("dropout_level", 0.6f);
+        set ("drift_and_ripple_modes", 1.0f);
+        set ("width_level", 50.0f);
+        set ("reverbDuck", 30.0f);
+        set ("tab1_duck", 30.0f);
+        set ("tab1_follow", 30.0f);
+        set ("tab1_age", 50.0f);
+        playHead.set (true, 120.0, 0.0);
+    }
+
     TestSignals::FakePlayHead playHead;
     std::unique_ptr<ZUVBasePluginAudioProcessor> processor;
 };

@@ -11,8 +11,7 @@ TEST (Concurrency, StateRestoresOrdersAndParametersWhileBlocksRun)
 {
     ProcessorHarness h (48000.0, 256);
     auto& p = *h.processor;
-    for (const auto* id : { "timeStretch_bypass", "timeBypass" })
-        h.set (id, 0.0f);
+    h.everyModuleOn();
 
     juce::MemoryBlock stateA, stateB;
     p.getStateInformation (stateA);

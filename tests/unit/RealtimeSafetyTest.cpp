@@ -14,15 +14,7 @@ TEST (RealtimeSafety, FullChainProcessesWithoutAllocating)
         ProcessorHarness h (48000.0, 512, inputs, 2);
         auto& p = *h.processor;
 
-        // Every module switched on.
-        for (const auto* id : { "timeStretch_bypass", "timeBypass" })
-            h.set (id, 0.0f);
-        h.set ("timeStretch_mix", 0.5f);
-        h.set ("dropout_level", 0.8f);
-        h.set ("drift_and_ripple_modes", 1.0f);
-        h.set ("reverbDuck", 50.0f);
-        h.set ("tab1_duck", 50.0f);
-        h.set ("tab1_follow", 50.0f);
+        h.everyModuleOn();
 
         auto buffer = TestSignals::noise (2, 512, 0.5f);
         juce::Random random (42);

@@ -31,13 +31,7 @@ TEST (RealtimeSanitizer, EveryModuleOnWithMovingParametersAndTransport)
     {
         ProcessorHarness h (rate, 512);
         auto& p = *h.processor;
-        for (const auto* id : { "timeStretch_bypass", "timeBypass" })
-            h.set (id, 0.0f);
-        h.set ("timeStretch_mix", 0.5f);
-        h.set ("dropout_level", 0.8f);
-        h.set ("drift_and_ripple_modes", 1.0f);
-        h.set ("reverbDuck", 50.0f);
-        h.set ("tab1_duck", 50.0f);
+        h.everyModuleOn();
 
         juce::Random random (99);
         juce::MidiBuffer midi;

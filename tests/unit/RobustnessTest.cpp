@@ -4,22 +4,6 @@
 
 namespace
 {
-// Every module of the chain switched on, with the level faults active too.
-void switchEverythingOn (ProcessorHarness& h)
-{
-    for (const auto* id : { "timeStretch_bypass", "timeBypass" })
-        h.set (id, 0.0f);
-    h.set ("timeStretch_mix", 0.5f);
-    h.set ("dropout_level", 0.6f);
-    h.set ("drift_and_ripple_modes", 1.0f);
-    h.set ("width_level", 50.0f);
-    h.set ("reverbDuck", 30.0f);
-    h.set ("tab1_duck", 30.0f);
-    h.set ("tab1_follow", 30.0f);
-    h.set ("tab1_age", 50.0f);
-    h.playHead.set (true, 120.0, 0.0);
-}
-
 enum class Input { Silence, Square, Denormals, Noise };
 
 juce::AudioBuffer<float> makeInput (Input kind, int channels, int samples, double rate)
@@ -53,7 +37,7 @@ TEST (Robustness, EveryRateBlockSizeAndInputStaysFiniteAndBounded)
         for (const auto rate : { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
         {
             ProcessorHarness h (rate, 512, channels, channels);
-            switchEverythingOn (h);
+            h.everyModuleOn();
             for (const auto blockSize : { 1, 17, 64, 512, 4096 })
                 for (const auto input : { Input::Silence, Input::Square, Input::Denormals, Input::Noise })
                 {
@@ -73,7 +57,7 @@ TEST (Robustness, NonFiniteAndHugeInputIsForgottenWithinOneBlock)
     for (const auto rate : { 44100.0, 96000.0 })
     {
         ProcessorHarness h (rate, 512);
-        switchEverythingOn (h);
+        h.everyModuleOn();
         const float poison[] { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                                -std::numeric_limits<float>::infinity(), 1.0e30f, -3.0e38f };
         for (const auto bad : poison)
@@ -96,7 +80,7 @@ TEST (Robustness, NonFiniteAndHugeInputIsForgottenWithinOneBlock)
 TEST (Robustness, ReprepareAtAnotherRateMidStreamAndShortBlocks)
 {
     ProcessorHarness h (48000.0, 512);
-    switchEverythingOn (h);
+    h.everyModuleOn();
     auto buffer = makeInput (Input::Noise, 2, 4096, 48000.0);
     h.processInBlocks (buffer, 512);
 
