@@ -304,6 +304,263 @@ forcedinline float TapeSaturation::processBackEnd (int ch, float x, const BlockV
     return result;
 }
 
+#if JUCE_USE_SSE_INTRINSICS
+namespace
+{
+// The tape's per-sample arithmetic on two lanes (left, right; the upper two idle). Each helper
+// does, lane by lane, the scalar code's operations in the scalar code's order, so every lane
+// rounds exactly as the scalar path does; min and max are ordered so that they pick the same
+// operand as juce::jmin, juce::jmax and juce::jlimit.
+struct Lanes
+{
+    static __m128 all (float x) noexcept { return _mm_set1_ps (x); }
+    static __m128 select (__m128 mask, __m128 whenTrue, __m128 whenFalse) noexcept
+    {
+        return _mm_or_ps (_mm_and_ps (mask, whenTrue), _mm_andnot_ps (mask, whenFalse));
+    }
+    static __m128 abs (__m128 x) noexcept { return _mm_andnot_ps (all (-0.0f), x); }
+    // juce::jlimit (low, high, x) for finite x.
+    static __m128 limit (float low, float high, __m128 x) noexcept { return _mm_min_ps (_mm_max_ps (x, all (low)), all (high)); }
+    // juce::jmin (x, bound): bound only when bound < x.
+    static __m128 atMost (__m128 x, float bound) noexcept { return _mm_min_ps (all (bound), x); }
+
+    static __m128 sine (__m128 x) noexcept
+    {
+        const auto x2 = _mm_mul_ps (x, x);
+        auto p = _mm_mul_ps (x2, all (1.6059044e-10f));
+        p = _mm_mul_ps (x2, _mm_add_ps (all (-2.5052108e-8f), p));
+        p = _mm_mul_ps (x2, _mm_add_ps (all (2.7557319e-6f), p));
+        p = _mm_mul_ps (x2, _mm_add_ps (all (-1.9841270e-4f), p));
+        p = _mm_mul_ps (x2, _mm_add_ps (all (8.3333333e-3f), p));
+        p = _mm_mul_ps (x2, _mm_add_ps (all (-1.6666667e-1f), p));
+        return _mm_mul_ps (x, _mm_add_ps (all (1.0f), p));
+    }
+
+    static __m128 cosine (__m128 x) noexcept
+    {
+        const auto x2 = _mm_mul_ps (x, x);
+        auto p = _mm_mul_ps (x2, all (2.0876757e-9f));
+        p = _mm_mul_ps (x2, _mm_add_ps (all (-2.7557319e-7f), p));
+        p = _mm_mul_ps (x2, _mm_add_ps (all (2.4801587e-5f), p));
+        p = _mm_mul_ps (x2, _mm_add_ps (all (-1.3888889e-3f), p));
+        p = _mm_mul_ps (x2, _mm_add_ps (all (4.1666667e-2f), p));
+        p = _mm_mul_ps (x2, _mm_add_ps (all (-0.5f), p));
+        return _mm_add_ps (all (1.0f), p);
+    }
+
+    static __m128 naturalLog (__m128 x) noexcept
+    {
+        const auto bits = _mm_castps_si128 (x);
+        auto e = _mm_sub_epi32 (_mm_and_si128 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (0xff)), _mm_set1_epi32 (127));
+        auto m = _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 (0x007fffff)), _mm_set1_epi32 (0x3f800000)));
+        const auto big = _mm_cmpgt_ps (m, all (1.4142135f));
+        m = select (big, _mm_mul_ps (m, all (0.5f)), m);
+        e = _mm_sub_epi32 (e, _mm_castps_si128 (big));
+        const auto s = _mm_div_ps (_mm_sub_ps (m, all (1.0f)), _mm_add_ps (m, all (1.0f)));
+        const auto s2 = _mm_mul_ps (s, s);
+        auto p = _mm_mul_ps (s2, all (1.1111111e-1f));
+        p = _mm_mul_ps (s2, _mm_add_ps (all (1.4285714e-1f), p));
+        p = _mm_mul_ps (s2, _mm_add_ps (all (2.0e-1f), p));
+        p = _mm_mul_ps (s2, _mm_add_ps (all (3.3333333e-1f), p));
+        const auto series = _mm_mul_ps (_mm_mul_ps (all (2.0f), s), _mm_add_ps (all (1.0f), p));
+        return _mm_add_ps (_mm_mul_ps (_mm_cvtepi32_ps (e), all (0.69314718f)), series);
+    }
+
+    // emphasisStage, with each lane's state in a vector.
+    static __m128 emphasis (__m128 x, float k, float gainNow, float gainPrevious, float amountScale, __m128& lowpass,
+                            __m128& previous, __m128& amount) noexcept
+    {
+        lowpass = _mm_add_ps (_mm_mul_ps (lowpass, all (1.0f - k)), _mm_mul_ps (x, all (k)));
+        const auto d = _mm_sub_ps (x, lowpass);
+        const auto t = _mm_add_ps (_mm_mul_ps (all (gainNow), d), previous);
+        previous = _mm_mul_ps (all (gainPrevious), d);
+        const auto a = atMost (abs (t), 1.0f);
+        const auto active = _mm_cmpgt_ps (a, _mm_setzero_ps());
+        auto q = _mm_mul_ps (all (0.415241f), naturalLog (_mm_add_ps (all (1.0f), _mm_mul_ps (all (255.0f), a))));
+        q = select (_mm_cmpgt_ps (q, _mm_setzero_ps()), q, all (1.0f));
+        const auto moved = _mm_add_ps (_mm_mul_ps (amount, all (1.0f - k)), _mm_div_ps (_mm_mul_ps (all (k), a), q));
+        amount = select (active, moved, amount);
+        return _mm_mul_ps (_mm_mul_ps (amount, limit (-1.0f, 1.0f, t)), all (amountScale));
+    }
+};
+} // namespace
+#endif
+
+bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t numSamples, const BlockValues& v) noexcept
+{
+   #if JUCE_USE_SSE_INTRINSICS
+    // The bias chain and flutter keep the scalar path; so does a clipper ring whose two channels
+    // have somehow come apart, as the lanes share one position.
+    if (v.flutterDepth > 0.0f || std::abs (v.slewLevel) > 0.001f || clipper[0].position != clipper[1].position)
+        return false;
+
+    using L = Lanes;
+    auto pair = [] (float a, float b) { return _mm_setr_ps (a, b, 0.0f, 0.0f); };
+    auto encLow = pair (encodeState[0].lowpass, encodeState[1].lowpass);
+    auto encPrev = pair (encodeState[0].previous, encodeState[1].previous);
+    auto encAmount = pair (encodeState[0].amount, encodeState[1].amount);
+    auto decLow = pair (decodeState[0].lowpass, decodeState[1].lowpass);
+    auto decPrev = pair (decodeState[0].previous, decodeState[1].previous);
+    auto decAmount = pair (decodeState[0].amount, decodeState[1].amount);
+    auto low = pair (lowBandState[0], lowBandState[1]);
+    auto sub = pair (subState[0], subState[1]);
+    auto bump = pair (bumpState[0], bumpState[1]);
+    auto aS1 = pair (bumpA.s1[0], bumpA.s1[1]), aS2 = pair (bumpA.s2[0], bumpA.s2[1]);
+    auto bS1 = pair (bumpB.s1[0], bumpB.s1[1]), bS2 = pair (bumpB.s2[0], bumpB.s2[1]);
+    auto last = pair (clipper[0].last, clipper[1].last);
+    auto positiveClip = _mm_castsi128_ps (_mm_setr_epi32 (clipper[0].positiveClip ? -1 : 0, clipper[1].positiveClip ? -1 : 0, 0, 0));
+    auto negativeClip = _mm_castsi128_ps (_mm_setr_epi32 (clipper[0].negativeClip ? -1 : 0, clipper[1].negativeClip ? -1 : 0, 0, 0));
+    auto words = _mm_setr_epi32 ((int) randomWord[0], (int) randomWord[1], 0, 0);
+    alignas (16) float ring[clipperRingLength][4] {};
+    for (size_t r = 0; r < (size_t) clipperRingLength; ++r)
+    {
+        ring[r][0] = clipper[0].ring[r];
+        ring[r][1] = clipper[1].ring[r];
+    }
+    auto position = clipper[0].position;
+
+    const auto withSub = v.sub > 0.0f;
+    const auto withBump = v.bumpOutput > 0.0f;
+    const auto signBit = _mm_set1_epi32 ((int) 0x80000000u);
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        // Front end.
+        auto x = pair (left[i], right[i]);
+        x = _mm_and_ps (_mm_cmpeq_ps (_mm_sub_ps (x, x), _mm_setzero_ps()), x);
+        x = L::limit (-inputLimit, inputLimit, x);
+        const auto tiny = _mm_cmplt_ps (L::abs (x), L::all (1.18e-23f));
+        if ((_mm_movemask_ps (tiny) & 3) != 0)
+        {
+            alignas (16) float lanes[4], wordLanes[4];
+            _mm_store_ps (lanes, x);
+            _mm_store_si128 ((__m128i*) wordLanes, words);
+            const auto tinyLanes = _mm_movemask_ps (tiny);
+            for (int ch = 0; ch < 2; ++ch)
+                if ((tinyLanes & (1 << ch)) != 0)
+                    lanes[ch] = (float) std::bit_cast<std::uint32_t> (wordLanes[ch]) * 1.18e-17f;
+            x = _mm_load_ps (lanes);
+        }
+        x = _mm_mul_ps (x, L::all (v.inputGain));
+        x = _mm_add_ps (x, L::emphasis (x, v.encode, 2.848f, 1.152f, v.preEmphasis, encLow, encPrev, encAmount));
+
+        // Band split.
+        low = _mm_add_ps (_mm_mul_ps (low, L::all (1.0f - v.lowBand)), _mm_mul_ps (x, L::all (v.lowBand)));
+        auto b = low;
+        if (withSub)
+        {
+            sub = _mm_add_ps (_mm_mul_ps (sub, L::all (1.0f - v.sub)), _mm_mul_ps (low, L::all (v.sub)));
+            b = _mm_sub_ps (low, sub);
+        }
+        const auto saturatedLow = L::sine (L::limit (-halfPi, halfPi, b));
+
+        auto hi = _mm_sub_ps (x, low);
+        const auto softened = _mm_sub_ps (L::all (1.0f), L::cosine (L::atMost (_mm_mul_ps (L::abs (hi), L::all (halfPi)), halfPi)));
+        hi = _mm_sub_ps (hi, L::select (_mm_cmplt_ps (hi, _mm_setzero_ps()), _mm_xor_ps (softened, L::all (-0.0f)), softened));
+
+        auto y = _mm_setzero_ps();
+        if (withBump)
+        {
+            bump = _mm_add_ps (bump, _mm_mul_ps (saturatedLow, L::all (v.bumpInput)));
+            bump = _mm_sub_ps (bump, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (bump, bump), bump), L::all (v.bumpCubic)));
+            auto biquad = [] (const Biquad& f, __m128 in, __m128& s1, __m128& s2) {
+                const auto out = _mm_add_ps (_mm_mul_ps (L::all (f.b0), in), s1);
+                s1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (L::all (f.b1), in), _mm_mul_ps (L::all (f.a1), out)), s2);
+                s2 = _mm_sub_ps (_mm_mul_ps (L::all (f.b2), in), _mm_mul_ps (L::all (f.a2), out));
+                return out;
+            };
+            y = biquad (bumpB, biquad (bumpA, bump, aS1, aS2), bS1, bS2);
+        }
+        auto out = _mm_add_ps (_mm_add_ps (hi, saturatedLow), _mm_mul_ps (y, L::all (v.bumpOutput)));
+        out = _mm_add_ps (out, L::emphasis (out, v.decode, 2.628f, 1.372f, v.deEmphasis, decLow, decPrev, decAmount));
+
+        // Output level and the clipper.
+        out = L::limit (-4.0f, 4.0f, _mm_mul_ps (out, L::all (v.outputGain)));
+        const auto upperRelease = L::select (_mm_cmplt_ps (out, last), _mm_add_ps (L::all (0.7058208f), _mm_mul_ps (out, L::all (0.2609148f))),
+                                             _mm_add_ps (L::all (0.2491717f), _mm_mul_ps (last, L::all (0.7390851f))));
+        last = L::select (positiveClip, upperRelease, last);
+        positiveClip = _mm_cmpgt_ps (out, L::all (0.9549926f));
+        out = L::select (positiveClip, _mm_add_ps (L::all (0.7058208f), _mm_mul_ps (last, L::all (0.2609148f))), out);
+        const auto lowerRelease = L::select (_mm_cmplt_ps (last, out), _mm_add_ps (L::all (-0.7058208f), _mm_mul_ps (out, L::all (0.2609148f))),
+                                             _mm_add_ps (L::all (-0.2491717f), _mm_mul_ps (last, L::all (0.7390851f))));
+        last = L::select (negativeClip, lowerRelease, last);
+        negativeClip = _mm_cmplt_ps (out, L::all (-0.9549926f));
+        out = L::select (negativeClip, _mm_add_ps (L::all (-0.7058208f), _mm_mul_ps (last, L::all (0.2609148f))), out);
+
+        _mm_store_ps (ring[position], out);
+        auto result = last;
+        position = (position + 1) & (clipperRingLength - 1);
+        last = _mm_load_ps (ring[(position - v.spacing + clipperRingLength) & (clipperRingLength - 1)]);
+
+        // Dither: (double) word - 2^31 is the word with its top bit flipped, read as signed.
+        words = _mm_xor_si128 (words, _mm_slli_epi32 (words, 13));
+        words = _mm_xor_si128 (words, _mm_srli_epi32 (words, 17));
+        words = _mm_xor_si128 (words, _mm_slli_epi32 (words, 5));
+        const auto centred = _mm_cvtepi32_ps (_mm_xor_si128 (words, signBit));
+
+        const auto resultBits = _mm_castps_si128 (result);
+        const auto biased = _mm_and_si128 (_mm_srli_epi32 (resultBits, 23), _mm_set1_epi32 (0xff));
+        auto scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (biased, _mm_set1_epi32 (1)), 23));
+        const auto zero = _mm_cmpeq_ps (result, _mm_setzero_ps());
+        scale = L::select (zero, L::all (1.0f), scale);
+        const auto unusual = _mm_andnot_ps (zero, _mm_castsi128_ps (_mm_or_si128 (_mm_cmpeq_epi32 (biased, _mm_setzero_si128()),
+                                                                                  _mm_cmpgt_epi32 (biased, _mm_set1_epi32 (253)))));
+        if ((_mm_movemask_ps (unusual) & 3) != 0)
+        {
+            alignas (16) float resultLanes[4], scaleLanes[4];
+            _mm_store_ps (resultLanes, result);
+            _mm_store_ps (scaleLanes, scale);
+            for (int ch = 0; ch < 2; ++ch)
+                scaleLanes[ch] = powerOfTwoOfExponent (resultLanes[ch]);
+            scale = _mm_load_ps (scaleLanes);
+        }
+        result = _mm_add_ps (result, _mm_mul_ps (_mm_mul_ps (centred, L::all (ditherStep)), scale));
+
+        alignas (16) float outLanes[4];
+        _mm_store_ps (outLanes, result);
+        left[i] = outLanes[0];
+        right[i] = outLanes[1];
+    }
+
+    auto unpair = [] (__m128 x, float& a, float& b) {
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, x);
+        a = lanes[0];
+        b = lanes[1];
+    };
+    unpair (encLow, encodeState[0].lowpass, encodeState[1].lowpass);
+    unpair (encPrev, encodeState[0].previous, encodeState[1].previous);
+    unpair (encAmount, encodeState[0].amount, encodeState[1].amount);
+    unpair (decLow, decodeState[0].lowpass, decodeState[1].lowpass);
+    unpair (decPrev, decodeState[0].previous, decodeState[1].previous);
+    unpair (decAmount, decodeState[0].amount, decodeState[1].amount);
+    unpair (low, lowBandState[0], lowBandState[1]);
+    unpair (sub, subState[0], subState[1]);
+    unpair (bump, bumpState[0], bumpState[1]);
+    unpair (aS1, bumpA.s1[0], bumpA.s1[1]);
+    unpair (aS2, bumpA.s2[0], bumpA.s2[1]);
+    unpair (bS1, bumpB.s1[0], bumpB.s1[1]);
+    unpair (bS2, bumpB.s2[0], bumpB.s2[1]);
+    unpair (last, clipper[0].last, clipper[1].last);
+    const auto positiveMask = _mm_movemask_ps (positiveClip), negativeMask = _mm_movemask_ps (negativeClip);
+    alignas (16) std::uint32_t wordLanes[4];
+    _mm_store_si128 ((__m128i*) wordLanes, words);
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        clipper[ch].positiveClip = (positiveMask & (1 << ch)) != 0;
+        clipper[ch].negativeClip = (negativeMask & (1 << ch)) != 0;
+        clipper[ch].position = position;
+        for (size_t r = 0; r < (size_t) clipperRingLength; ++r)
+            clipper[ch].ring[r] = ring[r][ch];
+        randomWord[ch] = wordLanes[ch];
+    }
+    return true;
+   #else
+    juce::ignoreUnused (left, right, numSamples, v);
+    return false;
+   #endif
+}
+
 void TapeSaturation::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
     if (! active.load (std::memory_order_relaxed))
@@ -321,6 +578,8 @@ void TapeSaturation::process (const juce::dsp::ProcessContextReplacing<float>& c
     // A mono block feeds both paths from channel 0 and keeps the right path's result.
     auto* left = block.getChannelPointer (0);
     auto* right = numChannels > 1 ? block.getChannelPointer (1) : left;
+    if (numChannels > 1 && processStereoOnLanes (left, right, numSamples, v))
+        return;
 
     for (size_t i = 0; i < numSamples; ++i)
     {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace
@@ -170,6 +171,66 @@ TEST (TapeSaturation, KeepsModerateLevelsAndClipsHotOnes)
             EXPECT_LT (TestSignals::peak (out), 1.3f);
             EXPECT_GT (TestSignals::peak (out), 0.7f);
         }
+    }
+}
+
+// Stereo blocks run both channels together on vector lanes; mono blocks run the plain per-channel
+// code, feeding both paths from the one channel and keeping the right path's result. With the
+// same seeds and the same signal in both channels, the right channel of a stereo block must be
+// exactly the mono result, whatever the settings and signal.
+TEST (TapeSaturation, StereoLanesGiveExactlyTheSamplesOfThePlainPath)
+{
+    struct Case
+    {
+        const char* name;
+        void (*apply) (TapeSaturation&);
+        float amplitude;
+        double sampleRate;
+    };
+    const Case cases[] {
+        { "defaults", [] (TapeSaturation&) {}, 0.5f, 48000.0 },
+        { "hot, clipping", [] (TapeSaturation& t) { t.inputLevel = 1.0f; t.outputLevel = 1.0f; }, 3.0f, 48000.0 },
+        { "no bump, no sub", [] (TapeSaturation& t) { t.headBump = 0.0f; }, 0.5f, 44100.0 },
+        { "big bump", [] (TapeSaturation& t) { t.headBump = 1.0f; t.headBumpFrequency = 0.0f; }, 0.8f, 96000.0 },
+        { "emphasis extremes", [] (TapeSaturation& t) { t.emphasis = 1.0f; t.crossover = 0.0f; }, 0.5f, 192000.0 },
+        { "quiet", [] (TapeSaturation& t) { t.crossover = 1.0f; t.emphasis = 0.0f; }, 1.0e-6f, 22050.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        constexpr int length = 6000;
+        auto signal = TestSignals::noise (1, length, c.amplitude, 11);
+        // Silence, the smallest numbers and broken samples take their own paths.
+        for (int i = 1000; i < 1600; ++i)
+            signal.setSample (0, i, 0.0f);
+        for (int i = 1600; i < 1700; ++i)
+            signal.setSample (0, i, 1.0e-30f * (float) (i - 1650));
+        signal.setSample (0, 2000, std::numeric_limits<float>::quiet_NaN());
+        signal.setSample (0, 2001, std::numeric_limits<float>::infinity());
+        signal.setSample (0, 2002, -1.0e9f);
+
+        std::srand (1234);
+        TapeSaturation mono;
+        std::srand (1234);
+        TapeSaturation stereo;
+        for (auto* t : { &mono, &stereo })
+        {
+            c.apply (*t);
+            t->prepare (makeSpec (c.sampleRate, 512, t == &mono ? 1 : 2));
+            t->active = true;
+        }
+
+        auto monoBuffer = signal;
+        juce::AudioBuffer<float> stereoBuffer (2, length);
+        for (int ch = 0; ch < 2; ++ch)
+            stereoBuffer.copyFrom (ch, 0, signal, 0, 0, length);
+        processInBlocks (mono, monoBuffer, 512);
+        processInBlocks (stereo, stereoBuffer, 512);
+
+        for (int i = 0; i < length; ++i)
+            ASSERT_EQ (stereoBuffer.getSample (1, i), monoBuffer.getSample (0, i)) << "sample " << i;
+        EXPECT_GT (TestSignals::maxDifference (stereoBuffer, TestSignals::noise (2, length, 0.0f)), 0.0f);
     }
 }
 
