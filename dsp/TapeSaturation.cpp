@@ -389,9 +389,9 @@ struct Lanes
 bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t numSamples, const BlockValues& v) noexcept
 {
    #if JUCE_USE_SSE_INTRINSICS
-    // The bias chain and flutter keep the scalar path; so does a clipper ring whose two channels
-    // have somehow come apart, as the lanes share one position.
-    if (v.flutterDepth > 0.0f || std::abs (v.slewLevel) > 0.001f || clipper[0].position != clipper[1].position)
+    // The bias chain keeps the scalar path; so does a clipper ring whose two channels have
+    // somehow come apart, as the lanes share one position.
+    if (std::abs (v.slewLevel) > 0.001f || clipper[0].position != clipper[1].position)
         return false;
 
     using L = Lanes;
@@ -419,6 +419,7 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
     }
     auto position = clipper[0].position;
 
+    const auto withFlutter = v.flutterDepth > 0.0f;
     const auto withSub = v.sub > 0.0f;
     const auto withBump = v.bumpOutput > 0.0f;
     const auto signBit = _mm_set1_epi32 ((int) 0x80000000u);
@@ -443,6 +444,26 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
         }
         x = _mm_mul_ps (x, L::all (v.inputGain));
         x = _mm_add_ps (x, L::emphasis (x, v.encode, 2.848f, 1.152f, v.preEmphasis, encLow, encPrev, encAmount));
+
+        if (withFlutter)
+        {
+            // Flutter runs the scalar code on each channel in turn, as the plain path does; it
+            // draws from the channels' random words, so they are handed over and taken back.
+            alignas (16) float lanes[4];
+            alignas (16) std::uint32_t wordLanes[4];
+            _mm_store_ps (lanes, x);
+            _mm_store_si128 ((__m128i*) wordLanes, words);
+            randomWord[0] = wordLanes[0];
+            randomWord[1] = wordLanes[1];
+            if (writeIndex >= flutterLineLength || writeIndex < 0)
+                writeIndex = flutterLineLength - 1;
+            lanes[0] = flutter (0, lanes[0], v);
+            lanes[1] = flutter (1, lanes[1], v);
+            if (--writeIndex < 0)
+                writeIndex = flutterLineLength - 1;
+            x = _mm_load_ps (lanes);
+            words = _mm_setr_epi32 ((int) randomWord[0], (int) randomWord[1], 0, 0);
+        }
 
         // Band split.
         low = _mm_add_ps (_mm_mul_ps (low, L::all (1.0f - v.lowBand)), _mm_mul_ps (x, L::all (v.lowBand)));

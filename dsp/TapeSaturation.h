@@ -127,8 +127,8 @@ private:
     float processFrontEnd (int channel, float x, const BlockValues& v) noexcept;
     float flutter (int channel, float x, const BlockValues& v) noexcept;
     float processBackEnd (int channel, float x, const BlockValues& v) noexcept;
-    // Both channels of a stereo block on vector lanes, for the settings without flutter or bias
-    // chain; false (with nothing processed) where it does not apply.
+    // Both channels of a stereo block on vector lanes, for the settings without the bias chain;
+    // false (with nothing processed) where it does not apply.
     bool processStereoOnLanes (float* left, float* right, size_t numSamples, const BlockValues& v) noexcept;
 
     static std::uint32_t nextRandom (std::uint32_t word) noexcept;

@@ -194,6 +194,8 @@ TEST (TapeSaturation, StereoLanesGiveExactlyTheSamplesOfThePlainPath)
         { "big bump", [] (TapeSaturation& t) { t.headBump = 1.0f; t.headBumpFrequency = 0.0f; }, 0.8f, 96000.0 },
         { "emphasis extremes", [] (TapeSaturation& t) { t.emphasis = 1.0f; t.crossover = 0.0f; }, 0.5f, 192000.0 },
         { "quiet", [] (TapeSaturation& t) { t.crossover = 1.0f; t.emphasis = 0.0f; }, 1.0e-6f, 22050.0 },
+        { "flutter as the noise age sets it", [] (TapeSaturation& t) { t.delayModDepth = 0.6f; t.delayModSpeed = 0.15f; }, 0.5f, 48000.0 },
+        { "full flutter", [] (TapeSaturation& t) { t.delayModDepth = 1.0f; t.delayModSpeed = 1.0f; }, 0.5f, 44100.0 },
     };
 
     for (const auto& c : cases)
