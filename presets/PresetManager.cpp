@@ -23,6 +23,19 @@ juce::File PresetManager::folderForProduct (const juce::String& productName)
     return root.getChildFile ("ZUV").getChildFile (productName);
 }
 
+void PresetManager::createFolders (const juce::File& root)
+{
+    if (root.getFullPathName().isEmpty() || ! root.exists())
+        (void) root.createDirectory();
+
+    for (const auto& name : directories)
+    {
+        const auto folder = root.getChildFile (name);
+        if (! folder.exists())
+            (void) folder.createDirectory();
+    }
+}
+
 const juce::File PresetManager::defaultDirectory = PresetManager::folderForProduct (QUILLMOOR_PRODUCT_NAME);
 const juce::String PresetManager::extension { "preset" };
 const juce::String PresetManager::presetNameProperty { "presetName" };
@@ -48,16 +61,7 @@ PresetManager::PresetManager (ZUVBasePluginAudioProcessor& processorToUse,
 {
     orderFifo.reserve (DSP_Options::maxOrderLength);
 
-    // Folder creation may fail (read-only home, sandboxed host); the plug-in must load anyway.
-    if (defaultDirectory.getFullPathName().isEmpty() || ! defaultDirectory.exists())
-        (void) defaultDirectory.createDirectory();
-
-    for (const auto& name : directories)
-    {
-        const auto folder = defaultDirectory.getChildFile (name);
-        if (! folder.exists())
-            (void) folder.createDirectory();
-    }
+    createFolders (defaultDirectory);
 
     valueTreeState.state.addListener (this);
     currentPreset.referTo (valueTreeState.state.getPropertyAsValue (presetNameProperty, nullptr));

@@ -32,6 +32,10 @@ public:
     // The folder for a product on this platform (exposed so tests can check the rule).
     static juce::File folderForProduct (const juce::String& productName);
 
+    // Makes the preset folder and its category folders where missing. Failures are ignored: a
+    // read-only or blocked location must never keep the plug-in from loading.
+    static void createFolders (const juce::File& root);
+
     OrderFifo orderFifo;
 
 private:

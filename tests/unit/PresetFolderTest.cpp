@@ -37,35 +37,34 @@ TEST (PresetFolder, FollowsXdgDataHomeAndIgnoresARelativeOne)
     }
 }
 
-TEST (PresetFolder, ConstructionCreatesTheCategoryFoldersOnceAndNeverFails)
+TEST (PresetFolder, CategoryFoldersAreCreatedOnceAndABlockedPlaceIsSurvived)
+{
+    const auto root = juce::File::createTempFile ("presets").getChildFile ("ZUV").getChildFile ("ZUV Quillmoor");
+    Service::PresetManager::createFolders (root);
+    EXPECT_TRUE (root.isDirectory());
+    for (const auto* name : categories)
+        EXPECT_TRUE (root.getChildFile (name).isDirectory()) << name;
+
+    // Creating them again with everything in place changes nothing.
+    const auto marker = root.getChildFile ("Mood").getChildFile ("kept.preset");
+    ASSERT_TRUE (marker.replaceWithText ("<x/>"));
+    Service::PresetManager::createFolders (root);
+    EXPECT_TRUE (marker.existsAsFile());
+
+    // A file where the folder should be: nothing is created, nothing is thrown.
+    root.deleteRecursively();
+    ASSERT_TRUE (root.replaceWithText ("not a folder"));
+    Service::PresetManager::createFolders (root);
+    EXPECT_TRUE (root.existsAsFile());
+    root.getParentDirectory().getParentDirectory().deleteRecursively();
+}
+
+TEST (PresetFolder, EveryInstanceHasItsFoldersInTheDataHome)
 {
     // The tests run with XDG_DATA_HOME inside the build tree, read when the library loaded.
     const auto root = Service::PresetManager::defaultDirectory;
     ASSERT_TRUE (root.getFullPathName().contains ("test-home")) << root.getFullPathName();
-    root.deleteRecursively();
-
-    {
-        ZUVBasePluginAudioProcessor first;
-        EXPECT_TRUE (root.isDirectory());
-        for (const auto* name : categories)
-            EXPECT_TRUE (root.getChildFile (name).isDirectory()) << name;
-    }
-
-    // A second instance with everything in place changes nothing.
-    const auto marker = root.getChildFile ("Mood").getChildFile ("kept.preset");
-    ASSERT_TRUE (marker.replaceWithText ("<x/>"));
-    {
-        ZUVBasePluginAudioProcessor second;
-        EXPECT_TRUE (marker.existsAsFile());
-    }
-
-    // A preset folder that cannot be created (a file sits in its place) must not stop the
-    // plug-in from loading.
-    root.deleteRecursively();
-    ASSERT_TRUE (root.replaceWithText ("not a folder"));
-    {
-        ZUVBasePluginAudioProcessor blocked;
-        EXPECT_EQ (blocked.getName(), juce::String ("ZUV Quillmoor"));
-    }
-    root.deleteFile();
+    ZUVBasePluginAudioProcessor processor;
+    for (const auto* name : categories)
+        EXPECT_TRUE (root.getChildFile (name).isDirectory()) << name;
 }
