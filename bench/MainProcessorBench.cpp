@@ -3,7 +3,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <chrono>
 #include <cstdio>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace
@@ -93,27 +95,39 @@ double residentBytes()
     return (double) resident * (double) sysconf (_SC_PAGESIZE);
 }
 
-// Hosts load many instances: the cost of building `count` of them, prepared at 48 kHz, and the
-// resident memory they add.
+// Hosts load many instances: the time to build `count` of them and the resident memory each
+// adds, once built and once prepared at 48 kHz.
 void BM_MainProcessorConstruction (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    // A fixed threshold keeps large blocks mapped on their own, so what one round frees goes back
+    // to the system and the next round's growth is measured afresh.
+    mallopt (M_MMAP_THRESHOLD, 64 * 1024);
+
     const auto count = (size_t) state.range (0);
-    double addedBytes = 0.0;
+    double constructSeconds = 0.0, builtBytes = 0.0, preparedBytes = 0.0;
     for (auto _ : state)
     {
         const auto before = residentBytes();
+        const auto start = std::chrono::steady_clock::now();
         std::vector<std::unique_ptr<ZUVBasePluginAudioProcessor>> instances;
         for (size_t i = 0; i < count; ++i)
-        {
             instances.push_back (std::make_unique<ZUVBasePluginAudioProcessor>());
-            instances.back()->setPlayConfigDetails (2, 2, BenchSupport::sampleRate, BenchSupport::blockSize);
-            instances.back()->prepareToPlay (BenchSupport::sampleRate, BenchSupport::blockSize);
+        constructSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        builtBytes = residentBytes() - before;
+
+        for (auto& instance : instances)
+        {
+            instance->setPlayConfigDetails (2, 2, BenchSupport::sampleRate, BenchSupport::blockSize);
+            instance->prepareToPlay (BenchSupport::sampleRate, BenchSupport::blockSize);
         }
-        addedBytes = residentBytes() - before;
+        preparedBytes = residentBytes() - before;
         benchmark::DoNotOptimize (instances.data());
     }
-    state.counters["resident_MB_per_instance"] = addedBytes / (double) count / (1024.0 * 1024.0);
+    const auto perInstance = [count] (double value) { return value / (double) count; };
+    state.counters["construct_ms_per_instance"] = perInstance (constructSeconds) * 1000.0;
+    state.counters["built_MB_per_instance"] = perInstance (builtBytes) / (1024.0 * 1024.0);
+    state.counters["prepared_MB_per_instance"] = perInstance (preparedBytes) / (1024.0 * 1024.0);
 }
 } // namespace
 
