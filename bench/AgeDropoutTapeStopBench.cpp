@@ -1,4 +1,5 @@
 #include "BenchSupport.h"
+#include "MainChain.h"
 #include "core/PluginProcessor.h"
 #include "dsp/AgeProcessor.h"
 #include "dsp/DropoutProcessor.h"
@@ -66,55 +67,27 @@ void BM_TapeStop (benchmark::State& state)
     });
 }
 
-struct PlayingHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (true);
-        info.setBpm (120.0);
-        info.setPpqPosition (ppq);
-        return info;
-    }
-    double ppq = 0.0;
-};
-
 // The whole main chain with every module on, the age stage at full amount, dropouts, drift and
 // ripple on, and the tape stop stopping and starting.
 void BM_MainChainWithAgeDropoutsAndTapeStop (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    ZUVBasePluginAudioProcessor processor;
-    PlayingHead head;
-    processor.setPlayHead (&head);
-    processor.setPlayConfigDetails (2, 2, BenchSupport::sampleRate, BenchSupport::blockSize);
-    processor.prepareToPlay (BenchSupport::sampleRate, BenchSupport::blockSize);
+    BenchSupport::MainChain chain (true);
+    chain.everyModuleOn();
+    chain.set ("mainLevel", 1.0f);
+    chain.set ("paramAgeLevel", 100.0f);
+    chain.set ("dropout_level", 1.0f);
+    chain.set ("drift_and_ripple_modes", 1.0f);
+    chain.set ("drift_and_ripple_level", 1.0f);
+    chain.set ("width_level", 50.0f);
+    chain.set ("tapeStop_endSpeed", 400.0f);
+    chain.set ("tapeStop_startSpeed", 400.0f);
 
-    const auto set = [&] (const char* id, float value) {
-        if (auto* p = processor.apvts.getParameter (id))
-            p->setValueNotifyingHost (p->convertTo0to1 (value));
-    };
-    set ("timeStretch_bypass", 0.0f);
-    set ("timeBypass", 0.0f);
-    set ("mainLevel", 1.0f);
-    set ("paramAgeLevel", 100.0f);
-    set ("dropout_level", 1.0f);
-    set ("drift_and_ripple_modes", 1.0f);
-    set ("drift_and_ripple_level", 1.0f);
-    set ("width_level", 50.0f);
-    set ("tapeStop_endSpeed", 400.0f);
-    set ("tapeStop_startSpeed", 400.0f);
-
-    const auto input = BenchSupport::noiseBlock();
-    auto buffer = input;
-    juce::MidiBuffer midi;
     int blocks = 0;
     BenchSupport::runBlocks (state, [&] {
         if (++blocks % 30 == 0)
-            set ("tapeStop_stop", (blocks / 30) % 2 == 0 ? 0.0f : 1.0f);
-        head.ppq += BenchSupport::blockSize / (BenchSupport::sampleRate / 2.0);
-        buffer.makeCopyOf (input, true);
-        processor.processBlock (buffer, midi);
+            chain.set ("tapeStop_stop", (blocks / 30) % 2 == 0 ? 0.0f : 1.0f);
+        chain.processOneBlock();
     });
 }
 } // namespace

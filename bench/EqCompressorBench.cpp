@@ -1,4 +1,5 @@
 #include "BenchSupport.h"
+#include "MainChain.h"
 #include "core/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
@@ -90,25 +91,12 @@ void BM_CompressorLookAhead (benchmark::State& state)
 void BM_MainChainWithEqAndCompressor (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    ZUVBasePluginAudioProcessor processor;
-    processor.setPlayConfigDetails (2, 2, BenchSupport::sampleRate, BenchSupport::blockSize);
-    processor.prepareToPlay (BenchSupport::sampleRate, BenchSupport::blockSize);
-    const std::pair<const char*, float> settings[] { { "timeStretch_bypass", 0.0f },
-                                                     { "timeBypass", 0.0f },
-                                                     { "compressorGainReductionLimit", 100.0f },
-                                                     { "compChoices", 0.0f },
-                                                     { "midHighGain", 6.0f } };
-    for (const auto& [id, value] : settings)
-        if (auto* p = processor.apvts.getParameter (id))
-            p->setValueNotifyingHost (p->convertTo0to1 (value));
-
-    const auto input = BenchSupport::noiseBlock();
-    auto buffer = input;
-    juce::MidiBuffer midi;
-    BenchSupport::runBlocks (state, [&] {
-        buffer.makeCopyOf (input, true);
-        processor.processBlock (buffer, midi);
-    });
+    BenchSupport::MainChain chain (false);
+    chain.everyModuleOn();
+    chain.set ("compressorGainReductionLimit", 100.0f);
+    chain.set ("compChoices", 0.0f);
+    chain.set ("midHighGain", 6.0f);
+    BenchSupport::runBlocks (state, [&] { chain.processOneBlock(); });
 }
 } // namespace
 

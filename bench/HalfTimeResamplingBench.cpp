@@ -1,4 +1,5 @@
 #include "BenchSupport.h"
+#include "MainChain.h"
 #include "core/PluginProcessor.h"
 #include "dsp/HalfTimeProcessor.h"
 #include "dsp/ResamplingProcessor.h"
@@ -94,44 +95,16 @@ void BM_ResamplingSlotParametersMoving (benchmark::State& state)
     });
 }
 
-struct MovingPlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (true);
-        info.setBpm (120.0);
-        info.setPpqPosition (ppq);
-        return info;
-    }
-
-    double ppq = 0.0;
-};
-
 // The whole main chain with every module on and the host playing, so the half-time slot plays
 // back and the resampling slot degrades among everything else.
 void BM_MainChainWithHalfTimeAndResamplingPlaying (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    MovingPlayHead playHead;
-    ZUVBasePluginAudioProcessor processor;
-    processor.setPlayHead (&playHead);
-    processor.setPlayConfigDetails (2, 2, BenchSupport::sampleRate, BenchSupport::blockSize);
-    processor.prepareToPlay (BenchSupport::sampleRate, BenchSupport::blockSize);
-    for (const auto* id : { "timeStretch_bypass", "timeBypass", "resampleBypass" })
-        if (auto* p = processor.apvts.getParameter (id))
-            p->setValueNotifyingHost (0.0f);
-    if (auto* mix = processor.apvts.getParameter ("timeStretch_mix"))
-        mix->setValueNotifyingHost (0.5f);
-
-    const auto input = BenchSupport::noiseBlock();
-    auto buffer = input;
-    juce::MidiBuffer midi;
-    BenchSupport::runBlocks (state, [&] {
-        buffer.makeCopyOf (input, true);
-        processor.processBlock (buffer, midi);
-        playHead.ppq += BenchSupport::blockSize * 2.0 / BenchSupport::sampleRate;
-    });
+    BenchSupport::MainChain chain (true);
+    chain.everyModuleOn();
+    chain.set ("resampleBypass", 0.0f);
+    chain.set ("timeStretch_mix", 0.5f);
+    BenchSupport::runBlocks (state, [&] { chain.processOneBlock(); });
 }
 } // namespace
 

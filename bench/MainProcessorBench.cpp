@@ -1,4 +1,5 @@
 #include "BenchSupport.h"
+#include "MainChain.h"
 #include "core/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
@@ -10,67 +11,19 @@
 
 namespace
 {
-// A host playing at 120 BPM whose position moves on with every block, as a real transport does.
-struct MovingPlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (true);
-        info.setBpm (120.0);
-        info.setPpqPosition (ppq);
-        return info;
-    }
-
-    double ppq = 0.0;
-};
-
-struct MainProcessorFixture
-{
-    explicit MainProcessorFixture (bool everyModuleOn, bool hostPlaying = false)
-    {
-        if (hostPlaying)
-            processor.setPlayHead (&playHead);
-        processor.setPlayConfigDetails (2, 2, BenchSupport::sampleRate, BenchSupport::blockSize);
-        processor.prepareToPlay (BenchSupport::sampleRate, BenchSupport::blockSize);
-        if (everyModuleOn)
-            for (const auto* id : { "timeStretch_bypass", "timeBypass" })
-                if (auto* p = processor.apvts.getParameter (id))
-                    p->setValueNotifyingHost (0.0f);
-    }
-
-    void processOneBlock()
-    {
-        buffer.makeCopyOf (input, true);
-        processor.processBlock (buffer, midi);
-        playHead.ppq += BenchSupport::blockSize * 2.0 / BenchSupport::sampleRate;
-    }
-
-    MovingPlayHead playHead;
-    ZUVBasePluginAudioProcessor processor;
-    juce::AudioBuffer<float> input = BenchSupport::noiseBlock();
-    juce::AudioBuffer<float> buffer = input;
-    juce::MidiBuffer midi;
-};
-
 void BM_MainProcessorDefaults (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    MainProcessorFixture fixture (false);
-    BenchSupport::runBlocks (state, [&] {
-        fixture.buffer.makeCopyOf (fixture.input, true);
-        fixture.processor.processBlock (fixture.buffer, fixture.midi);
-    });
+    BenchSupport::MainChain fixture (false);
+    BenchSupport::runBlocks (state, [&] { fixture.processOneBlock(); });
 }
 
 void BM_MainProcessorEveryModuleOn (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    MainProcessorFixture fixture (true);
-    BenchSupport::runBlocks (state, [&] {
-        fixture.buffer.makeCopyOf (fixture.input, true);
-        fixture.processor.processBlock (fixture.buffer, fixture.midi);
-    });
+    BenchSupport::MainChain fixture (false);
+    fixture.everyModuleOn();
+    BenchSupport::runBlocks (state, [&] { fixture.processOneBlock(); });
 }
 
 // The noise players and the tape stages only run while the host plays, so this is the chain's
@@ -78,7 +31,8 @@ void BM_MainProcessorEveryModuleOn (benchmark::State& state)
 void BM_MainProcessorEveryModuleOnPlaying (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    MainProcessorFixture fixture (true, true);
+    BenchSupport::MainChain fixture (true);
+    fixture.everyModuleOn();
     BenchSupport::runBlocks (state, [&] { fixture.processOneBlock(); });
 }
 

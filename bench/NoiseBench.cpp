@@ -1,4 +1,5 @@
 #include "BenchSupport.h"
+#include "MainChain.h"
 #include "core/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
@@ -7,18 +8,6 @@
 
 namespace
 {
-struct PlayingHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (true);
-        info.setBpm (120.0);
-        info.setPpqPosition (0.0);
-        return info;
-    }
-};
-
 void set (ZUVBasePluginAudioProcessor& processor, const char* id, float value)
 {
     if (auto* parameter = processor.apvts.getParameter (id))
@@ -64,23 +53,11 @@ void BM_NoiseSlotAlone (benchmark::State& state)
 void BM_NoiseInFullChain (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    PlayingHead head;
-    auto processor = std::make_unique<ZUVBasePluginAudioProcessor>();
-    processor->setPlayHead (&head);
-    processor->setPlayConfigDetails (2, 2, BenchSupport::sampleRate, BenchSupport::blockSize);
-    processor->prepareToPlay (BenchSupport::sampleRate, BenchSupport::blockSize);
-    for (const auto* id : { "timeStretch_bypass", "timeBypass" })
-        set (*processor, id, 0.0f);
-    setHeaviestNoise (*processor);
-    set (*processor, "noiseBypassParam", state.range (0) != 0 ? 1.0f : 0.0f);
-
-    const auto input = BenchSupport::noiseBlock();
-    auto buffer = input;
-    juce::MidiBuffer midi;
-    BenchSupport::runBlocks (state, [&] {
-        buffer.makeCopyOf (input, true);
-        processor->processBlock (buffer, midi);
-    });
+    BenchSupport::MainChain chain (true);
+    chain.everyModuleOn();
+    setHeaviestNoise (*chain.processor);
+    chain.set ("noiseBypassParam", state.range (0) != 0 ? 1.0f : 0.0f);
+    BenchSupport::runBlocks (state, [&] { chain.processOneBlock(); });
 }
 
 // Small blocks plus the large ones the allocator maps on their own.

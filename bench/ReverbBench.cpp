@@ -1,4 +1,5 @@
 #include "BenchSupport.h"
+#include "MainChain.h"
 #include "core/PluginProcessor.h"
 #include "dsp/ConvolutionEngine.h"
 #include "dsp/Reverb.h"
@@ -111,21 +112,10 @@ void BM_ReverbSlotParametersMoving (benchmark::State& state)
 void BM_MainChainWithReverbDucking (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    ZUVBasePluginAudioProcessor processor;
-    processor.setPlayConfigDetails (2, 2, BenchSupport::sampleRate, BenchSupport::blockSize);
-    processor.prepareToPlay (BenchSupport::sampleRate, BenchSupport::blockSize);
-    for (const auto& [id, value] : { std::pair { "timeStretch_bypass", 0.0f }, std::pair { "timeBypass", 0.0f },
-                                     std::pair { "reverbDuck", 0.5f } })
-        if (auto* p = processor.apvts.getParameter (id))
-            p->setValueNotifyingHost (value);
-
-    const auto input = BenchSupport::noiseBlock();
-    auto buffer = input;
-    juce::MidiBuffer midi;
-    BenchSupport::runBlocks (state, [&] {
-        buffer.makeCopyOf (input, true);
-        processor.processBlock (buffer, midi);
-    });
+    BenchSupport::MainChain chain (false);
+    chain.everyModuleOn();
+    chain.set ("reverbDuck", 50.0f);
+    BenchSupport::runBlocks (state, [&] { chain.processOneBlock(); });
 }
 } // namespace
 

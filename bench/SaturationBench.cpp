@@ -1,4 +1,5 @@
 #include "BenchSupport.h"
+#include "MainChain.h"
 #include "core/PluginProcessor.h"
 #include "dsp/Distortion.h"
 
@@ -59,39 +60,14 @@ void BM_SaturationSlotParametersMoving (benchmark::State& state)
     });
 }
 
-struct PlayingHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (true);
-        info.setBpm (120.0);
-        info.setPpqPosition (0.0);
-        return info;
-    }
-};
-
 // The whole main chain with every module switched on and the host playing, so the saturation
 // slot's tape model runs among everything else.
 void BM_MainChainWithSaturationPlaying (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    PlayingHead playHead;
-    ZUVBasePluginAudioProcessor processor;
-    processor.setPlayHead (&playHead);
-    processor.setPlayConfigDetails (2, 2, BenchSupport::sampleRate, BenchSupport::blockSize);
-    processor.prepareToPlay (BenchSupport::sampleRate, BenchSupport::blockSize);
-    for (const auto* id : { "timeStretch_bypass", "timeBypass" })
-        if (auto* p = processor.apvts.getParameter (id))
-            p->setValueNotifyingHost (0.0f);
-
-    const auto input = BenchSupport::noiseBlock();
-    auto buffer = input;
-    juce::MidiBuffer midi;
-    BenchSupport::runBlocks (state, [&] {
-        buffer.makeCopyOf (input, true);
-        processor.processBlock (buffer, midi);
-    });
+    BenchSupport::MainChain chain (true);
+    chain.everyModuleOn();
+    BenchSupport::runBlocks (state, [&] { chain.processOneBlock(); });
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "BenchSupport.h"
+#include "MainChain.h"
 #include "core/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
@@ -19,54 +20,37 @@ void heaviestModulation (juce::AudioProcessorValueTreeState& apvts)
     setParameter (apvts, WobbleProcessorIDs::combinedLevels, 100.0f);
 }
 
-struct WobbleFixture
+// Runs only the modulation slot of a prepared chain.
+void processWobbleOnly (BenchSupport::MainChain& chain)
 {
-    explicit WobbleFixture (bool heaviest)
-    {
-        processor.setPlayConfigDetails (2, 2, BenchSupport::sampleRate, BenchSupport::blockSize);
-        processor.prepareToPlay (BenchSupport::sampleRate, BenchSupport::blockSize);
-        if (heaviest)
-            heaviestModulation (processor.apvts);
-    }
-
-    void processWobbleOnly()
-    {
-        buffer.makeCopyOf (input, true);
-        juce::dsp::AudioBlock<float> block (buffer);
-        processor.wobbleChoice.process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
-
-    ZUVBasePluginAudioProcessor processor;
-    juce::AudioBuffer<float> input = BenchSupport::noiseBlock();
-    juce::AudioBuffer<float> buffer = input;
-    juce::MidiBuffer midi;
-};
+    chain.buffer.makeCopyOf (chain.input, true);
+    juce::dsp::AudioBlock<float> block (chain.buffer);
+    chain.processor->wobbleChoice.process (juce::dsp::ProcessContextReplacing<float> (block));
+}
 
 void BM_WobbleDefaults (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    WobbleFixture fixture (false);
-    BenchSupport::runBlocks (state, [&] { fixture.processWobbleOnly(); });
+    BenchSupport::MainChain chain (false);
+    BenchSupport::runBlocks (state, [&] { processWobbleOnly (chain); });
 }
 
 void BM_WobbleStereoFullFlux (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    WobbleFixture fixture (true);
-    BenchSupport::runBlocks (state, [&] { fixture.processWobbleOnly(); });
+    BenchSupport::MainChain chain (false);
+    heaviestModulation (chain.processor->apvts);
+    BenchSupport::runBlocks (state, [&] { processWobbleOnly (chain); });
 }
 
 // The whole main chain with every module on and the modulation slot at its heaviest.
 void BM_WobbleInFullChain (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    WobbleFixture fixture (true);
-    for (const auto* id : { "timeStretch_bypass", "timeBypass" })
-        setParameter (fixture.processor.apvts, id, 0.0f);
-    BenchSupport::runBlocks (state, [&] {
-        fixture.buffer.makeCopyOf (fixture.input, true);
-        fixture.processor.processBlock (fixture.buffer, fixture.midi);
-    });
+    BenchSupport::MainChain chain (false);
+    heaviestModulation (chain.processor->apvts);
+    chain.everyModuleOn();
+    BenchSupport::runBlocks (state, [&] { chain.processOneBlock(); });
 }
 } // namespace
 
