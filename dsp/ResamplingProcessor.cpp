@@ -345,19 +345,27 @@ void ResamplingProcessor::processChunk (juce::dsp::AudioBlock<float> block)
 
     // Each split runs as one Linkwitz-Riley section with both outputs: its high-pass output is
     // the section's all-pass minus its low-pass, the same response as a separate high-pass at
-    // a little over half the cost.
-    for (int ch = 0; ch < numChannels; ++ch)
+    // a little over half the cost. The sections have separate states, so running each over the
+    // whole chunk in turn gives the same samples as interleaving them per sample, and lets each
+    // keep its state in registers with both channels in one vector.
+    auto* low0 = lowBuffer.getWritePointer (0);
+    auto* mid0 = midBuffer.getWritePointer (0);
+    auto* high0 = highBuffer.getWritePointer (0);
+    const auto n = (size_t) numSamples;
+    if (numChannels > 1)
     {
-        auto* low = lowBuffer.getWritePointer (ch);
-        auto* mid = midBuffer.getWritePointer (ch);
-        auto* high = highBuffer.getWritePointer (ch);
-        for (int i = 0; i < numSamples; ++i)
-        {
-            float below = 0.0f, above = 0.0f;
-            lowSplitLowPass.processSample (ch, low[i], below, above);
-            low[i] = lowBandAllPass.processSample (ch, below);
-            highSplitLowPass.processSample (ch, above, mid[i], high[i]);
-        }
+        auto* low1 = lowBuffer.getWritePointer (1);
+        auto* mid1 = midBuffer.getWritePointer (1);
+        auto* high1 = highBuffer.getWritePointer (1);
+        lowSplitLowPass.processCrossoverStereo (low0, low1, low0, low1, mid0, mid1, n);
+        lowBandAllPass.processStereo (low0, low1, low0, low1, n);
+        highSplitLowPass.processCrossoverStereo (mid0, mid1, mid0, mid1, high0, high1, n);
+    }
+    else
+    {
+        lowSplitLowPass.processCrossover (0, low0, low0, mid0, n);
+        lowBandAllPass.processChannel (0, low0, low0, n);
+        highSplitLowPass.processCrossover (0, mid0, mid0, high0, n);
     }
 
     ResamplingCrusher::Settings settings;

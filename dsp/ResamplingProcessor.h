@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/EQ.h"
+#include "dsp/LinkwitzRileyFilter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -102,7 +103,7 @@ public:
 
     // The low split at the low cut (low-pass output and its complementary high-pass), the low
     // band's all-pass at the high cut, the high split at the high cut.
-    using Filter = juce::dsp::LinkwitzRileyFilter<float>;
+    using Filter = ZUVaudio::LinkwitzRileyFilter;
     Filter lowSplitLowPass, lowBandAllPass, highSplitLowPass;
     std::array<juce::AudioBuffer<float>, 3> bandBuffers;
 

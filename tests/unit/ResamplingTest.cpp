@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <set>
 
 namespace
@@ -322,4 +323,157 @@ TEST (Resampling, FollowsItsParametersAndTheMasterLevelInTheMainChain)
     h.process (buffer);
     EXPECT_TRUE (TestSignals::allFinite (buffer));
     EXPECT_NEAR (r.highCutRamp.getTargetValue(), 10000.0f, 1.0f);
+}
+
+namespace
+{
+// The slot as it ran before its crossover moved to our Linkwitz-Riley filter: JUCE's filter,
+// sample by sample, the three sections interleaved. Shares the crusher code, whose starting
+// state is copied from the slot under test.
+struct JuceCrossoverSlot
+{
+    JuceCrossoverSlot (const ResamplingProcessor& slot, double rate, int block, int channels)
+        : crusher (slot.crusher), sampleRate (rate), maxBlockSize (block)
+    {
+        lowSplit.setType (juce::dsp::LinkwitzRileyFilterType::lowpass);
+        lowBand.setType (juce::dsp::LinkwitzRileyFilterType::allpass);
+        highSplit.setType (juce::dsp::LinkwitzRileyFilterType::lowpass);
+        for (auto* f : { &lowSplit, &lowBand, &highSplit })
+            f->prepare ({ rate, (juce::uint32) block, (juce::uint32) channels });
+        for (auto& b : bands)
+            b.setSize (channels, block);
+        const auto steps = (int) std::floor (rate * 0.05);
+        lowRamp.reset (steps);
+        highRamp.reset (steps);
+        lowRamp.setCurrentAndTargetValue (slot.lowTarget.load());
+        highRamp.setCurrentAndTargetValue (slot.highTarget.load());
+        setCutoffs (lowRamp.getCurrentValue(), highRamp.getCurrentValue());
+    }
+
+    void setCutoffs (float low, float high)
+    {
+        const auto ceiling = (float) juce::jmax (1.0, sampleRate * ResamplingProcessor::maxCutoffRatio);
+        const auto floor = juce::jmin (20.0f, ceiling);
+        low = juce::jlimit (floor, ceiling, low);
+        high = juce::jlimit (floor, ceiling, high);
+        if (low != appliedLow)
+            lowSplit.setCutoffFrequency (appliedLow = low);
+        if (high != appliedHigh)
+        {
+            appliedHigh = high;
+            lowBand.setCutoffFrequency (high);
+            highSplit.setCutoffFrequency (high);
+        }
+    }
+
+    void process (juce::dsp::AudioBlock<float> block, const ResamplingProcessor& slot)
+    {
+        if (slot.lowTarget.load() != lowRamp.getTargetValue())
+            lowRamp.setTargetValue (slot.lowTarget.load());
+        if (slot.highTarget.load() != highRamp.getTargetValue())
+            highRamp.setTargetValue (slot.highTarget.load());
+
+        for (size_t start = 0; start < block.getNumSamples(); start += (size_t) maxBlockSize)
+        {
+            const auto n = (int) juce::jmin ((size_t) maxBlockSize, block.getNumSamples() - start);
+            const auto channels = (int) block.getNumChannels();
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < n; ++i)
+                {
+                    const auto x = block.getSample (ch, (int) start + i);
+                    bands[0].setSample (ch, i, std::isfinite (x) ? juce::jlimit (-1000.0f, 1000.0f, x) : 0.0f);
+                }
+
+            lowRamp.skip (n);
+            highRamp.skip (n);
+            setCutoffs (lowRamp.getCurrentValue(), highRamp.getCurrentValue());
+
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < n; ++i)
+                {
+                    float below = 0.0f, above = 0.0f, mid = 0.0f, high = 0.0f;
+                    lowSplit.processSample (ch, bands[0].getSample (ch, i), below, above);
+                    bands[0].setSample (ch, i, lowBand.processSample (ch, below));
+                    highSplit.processSample (ch, above, mid, high);
+                    bands[1].setSample (ch, i, mid);
+                    bands[2].setSample (ch, i, high);
+                }
+
+            ResamplingCrusher::Settings s;
+            s.mode = slot.mode.load();
+            s.degrade = slot.effectiveDegradeFactor.load();
+            s.crush = slot.effectiveCrushFactor.load();
+            s.smoothing = slot.effectiveSmoothing.load();
+            s.outputGain = slot.outputGain.load();
+            crusher.process (bands[1].getWritePointer (0), bands[1].getWritePointer (channels > 1 ? 1 : 0), n, s);
+
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < n; ++i)
+                    block.setSample (ch, (int) start + i,
+                                     bands[0].getSample (ch, i) + bands[1].getSample (ch, i) + bands[2].getSample (ch, i));
+        }
+    }
+
+    ResamplingCrusher crusher;
+    juce::dsp::LinkwitzRileyFilter<float> lowSplit, lowBand, highSplit;
+    std::array<juce::AudioBuffer<float>, 3> bands;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> lowRamp, highRamp;
+    double sampleRate;
+    int maxBlockSize;
+    float appliedLow = -1.0f, appliedHigh = -1.0f;
+};
+} // namespace
+
+// The crossover's filter is an implementation choice: against JUCE's filter run sample by
+// sample, every output sample is the same float, with the cut-offs gliding and jumping, both
+// forms, mono and stereo, blocks shorter and longer than the prepared size, low and high rates
+// (where the cut-offs are clamped below Nyquist) and bad input samples.
+TEST (Resampling, OutputIsBitIdenticalToJuceCrossoverWithMovingCutoffs)
+{
+    struct Case { double rate; int prepared; int channels; };
+    for (const auto c : { Case { 48000.0, 512, 2 }, Case { 44100.0, 256, 1 }, Case { 22050.0, 128, 2 },
+                          Case { 96000.0, 333, 2 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz, " << c.channels << " channels, block " << c.prepared);
+        ResamplingProcessor slot;
+        slot.parameterChanged (ids::lowCutoff, 150.0f);
+        slot.parameterChanged (ids::highCutoff, 6000.0f);
+        slot.parameterChanged (ids::bitCrush, 55.0f);
+        slot.parameterChanged (ids::downsample, -40.0f);
+        slot.parameterChanged (ids::smooth, 30.0f);
+        slot.prepare ({ c.rate, (juce::uint32) c.prepared, (juce::uint32) c.channels });
+        JuceCrossoverSlot reference (slot, c.rate, c.prepared, c.channels);
+
+        auto input = TestSignals::noise (c.channels, (int) c.rate * 2, 0.7f, 11);
+        input.setSample (0, 1000, std::numeric_limits<float>::quiet_NaN());
+        input.setSample (c.channels - 1, 2000, 5.0e4f);
+        auto expected = input;
+        juce::Random random (3);
+        const int sizes[] { 1, 17, c.prepared, 2 * c.prepared + 5, 64 };
+
+        for (int start = 0, blockIndex = 0; start < input.getNumSamples(); ++blockIndex)
+        {
+            if (blockIndex % 7 == 3)
+                slot.parameterChanged (ids::lowCutoff, 20.0f + 3000.0f * random.nextFloat());
+            if (blockIndex % 5 == 1)
+                slot.parameterChanged (ids::highCutoff, 1000.0f + 19000.0f * random.nextFloat());
+            if (blockIndex % 41 == 20)
+                slot.parameterChanged (ids::mode, blockIndex % 2 == 0 ? 1.0f : 0.0f);
+
+            const auto n = juce::jmin (sizes[blockIndex % 5], input.getNumSamples() - start);
+            auto actualBlock = juce::dsp::AudioBlock<float> (input).getSubBlock ((size_t) start, (size_t) n);
+            auto expectedBlock = juce::dsp::AudioBlock<float> (expected).getSubBlock ((size_t) start, (size_t) n);
+            slot.process (juce::dsp::ProcessContextReplacing<float> (actualBlock));
+            reference.process (expectedBlock, slot);
+            start += n;
+        }
+
+        ASSERT_GT (TestSignals::rms (expected, 0), 0.05f);
+        for (int ch = 0; ch < c.channels; ++ch)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                ASSERT_EQ (std::bit_cast<std::uint32_t> (input.getSample (ch, i)),
+                           std::bit_cast<std::uint32_t> (expected.getSample (ch, i)))
+                    << "channel " << ch << " sample " << i << ": " << input.getSample (ch, i) << " vs "
+                    << expected.getSample (ch, i);
+    }
 }
