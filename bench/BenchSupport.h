@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
 
 // Every figure is reported as a real-time factor: seconds of audio processed per second of CPU,
 // at 48 kHz with 512-sample stereo blocks.
@@ -19,6 +20,25 @@ inline juce::AudioBuffer<float> noiseBlock (int channels = 2)
             buffer.setSample (ch, i, (random.nextFloat() - 0.5f) * 0.5f);
     return buffer;
 }
+
+// One module on its own, fed the same stereo noise block every time.
+template <typename Module>
+struct Slot
+{
+    void prepare() { slot.prepare ({ sampleRate, (juce::uint32) blockSize, 2 }); }
+
+    void processOneBlock()
+    {
+        juce::ScopedNoDenormals noDenormals;
+        buffer.makeCopyOf (input, true);
+        juce::dsp::AudioBlock<float> block (buffer);
+        slot.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+
+    Module slot;
+    juce::AudioBuffer<float> input = noiseBlock();
+    juce::AudioBuffer<float> buffer = input;
+};
 
 // Runs `processOneBlock` per iteration, timing each block so that the mean, the 99th percentile
 // and their ratio can be reported along with the real-time factor.

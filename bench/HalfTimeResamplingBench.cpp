@@ -9,7 +9,7 @@
 namespace
 {
 // The half-time slot on and the host playing at 120 BPM, the position moving with the blocks.
-struct HalfTimeFixture
+struct HalfTimeFixture : BenchSupport::Slot<HalfTimeProcessor>
 {
     HalfTimeFixture (int speedIndex, bool reverse)
     {
@@ -20,23 +20,17 @@ struct HalfTimeFixture
         engine.parameterChanged (TimeStretchParamIDs::reverse, reverse ? 1.0f : 0.0f);
         engine.parameterChanged (TimeStretchParamIDs::mix, 0.5f);
         slot.setTransport (true, 120.0, 0.0);
-        slot.prepare ({ BenchSupport::sampleRate, (juce::uint32) BenchSupport::blockSize, 2 });
+        prepare();
     }
 
     void processOneBlock()
     {
-        juce::ScopedNoDenormals noDenormals;
         slot.setTransport (true, 120.0, ppq);
         ppq += BenchSupport::blockSize * 2.0 / BenchSupport::sampleRate;
-        buffer.makeCopyOf (input, true);
-        juce::dsp::AudioBlock<float> block (buffer);
-        slot.process (juce::dsp::ProcessContextReplacing<float> (block));
+        Slot::processOneBlock();
     }
 
-    HalfTimeProcessor slot;
     double ppq = 0.0;
-    juce::AudioBuffer<float> input = BenchSupport::noiseBlock();
-    juce::AudioBuffer<float> buffer = input;
 };
 
 // Args: speed index (0 half, 1 normal, 2 double) and reverse (0 or 1).
@@ -47,7 +41,7 @@ void BM_HalfTimeSlot (benchmark::State& state)
 }
 
 // The resampling slot at its defaults, in the companded (0) or linear (1) form.
-struct ResamplingFixture
+struct ResamplingFixture : BenchSupport::Slot<ResamplingProcessor>
 {
     explicit ResamplingFixture (int mode)
     {
@@ -56,20 +50,8 @@ struct ResamplingFixture
         slot.parameterChanged (ResamplingIDs::bitCrush, 15.0f);
         slot.parameterChanged (ResamplingIDs::lowCutoff, 200.0f);
         slot.parameterChanged (ResamplingIDs::highCutoff, 8000.0f);
-        slot.prepare ({ BenchSupport::sampleRate, (juce::uint32) BenchSupport::blockSize, 2 });
+        prepare();
     }
-
-    void processOneBlock()
-    {
-        juce::ScopedNoDenormals noDenormals;
-        buffer.makeCopyOf (input, true);
-        juce::dsp::AudioBlock<float> block (buffer);
-        slot.process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
-
-    ResamplingProcessor slot;
-    juce::AudioBuffer<float> input = BenchSupport::noiseBlock();
-    juce::AudioBuffer<float> buffer = input;
 };
 
 void BM_ResamplingSlot (benchmark::State& state)

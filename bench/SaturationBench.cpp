@@ -9,7 +9,7 @@ namespace
 {
 // The saturation slot as the main plug-in sets it up by default, with the host playing so the
 // tape model runs.
-struct SaturationSlotFixture
+struct SaturationSlotFixture : BenchSupport::Slot<DistortionWithMultiband>
 {
     explicit SaturationSlotFixture (int model)
     {
@@ -20,20 +20,8 @@ struct SaturationSlotFixture
         slot.parameterChanged (DistortionIDs::highFreqCutoff, 20000.0f);
         for (auto& band : slot.bandDistortions)
             band.tape.active = true;
-        slot.prepare ({ BenchSupport::sampleRate, (juce::uint32) BenchSupport::blockSize, 2 });
+        prepare();
     }
-
-    void processOneBlock()
-    {
-        juce::ScopedNoDenormals noDenormals;
-        buffer.makeCopyOf (input, true);
-        juce::dsp::AudioBlock<float> block (buffer);
-        slot.process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
-
-    DistortionWithMultiband slot;
-    juce::AudioBuffer<float> input = BenchSupport::noiseBlock();
-    juce::AudioBuffer<float> buffer = input;
 };
 
 // Args: the model index (0 "Tape" to 4 "Diode").
