@@ -47,7 +47,7 @@ public:
         void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
         void reset() override {}
 
-        // Takes effect at once once the processing set-up is known (re-prepares, so not for the
+        // Takes effect at once when the processing set-up is known (re-prepares, so not for the
         // audio thread).
         void setDelayTime (float seconds);
         int getDelaySamples() const { return delaySamples; }
