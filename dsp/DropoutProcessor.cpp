@@ -2,6 +2,7 @@
 
 #include "core/ParameterBinding.h"
 #include "dsp/TapeStop.h"
+#include "dsp/WobbleFlux.h"
 
 namespace
 {
@@ -103,7 +104,7 @@ float DriftProcessor::nextGain (float currentDepth)
         return 1.0f;
 
     updatePhaseIncrement();
-    const auto gain = (1.0f - currentDepth) + currentDepth * (std::sin (phase) + 1.0f) * 0.5f;
+    const auto gain = (1.0f - currentDepth) + currentDepth * (WobbleFlux::sineOfPhase (phase) + 1.0f) * 0.5f;
     phase += phaseIncrement;
     if (phase > twoPi)
         phase -= twoPi;

@@ -50,7 +50,7 @@ void Flutter::process (float* left, float* right, int numSamples) noexcept
         const auto jitter = 1.0 + 0.02 * WobbleFlux::draw (random);
         WobbleFlux::advancePhase (phase, speed * radiansPerSample * jitter);
 
-        const auto target = stageDepth * (std::sin ((float) phase) + 1.0f);
+        const auto target = stageDepth * (WobbleFlux::sineOfPhase ((float) phase) + 1.0f);
         smoothedDelay += (target - smoothedDelay) * delaySmoothing;
 
         const auto inLeft = WobbleFlux::sanitise (left[i]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/TapeSaturation.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -131,6 +133,27 @@ private:
     int mask;
     int writeIndex = 0;
 };
+
+// sin of a phase in [-3pi/2, 5pi/2], in place of libm's sinf, which costs a
+// call per sample and sweep. The phase is folded onto [-pi/2, pi/2] in double, where the fold is
+// exact, so the result stays within 4e-7 of sinf of the same float.
+inline float sineOfPhase (float phase) noexcept
+{
+    constexpr auto pi = juce::MathConstants<double>::pi;
+    constexpr auto halfPi = juce::MathConstants<double>::halfPi;
+    auto x = (double) phase;
+    auto sign = 1.0f;
+    if (x > pi)
+    {
+        x -= pi;
+        sign = -1.0f;
+    }
+    if (x > halfPi)
+        x = pi - x;
+    else if (x < -halfPi)
+        x = -pi - x;
+    return sign * TapeMath::sine ((float) x);
+}
 
 inline void advancePhase (double& phase, double increment) noexcept
 {

@@ -79,7 +79,7 @@ void WoWEffect::processLinked (float* left, float* right, int numSamples, double
         const auto jitter = 1.0 + 0.005 * (WobbleFlux::draw (random) - 0.5);
         WobbleFlux::advancePhase (monoPhase, speed * radiansPerSample * jitter);
 
-        const auto target = juce::jlimit (0.0f, linkedDelayLimit, stageDepth * (std::sin ((float) monoPhase) + 1.0f));
+        const auto target = juce::jlimit (0.0f, linkedDelayLimit, stageDepth * (WobbleFlux::sineOfPhase ((float) monoPhase) + 1.0f));
         smoothedDelay += (target - smoothedDelay) * delaySmoothing;
 
         const auto inLeft = WobbleFlux::sanitise (left[i]);
@@ -110,8 +110,8 @@ void WoWEffect::processStereo (float* left, float* right, int numSamples, double
         WobbleFlux::advancePhase (leftPhase, speed * radiansPerSample * (1.0 + 0.005 * (ra - 0.5)));
         WobbleFlux::advancePhase (rightPhase, speed * radiansPerSample * (1.0 + 0.005 * (rb - 0.5)));
 
-        const auto targetLeft = stageDepth * (std::sin ((float) leftPhase) + 1.0f);
-        const auto targetRight = stageDepth * (std::sin ((float) (rightPhase + quarterTurn)) + 1.0f);
+        const auto targetLeft = stageDepth * (WobbleFlux::sineOfPhase ((float) leftPhase) + 1.0f);
+        const auto targetRight = stageDepth * (WobbleFlux::sineOfPhase ((float) (rightPhase + quarterTurn)) + 1.0f);
         smoothedLeft += (targetLeft - smoothedLeft) * delaySmoothing;
         smoothedRight += (targetRight - smoothedRight) * delaySmoothing;
 

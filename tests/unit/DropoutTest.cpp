@@ -320,3 +320,35 @@ TEST (Dropout, ProcessesWithoutAllocatingWhileSettingsMove)
     }
     EXPECT_TRUE (TestSignals::allFinite (buffer));
 }
+
+// The drift against a plain computation with libm's sine, fed the same random rates: the gain
+// must agree to rounding over many wraps of the phase, at full and partial depth.
+TEST (Dropout, DriftGainMatchesAPlainSineReference)
+{
+    for (const auto depth : { 0.6f, 0.25f })
+    {
+        DriftProcessor drift, reference;
+        drift.random.setSeed (1234);
+        reference.random.setSeed (1234);
+        drift.baseRate = reference.baseRate = 2.0f; // fast enough to wrap the phase many times
+        drift.prepare (48000.0);
+        reference.prepare (48000.0);
+
+        float worst = 0.0f;
+        int wraps = 0;
+        for (int i = 0; i < 48000 * 5; ++i)
+        {
+            reference.updatePhaseIncrement();
+            const auto expected = (1.0f - depth) + depth * (std::sin (reference.phase) + 1.0f) * 0.5f;
+            reference.phase += reference.phaseIncrement;
+            if (reference.phase > juce::MathConstants<float>::twoPi)
+            {
+                reference.phase -= juce::MathConstants<float>::twoPi;
+                ++wraps;
+            }
+            worst = std::max (worst, std::abs (drift.nextGain (depth) - expected));
+        }
+        EXPECT_LT (worst, 1.0e-6f) << depth;
+        EXPECT_GT (wraps, 20) << depth;
+    }
+}

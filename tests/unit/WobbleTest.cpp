@@ -522,3 +522,20 @@ TEST (Wobble, ProcessesWithoutAllocatingWhileParametersMove)
     }
     EXPECT_TRUE (TestSignals::allFinite (buffer));
 }
+
+// The sweeps read their sine through this fold and series; any slip in the fold (a wrong
+// quadrant, a sign) shows as an error of order 1 somewhere on the grid.
+TEST (Wobble, SweepSineMatchesLibmAcrossItsWholePhaseRange)
+{
+    constexpr auto pi = juce::MathConstants<double>::pi;
+    float worst = 0.0f;
+    for (int i = 0; i <= 400000; ++i)
+    {
+        const auto phase = (float) (-1.5 * pi + 4.0 * pi * i / 400000.0);
+        worst = std::max (worst, std::abs (WobbleFlux::sineOfPhase (phase) - std::sin (phase)));
+    }
+    EXPECT_LT (worst, 5.0e-7f);
+
+    for (const auto phase : { 0.0f, 1.5707964f, 3.1415927f, 4.712389f, 6.2831855f, 7.8539816f })
+        EXPECT_NEAR (WobbleFlux::sineOfPhase (phase), std::sin (phase), 5.0e-7f) << phase;
+}
