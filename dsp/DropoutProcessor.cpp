@@ -52,29 +52,6 @@ void RippleProcessor::prepare (double newSampleRate)
     updateCoefficients();
 }
 
-float RippleProcessor::getRippleValue()
-{
-    const auto currentLevel = level.getNextValue();
-    if (! (currentLevel > 0.0f))
-    {
-        value = 0.0f;
-        target = 0.0f;
-        counter = 0;
-        return 1.0f;
-    }
-
-    if (++counter >= interval)
-    {
-        target = (2.0f * random.nextFloat() - 1.0f) * targetScale;
-        counter = 0;
-        interval = juce::jmax ((int) ((1.0f + random.nextFloat()) * (float) baseInterval), 1);
-    }
-
-    const auto k = value > target ? fallCoefficient : riseCoefficient;
-    value = juce::jlimit (-1.0f, 1.0f, value + (target - value) * (1.0f - k));
-    return juce::jmax (0.0f, 1.0f + depth * currentLevel * value);
-}
-
 //==============================================================================
 DriftProcessor::DriftProcessor() { random.setSeedRandomly(); }
 
@@ -324,6 +301,8 @@ void DropoutAndVolumeProcessor::processBlock (float* left, float* right, int num
         findGridHits (numSamples);
     wasPlaying = gridActive;
 
+    // Other threads may move the level mid-block; it is taken once, like the other settings.
+    const auto level = effectiveDropoutLevel.load (std::memory_order_relaxed);
     const auto depthLeft = driftLeft.depth.load();
     const auto depthRight = driftRight.depth.load();
     int nextHit = 0;
@@ -353,17 +332,17 @@ void DropoutAndVolumeProcessor::processBlock (float* left, float* right, int num
             ++nextHit;
         }
 
-        processDropoutsAndModulations (left, i, factorCentre + w * (factorLeft - factorCentre));
+        processDropoutsAndModulations (left, i, factorCentre + w * (factorLeft - factorCentre), level);
         if (right != nullptr)
-            processDropoutsAndModulations (right, i, factorCentre + w * (factorRight - factorCentre));
+            processDropoutsAndModulations (right, i, factorCentre + w * (factorRight - factorCentre), level);
     }
     gridHitPending = false;
 }
 
-void DropoutAndVolumeProcessor::processDropoutsAndModulations (float* samples, int index, float factor)
+// Forced inline: it runs twice per frame, and a call costs more than its common path.
+[[gnu::always_inline]] inline void DropoutAndVolumeProcessor::processDropoutsAndModulations (float* samples, int index,
+                                                                                          float factor, float level) noexcept
 {
-    const auto level = effectiveDropoutLevel.load (std::memory_order_relaxed);
-
     if (gridActive)
     {
         // On the tempo grid the lines take the place of the random waits.

@@ -29,8 +29,30 @@ public:
     void prepare (double newSampleRate);
     void configure();
     void setRippleLevel (float newLevel) { level.setTargetValue (newLevel); }
-    // Steps the ripple once and returns its gain factor (0 or more, around 1).
-    float getRippleValue();
+    // Steps the ripple once and returns its gain factor (0 or more, around 1). Defined here so
+    // the block loop, which runs it for every frame and channel, can inline it.
+    float getRippleValue() noexcept
+    {
+        const auto currentLevel = level.getNextValue();
+        if (! (currentLevel > 0.0f))
+        {
+            value = 0.0f;
+            target = 0.0f;
+            counter = 0;
+            return 1.0f;
+        }
+
+        if (++counter >= interval)
+        {
+            target = (2.0f * random.nextFloat() - 1.0f) * targetScale;
+            counter = 0;
+            interval = juce::jmax ((int) ((1.0f + random.nextFloat()) * (float) baseInterval), 1);
+        }
+
+        const auto k = value > target ? fallCoefficient : riseCoefficient;
+        value = juce::jlimit (-1.0f, 1.0f, value + (target - value) * (1.0f - k));
+        return juce::jmax (0.0f, 1.0f + depth * currentLevel * value);
+    }
 
     int mode = 1;
     juce::Random random;
@@ -125,7 +147,7 @@ private:
     void setDropoutMode (DropoutMode mode);
     void calculateWaitTimeBeforeDropout (DropoutMode mode);
     void startDropout (float level);
-    void processDropoutsAndModulations (float* samples, int index, float factor);
+    void processDropoutsAndModulations (float* samples, int index, float factor, float level) noexcept;
     void findGridHits (int numSamples);
 
     // Written by the listener on any thread, taken over by the audio thread at block start.
