@@ -270,10 +270,27 @@ void HalfTimeEngine::render (juce::dsp::AudioBlock<float> block, bool writeOutpu
         capture[(size_t) ch] = circularBuffer.getWritePointer (ch);
     }
 
+    // Bad samples are rare: one pass over the block, which vectorises, tells whether any
+    // sample needs clean-up, and the capture loop then copies samples through untouched.
+    // NaN fails the comparison, so it counts as out of range.
+    bool inRange = true;
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        const auto* in = io[(size_t) ch];
+        bool channelInRange = true;
+        for (int i = 0; i < numSamples; ++i)
+            channelInRange &= std::abs (in[i]) <= maxCapturedMagnitude;
+        inRange = inRange && channelInRange;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
-        for (int ch = 0; ch < numChannels; ++ch)
-            capture[(size_t) ch][writeIndex] = captured (io[(size_t) ch][i]);
+        if (inRange)
+            for (int ch = 0; ch < numChannels; ++ch)
+                capture[(size_t) ch][writeIndex] = io[(size_t) ch][i];
+        else
+            for (int ch = 0; ch < numChannels; ++ch)
+                capture[(size_t) ch][writeIndex] = captured (io[(size_t) ch][i]);
 
         bool silent = false;
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 namespace
 {
 namespace ids = TimeStretchParamIDs;
@@ -492,4 +494,67 @@ TEST (HalfTime, RunsInTheMainChainWithTheHostTransport)
     }
     EXPECT_TRUE (engine.playing);
     EXPECT_EQ (engine.samplesSincePrepare, 200 * 441);
+}
+
+// What the capture holds for each input: in-range samples bit for bit (signed zeros and the
+// range's own ends included), huge ones clamped to the range's end on their side, non-finite
+// ones as zero; whether a block holds bad samples or not, whichever channel they sit on, and
+// whether the slot is bypassed (the capture then cleans what it records itself and the block
+// passes untouched) or not.
+TEST (HalfTime, CaptureKeepsGoodSamplesExactAndCleansBadOnes)
+{
+    constexpr auto limit = HalfTimeEngine::maxCapturedMagnitude;
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row { float in; float stored; };
+    const Row rows[] { { 0.25f, 0.25f }, { -0.0f, -0.0f }, { limit, limit }, { -limit, -limit },
+                       { std::nextafter (limit, 0.0f), std::nextafter (limit, 0.0f) },
+                       { std::nextafter (limit, inf), limit }, { -3.0e38f, -limit }, { 1.0e-40f, 1.0e-40f },
+                       { nan, 0.0f }, { -inf, 0.0f }, { inf, 0.0f } };
+    constexpr int numRows = (int) std::size (rows);
+
+    const auto isBad = [limit] (float x) { return ! std::isfinite (x) || std::abs (x) > limit; };
+
+    // Each bad sample alone in its block, on either channel, so no other bad sample can hide how
+    // it is treated; and a block of good samples only.
+    for (const auto bypassed : { true, false })
+    for (int badRow = -1; badRow < numRows; ++badRow)
+        for (const auto badChannel : { 0, 1 })
+    {
+        if (badRow >= 0 && ! isBad (rows[(size_t) badRow].in))
+            continue;
+        SCOPED_TRACE (testing::Message() << "bad row " << badRow << " on channel " << badChannel << " bypassed " << bypassed);
+        HalfTimeRig rig (44100.0, 64);
+        rig.set (ids::bypass, bypassed ? 1.0f : 0.0f);
+        auto& engine = rig.processor.engine;
+        juce::AudioBuffer<float> buffer (2, numRows);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < numRows; ++i)
+            {
+                const auto& row = rows[(size_t) ((i + 3 * ch) % numRows)];
+                buffer.setSample (ch, i, isBad (row.in) ? 0.5f : row.in);
+            }
+        if (badRow >= 0)
+            buffer.setSample (badChannel, 7, rows[(size_t) badRow].in);
+        const auto input = buffer;
+
+        const auto start = engine.writeIndex;
+        rig.processBlock (juce::dsp::AudioBlock<float> (buffer));
+        ASSERT_EQ (engine.writeIndex, (start + numRows) % engine.bufferLength);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < numRows; ++i)
+            {
+                const auto in = input.getSample (ch, i);
+                auto expected = in;
+                for (const auto& row : rows)
+                    if (std::bit_cast<std::uint32_t> (row.in) == std::bit_cast<std::uint32_t> (in))
+                        expected = row.stored;
+                const auto stored = engine.circularBuffer.getSample (ch, (start + i) % engine.bufferLength);
+                EXPECT_EQ (std::bit_cast<std::uint32_t> (stored), std::bit_cast<std::uint32_t> (expected))
+                    << "channel " << ch << " sample " << i << ": " << in << " stored as " << stored;
+                if (bypassed)
+                    EXPECT_EQ (std::bit_cast<std::uint32_t> (buffer.getSample (ch, i)), std::bit_cast<std::uint32_t> (in));
+            }
+    }
 }
