@@ -13,8 +13,7 @@ void Flutter::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : 44100.0;
 
-    leftLine.clear();
-    rightLine.clear();
+    lines.clear();
 
     if (sync)
         syncedRate = (float) syncedRateFor (tempo, currentIntervalIndex());
@@ -57,8 +56,9 @@ void Flutter::process (float* left, float* right, int numSamples) noexcept
         const auto inRight = right != nullptr ? WobbleFlux::sanitise (right[i]) : inLeft;
 
         // A mono block feeds both lines, so a later stereo block finds the right line current.
-        left[i] = leftLine.process (inLeft, smoothedDelay);
-        const auto outRight = rightLine.process (inRight, smoothedDelay);
+        float outLeft, outRight;
+        lines.process (inLeft, inRight, smoothedDelay, outLeft, outRight);
+        left[i] = outLeft;
         if (right != nullptr)
             right[i] = outRight;
     }

@@ -49,7 +49,7 @@ public:
 private:
     int currentIntervalIndex() const noexcept;
 
-    WobbleFlux::SweptDelay leftLine { maxDelaySamples }, rightLine { maxDelaySamples };
+    WobbleFlux::SweptDelayPair lines { maxDelaySamples };
 
     double sampleRate = 44100.0;
     double phase = 0.0;

@@ -134,6 +134,74 @@ private:
     int writeIndex = 0;
 };
 
+// Two SweptDelay lines, left and right, written in step: every stage writes both on every
+// sample, so the ring position is one and, at a shared delay, so are the clamp, the split into
+// whole and fraction and the read positions. The results are those of two SweptDelay lines.
+class SweptDelayPair
+{
+public:
+    explicit SweptDelayPair (int maxDelaySamples)
+        : maxDelay ((float) maxDelaySamples),
+          size ((size_t) juce::nextPowerOfTwo (maxDelaySamples + 2)),
+          buffer (2 * size, 0.0f),
+          mask ((int) size - 1)
+    {
+    }
+
+    void clear() noexcept
+    {
+        std::fill (buffer.begin(), buffer.end(), 0.0f);
+        writeIndex = 0;
+    }
+
+    // Both channels read `delay` samples behind what was just written.
+    void process (float inLeft, float inRight, float delay, float& outLeft, float& outRight) noexcept
+    {
+        auto* left = buffer.data();
+        auto* right = left + size;
+        left[writeIndex] = inLeft;
+        right[writeIndex] = inRight;
+        const auto d = juce::jlimit (0.0f, maxDelay, delay);
+        const auto whole = (int) d;
+        const auto fraction = d - (float) whole;
+        const auto newer = (size_t) ((writeIndex - whole) & mask);
+        const auto older = (size_t) ((writeIndex - whole - 1) & mask);
+        writeIndex = (writeIndex + 1) & mask;
+        outLeft = left[newer] + fraction * (left[older] - left[newer]);
+        outRight = right[newer] + fraction * (right[older] - right[newer]);
+    }
+
+    // Each channel at its own delay.
+    void process (float inLeft, float inRight, float delayLeft, float delayRight, float& outLeft,
+                  float& outRight) noexcept
+    {
+        auto* left = buffer.data();
+        auto* right = left + size;
+        left[writeIndex] = inLeft;
+        right[writeIndex] = inRight;
+        outLeft = read (left, delayLeft);
+        outRight = read (right, delayRight);
+        writeIndex = (writeIndex + 1) & mask;
+    }
+
+private:
+    float read (const float* line, float delay) const noexcept
+    {
+        const auto d = juce::jlimit (0.0f, maxDelay, delay);
+        const auto whole = (int) d;
+        const auto fraction = d - (float) whole;
+        const auto newer = line[(size_t) ((writeIndex - whole) & mask)];
+        const auto older = line[(size_t) ((writeIndex - whole - 1) & mask)];
+        return newer + fraction * (older - newer);
+    }
+
+    float maxDelay;
+    size_t size;
+    std::vector<float> buffer;
+    int mask;
+    int writeIndex = 0;
+};
+
 // sin of a phase in [-3pi/2, 5pi/2], in place of libm's sinf, which costs a
 // call per sample and sweep. The phase is folded onto [-pi/2, pi/2] in double, where the fold is
 // exact, so the result stays within 4e-7 of sinf of the same float.

@@ -14,8 +14,7 @@ void WoWEffect::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : 44100.0;
 
-    leftLine.clear();
-    rightLine.clear();
+    lines.clear();
 
     if (sync)
         syncedRate = (float) syncedRateFor (tempo, currentIntervalIndex());
@@ -86,8 +85,9 @@ void WoWEffect::processLinked (float* left, float* right, int numSamples, double
         const auto inRight = right != nullptr ? WobbleFlux::sanitise (right[i]) : inLeft;
 
         // A mono block feeds both lines, so a later stereo block finds the right line current.
-        left[i] = leftLine.process (inLeft, smoothedDelay);
-        const auto outRight = rightLine.process (inRight, smoothedDelay);
+        float outLeft, outRight;
+        lines.process (inLeft, inRight, smoothedDelay, outLeft, outRight);
+        left[i] = outLeft;
         if (right != nullptr)
             right[i] = outRight;
     }
@@ -115,8 +115,8 @@ void WoWEffect::processStereo (float* left, float* right, int numSamples, double
         smoothedLeft += (targetLeft - smoothedLeft) * delaySmoothing;
         smoothedRight += (targetRight - smoothedRight) * delaySmoothing;
 
-        const auto yL = leftLine.process (WobbleFlux::sanitise (left[i]), smoothedLeft);
-        const auto yR = rightLine.process (WobbleFlux::sanitise (right[i]), smoothedRight);
+        float yL, yR;
+        lines.process (WobbleFlux::sanitise (left[i]), WobbleFlux::sanitise (right[i]), smoothedLeft, smoothedRight, yL, yR);
 
         const auto own = 0.5f + w * 0.5f;
         const auto other = 0.5f - w * 0.5f;

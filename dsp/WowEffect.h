@@ -55,7 +55,7 @@ private:
     void processLinked (float* left, float* right, int numSamples, double radiansPerSample) noexcept;
     void processStereo (float* left, float* right, int numSamples, double radiansPerSample) noexcept;
 
-    WobbleFlux::SweptDelay leftLine { maxDelaySamples }, rightLine { maxDelaySamples };
+    WobbleFlux::SweptDelayPair lines { maxDelaySamples };
 
     double sampleRate = 44100.0;
     double leftPhase = 0.0, rightPhase = juce::MathConstants<double>::halfPi;

@@ -539,3 +539,43 @@ TEST (Wobble, SweepSineMatchesLibmAcrossItsWholePhaseRange)
     for (const auto phase : { 0.0f, 1.5707964f, 3.1415927f, 4.712389f, 6.2831855f, 7.8539816f })
         EXPECT_NEAR (WobbleFlux::sineOfPhase (phase), std::sin (phase), 5.0e-7f) << phase;
 }
+
+// The stages run their two channels through one paired line; it must give exactly what two
+// separate lines give, at a shared delay and at two delays, including delays beyond either end
+// and a ring that wraps many times.
+TEST (Wobble, PairedDelayLinesMatchTwoSeparateLines)
+{
+    constexpr int maxDelay = 300;
+    WobbleFlux::SweptDelay singleLeft { maxDelay }, singleRight { maxDelay };
+    WobbleFlux::SweptDelayPair shared { maxDelay }, separate { maxDelay };
+    WobbleFlux::SweptDelay otherLeft { maxDelay }, otherRight { maxDelay };
+    juce::Random random (77);
+
+    int mismatches = 0;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const auto inLeft = random.nextFloat() * 2.0f - 1.0f;
+        const auto inRight = random.nextFloat() * 2.0f - 1.0f;
+        const auto delay = random.nextFloat() * 340.0f - 20.0f;
+        const auto delayRight = std::fmod (delay + 137.5f, 340.0f) - 20.0f;
+
+        float l, r;
+        shared.process (inLeft, inRight, delay, l, r);
+        mismatches += l != singleLeft.process (inLeft, delay);
+        mismatches += r != singleRight.process (inRight, delay);
+
+        separate.process (inLeft, inRight, delay, delayRight, l, r);
+        mismatches += l != otherLeft.process (inLeft, delay);
+        mismatches += r != otherRight.process (inRight, delayRight);
+    }
+    EXPECT_EQ (mismatches, 0);
+
+    shared.clear();
+    float l = 1.0f, r = 1.0f;
+    shared.process (0.5f, -0.25f, 0.0f, l, r);
+    EXPECT_EQ (l, 0.5f);
+    EXPECT_EQ (r, -0.25f);
+    shared.process (0.0f, 0.0f, 1.0f, l, r);
+    EXPECT_EQ (l, 0.5f);
+    EXPECT_EQ (r, -0.25f);
+}
