@@ -11,7 +11,7 @@ Flutter::Flutter() { random.setSeedRandomly(); }
 
 void Flutter::prepare (double newSampleRate)
 {
-    sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : 44100.0;
+    sampleRate = WobbleFlux::usableSampleRate (newSampleRate);
 
     lines.clear();
 
@@ -22,13 +22,12 @@ void Flutter::prepare (double newSampleRate)
 
 double Flutter::syncedRateFor (double tempo, int intervalIndex) noexcept
 {
-    const auto index = juce::jlimit (0, (int) intervalBeats.size() - 1, intervalIndex);
-    return WobbleFlux::syncedRate (tempo, intervalBeats[(size_t) index]);
+    return WobbleFlux::syncedRateFor (tempo, intervalBeats, intervalIndex);
 }
 
 int Flutter::currentIntervalIndex() const noexcept
 {
-    return intervalParameter != nullptr ? intervalParameter->getIndex() : defaultIntervalIndex;
+    return WobbleFlux::intervalIndexOf (intervalParameter, defaultIntervalIndex);
 }
 
 void Flutter::process (float* left, float* right, int numSamples) noexcept

@@ -2,7 +2,10 @@
 
 #include "dsp/TapeSaturation.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_core/juce_core.h>
+
+#include <array>
 
 #include <atomic>
 #include <cmath>
@@ -94,6 +97,23 @@ inline double syncedRate (double tempo, double beatsPerPeriod) noexcept
         return 0.0;
     return (juce::jmin (tempo, 1000.0) / 60.0) / beatsPerPeriod;
 }
+
+// The synced rate for one of a stage's interval choices, the index held to its table.
+template <size_t numIntervals>
+double syncedRateFor (double tempo, const std::array<double, numIntervals>& intervalBeats, int intervalIndex) noexcept
+{
+    const auto index = juce::jlimit (0, (int) numIntervals - 1, intervalIndex);
+    return syncedRate (tempo, intervalBeats[(size_t) index]);
+}
+
+// The interval a stage's choice holds, or its default while no parameter is bound.
+inline int intervalIndexOf (const juce::AudioParameterChoice* parameter, int fallback) noexcept
+{
+    return parameter != nullptr ? parameter->getIndex() : fallback;
+}
+
+// A host that reports no usable sample rate still gets a working stage.
+inline double usableSampleRate (double rate) noexcept { return rate > 0.0 && std::isfinite (rate) ? rate : 44100.0; }
 
 // A single-channel delay line read at a fractional delay with linear interpolation. A delay of 0
 // returns the sample just written; delays are limited to 0..maxDelay. The ring is a power of two

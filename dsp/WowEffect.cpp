@@ -12,7 +12,7 @@ WoWEffect::WoWEffect() { random.setSeedRandomly(); }
 
 void WoWEffect::prepare (double newSampleRate)
 {
-    sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : 44100.0;
+    sampleRate = WobbleFlux::usableSampleRate (newSampleRate);
 
     lines.clear();
 
@@ -32,13 +32,12 @@ void WoWEffect::prepare (double newSampleRate)
 
 double WoWEffect::syncedRateFor (double tempo, int intervalIndex) noexcept
 {
-    const auto index = juce::jlimit (0, (int) intervalBeats.size() - 1, intervalIndex);
-    return WobbleFlux::syncedRate (tempo, intervalBeats[(size_t) index]);
+    return WobbleFlux::syncedRateFor (tempo, intervalBeats, intervalIndex);
 }
 
 int WoWEffect::currentIntervalIndex() const noexcept
 {
-    return intervalParameter != nullptr ? intervalParameter->getIndex() : defaultIntervalIndex;
+    return WobbleFlux::intervalIndexOf (intervalParameter, defaultIntervalIndex);
 }
 
 void WoWEffect::takeWidthTarget() noexcept
