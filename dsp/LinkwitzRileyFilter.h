@@ -90,8 +90,28 @@ public:
     // all-pass minus it.
     void processSample (int channel, float inputValue, float& outputLow, float& outputHigh) noexcept
     {
-        auto& s = state[(size_t) channel];
-        const auto yH = (inputValue - R2plusG * s[0] - s[1]) * h;
+        crossoverStep (state[(size_t) channel], inputValue, outputLow, outputHigh);
+    }
+
+    // The two-output form over a run of samples, the state held in registers throughout. `in`
+    // may be `low` or `high`: each input sample is read before its outputs are written.
+    void processCrossover (int channel, const float* in, float* low, float* high, size_t numSamples) noexcept
+    {
+        auto s = state[(size_t) channel];
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            float outLow, outHigh;
+            crossoverStep (s, in[i], outLow, outHigh);
+            low[i] = outLow;
+            high[i] = outHigh;
+        }
+        state[(size_t) channel] = s;
+    }
+
+    // One sample of both crossover sides; the one place their arithmetic is written.
+    void crossoverStep (std::array<float, 4>& s, float x, float& outputLow, float& outputHigh) const noexcept
+    {
+        const auto yH = (x - R2plusG * s[0] - s[1]) * h;
         const auto yB = g * yH + s[0];
         s[0] = g * yH + yB;
         const auto yL = g * yB + s[1];
@@ -105,32 +125,6 @@ public:
 
         outputLow = yL2;
         outputHigh = yL - R2 * yB + yH - yL2;
-    }
-
-    // The two-output form over a run of samples, the state held in registers throughout. `in`
-    // may be `low` or `high`: each input sample is read before its outputs are written.
-    void processCrossover (int channel, const float* in, float* low, float* high, size_t numSamples) noexcept
-    {
-        auto s = state[(size_t) channel];
-        for (size_t i = 0; i < numSamples; ++i)
-        {
-            const auto x = in[i];
-            const auto yH = (x - R2plusG * s[0] - s[1]) * h;
-            const auto yB = g * yH + s[0];
-            s[0] = g * yH + yB;
-            const auto yL = g * yB + s[1];
-            s[1] = g * yB + yL;
-
-            const auto yH2 = (yL - R2plusG * s[2] - s[3]) * h;
-            const auto yB2 = g * yH2 + s[2];
-            s[2] = g * yH2 + yB2;
-            const auto yL2 = g * yB2 + s[3];
-            s[3] = g * yB2 + yL2;
-
-            low[i] = yL2;
-            high[i] = yL - R2 * yB + yH - yL2;
-        }
-        state[(size_t) channel] = s;
     }
 
     // One channel through the filter's own type, as processSample would, without the snap.
