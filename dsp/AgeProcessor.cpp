@@ -15,14 +15,25 @@ inline float frameMagnitude (const juce::dsp::AudioBlock<float>& block, size_t n
     return juce::jmin (sum / (float) numChannels, envelopeCeiling);
 }
 
+// The same for a frame held in registers.
+template <size_t numChannels>
+inline float frameMagnitude (const float (&frame)[numChannels]) noexcept
+{
+    float sum = 0.0f;
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        sum += std::abs (frame[ch]);
+    return juce::jmin (sum / (float) numChannels, envelopeCeiling);
+}
+
+inline float finiteOrZero (float x) noexcept { return std::isfinite (x) ? x : 0.0f; }
+
 inline void replaceNonFinite (juce::dsp::AudioBlock<float>& block) noexcept
 {
     for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
     {
         auto* samples = block.getChannelPointer (ch);
         for (size_t i = 0; i < block.getNumSamples(); ++i)
-            if (! std::isfinite (samples[i]))
-                samples[i] = 0.0f;
+            samples[i] = finiteOrZero (samples[i]);
     }
 }
 } // namespace
@@ -45,10 +56,10 @@ void RandomGainVariationProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 
 void RandomGainVariationProcessor::reset() { gain.reset(); }
 
-void RandomGainVariationProcessor::process (const juce::dsp::ProcessContextReplacing<float>& context)
+float RandomGainVariationProcessor::nextBlockGain()
 {
     if (! (amount > 0.0f))
-        return;
+        return 1.0f;
 
     // One glide step per block: a swing takes as many blocks as the glide has steps.
     if (! variation.isSmoothing())
@@ -57,21 +68,24 @@ void RandomGainVariationProcessor::process (const juce::dsp::ProcessContextRepla
 
     const auto dB = variation.getCurrentValue() * amount;
     gain.setGainLinear (dB > -100.0f ? std::pow (10.0f, dB / 20.0f) : 0.0f);
+    return gain.getGainLinear();
+}
+
+void RandomGainVariationProcessor::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    if (! (amount > 0.0f))
+        return;
+
+    nextBlockGain();
     gain.process (context);
 }
 
 //==============================================================================
-EnvelopeJitterProcessor::EnvelopeJitterProcessor()
-{
-    random.setSeedRandomly();
-    envelope.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::peak);
-}
+EnvelopeJitterProcessor::EnvelopeJitterProcessor() { random.setSeedRandomly(); }
 
 void EnvelopeJitterProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    envelope.prepare (spec);
-    envelope.setAttackTime (5.0f);
-    envelope.setReleaseTime (80.0f);
+    envelope.prepare (spec.sampleRate, 5.0f, 80.0f);
     jitter.reset ((int) std::floor (0.5 * spec.sampleRate));
     jitter.setCurrentAndTargetValue (0.0f);
 }
@@ -86,13 +100,10 @@ void EnvelopeJitterProcessor::process (const juce::dsp::ProcessContextReplacing<
     if (numChannels == 0)
         return;
 
+    Run run (*this);
     for (size_t i = 0; i < block.getNumSamples(); ++i)
     {
-        const auto e = envelope.processSample (0, frameMagnitude (block, numChannels, i));
-        if (! jitter.isSmoothing())
-            jitter.setTargetValue (2.0f * random.nextFloat() - 1.0f);
-        const auto j = jitter.getNextValue();
-        const auto g = juce::jlimit (0.98f, 1.02f, 1.0f + 0.01f * amount * j * e);
+        const auto g = run.gainFor (frameMagnitude (block, numChannels, i));
         for (size_t ch = 0; ch < numChannels; ++ch)
             block.getChannelPointer (ch)[i] *= g;
     }
@@ -102,7 +113,6 @@ void EnvelopeJitterProcessor::process (const juce::dsp::ProcessContextReplacing<
 LowRumbleProcessor::LowRumbleProcessor()
 {
     random.setSeedRandomly();
-    envelope.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::peak);
     designFilters();
 }
 
@@ -138,19 +148,7 @@ void LowRumbleProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     designFilters();
     rumbleGain.reset ((int) std::floor (2.0 * spec.sampleRate));
     rumbleGain.setCurrentAndTargetValue (1.0f);
-    envelope.prepare (spec);
-    envelope.setAttackTime (10.0f);
-    envelope.setReleaseTime (300.0f);
-}
-
-float LowRumbleProcessor::generateRumbleSample (float rumbleLevel)
-{
-    if (! rumbleGain.isSmoothing())
-        rumbleGain.setTargetValue (0.7f + 0.6f * random.nextFloat());
-
-    const auto white = 2.0f * random.nextFloat() - 1.0f;
-    const auto y = lowPass.processSample (highPass.processSample (white));
-    return y * rumbleGain.getNextValue() * 0.2f * rumbleLevel;
+    envelope.prepare (spec.sampleRate, 10.0f, 300.0f);
 }
 
 void LowRumbleProcessor::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -160,13 +158,10 @@ void LowRumbleProcessor::process (const juce::dsp::ProcessContextReplacing<float
     if (numChannels == 0)
         return;
 
+    Run run (*this);
     for (size_t i = 0; i < block.getNumSamples(); ++i)
     {
-        const auto e = envelope.processSample (0, frameMagnitude (block, numChannels, i));
-        // The swell only shapes the rumble's level: a rational tanh (within 1e-4 up to 5, where
-        // tanh is 1 to four places) saves an exp per sample.
-        const auto swell = juce::dsp::FastMathApproximations::tanh (juce::jmin (5.0f * e, 5.0f));
-        const auto rumble = generateRumbleSample (level) * swell;
+        const auto rumble = run.next (frameMagnitude (block, numChannels, i));
         for (size_t ch = 0; ch < numChannels; ++ch)
             block.getChannelPointer (ch)[i] += rumble;
     }
@@ -206,9 +201,6 @@ void AgeProcessor::process (const juce::dsp::ProcessContextReplacing<float>& con
     if (numSamples == 0 || block.getNumChannels() == 0)
         return;
 
-    // A stray NaN would stay in the followers and filters for good.
-    replaceNonFinite (block);
-
     ageLevel.pickUpTarget();
     masterLevel.pickUpTarget();
     ageLevel.skip (numSamples);
@@ -235,13 +227,99 @@ void AgeProcessor::process (const juce::dsp::ProcessContextReplacing<float>& con
 
     if (ageLevel.getCurrentValue() > 0.0f)
     {
-        lowRumble.process (context);
-        randomGainVariation.process (context);
-        envelopeJitter.process (context);
+        // The drift's swing moves on even in a bypassed block, which then keeps its gain.
+        const auto drift = randomGainVariation.nextBlockGain();
+        const auto blockGain = context.isBypassed ? 1.0f : drift;
+
+        switch (block.getNumChannels())
+        {
+            case 1: runWear<1> (block, blockGain); break;
+            case 2: runWear<2> (block, blockGain); break;
+            default: runWear<0> (block, blockGain); break;
+        }
         tapeSaturation.process (context);
+    }
+    else
+    {
+        // A stray NaN would stay in the shelf for good.
+        replaceNonFinite (block);
     }
 
     equaliser.process (context);
+}
+
+// Rumble, drift and jitter in one pass, each frame finished before the next: every stage sees
+// exactly what it saw when each ran over the whole block in turn. A stray NaN is zeroed first,
+// as it would stay in the followers and filters for good. The rumble's noise, which does not
+// depend on the signal, is made a stretch ahead in a loop of its own, where its filters keep
+// their coefficients in registers. fixedChannels 0 takes the block's count.
+template <size_t fixedChannels>
+void AgeProcessor::runWear (juce::dsp::AudioBlock<float>& block, float blockGain)
+{
+    constexpr size_t stretch = 256;
+    const auto numSamples = block.getNumSamples();
+    const auto numChannels = fixedChannels > 0 ? fixedChannels : block.getNumChannels();
+    const bool jitterOn = envelopeJitter.amount > 0.0f;
+    LowRumbleProcessor::Run rumble (lowRumble);
+    EnvelopeJitterProcessor::Run jitter (envelopeJitter);
+
+    if constexpr (fixedChannels == 0)
+        replaceNonFinite (block);
+
+    for (size_t start = 0; start < numSamples; start += stretch)
+    {
+        const auto length = juce::jmin (stretch, numSamples - start);
+        float noise[stretch];
+        for (size_t i = 0; i < length; ++i)
+            noise[i] = rumble.nextNoise();
+
+        if constexpr (fixedChannels > 0)
+        {
+            float* channels[fixedChannels];
+            for (size_t ch = 0; ch < fixedChannels; ++ch)
+                channels[ch] = block.getChannelPointer (ch) + start;
+
+            for (size_t i = 0; i < length; ++i)
+            {
+                float frame[fixedChannels];
+                for (size_t ch = 0; ch < fixedChannels; ++ch)
+                    frame[ch] = finiteOrZero (channels[ch][i]);
+
+                const auto r = noise[i] * rumble.swellFor (frameMagnitude (frame));
+                for (auto& x : frame)
+                    x = (x + r) * blockGain;
+
+                if (jitterOn)
+                {
+                    const auto g = jitter.gainFor (frameMagnitude (frame));
+                    for (auto& x : frame)
+                        x *= g;
+                }
+
+                for (size_t ch = 0; ch < fixedChannels; ++ch)
+                    channels[ch][i] = frame[ch];
+            }
+        }
+        else
+        {
+            for (size_t i = start; i < start + length; ++i)
+            {
+                const auto r = noise[i - start] * rumble.swellFor (frameMagnitude (block, numChannels, i));
+                for (size_t ch = 0; ch < numChannels; ++ch)
+                {
+                    auto& x = block.getChannelPointer (ch)[i];
+                    x = (x + r) * blockGain;
+                }
+
+                if (jitterOn)
+                {
+                    const auto g = jitter.gainFor (frameMagnitude (block, numChannels, i));
+                    for (size_t ch = 0; ch < numChannels; ++ch)
+                        block.getChannelPointer (ch)[i] *= g;
+                }
+            }
+        }
+    }
 }
 
 void AgeProcessor::reset() { randomGainVariation.reset(); }
