@@ -42,23 +42,39 @@ void Flutter::process (float* left, float* right, int numSamples) noexcept
     const double radiansPerSample = rate / sampleRate * juce::MathConstants<double>::twoPi;
     const float stageDepth = juce::jmax (0.0f, depth);
 
+    WobbleFlux::sanitise (left, numSamples);
+    if (right != nullptr)
+        WobbleFlux::sanitise (right, numSamples);
+
+    // The state is held locally through the block, where the compiler can keep it in registers.
+    RandomRun draws (random);
+    auto envelope = flux;
+    auto line = lines.begin();
+    auto sweepPhase = phase;
+    auto delay = smoothedDelay;
+
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto speed = flux.next (random, fluxProbability, sampleRate, flutterTimings, flutterFluxEventActive);
-        const auto jitter = 1.0 + 0.02 * WobbleFlux::draw (random);
-        WobbleFlux::advancePhase (phase, speed * radiansPerSample * jitter);
+        const auto speed = envelope.next (draws, fluxProbability, sampleRate, flutterTimings, flutterFluxEventActive);
+        const auto jitter = 1.0 + 0.02 * WobbleFlux::draw (draws);
+        WobbleFlux::advancePhase (sweepPhase, speed * radiansPerSample * jitter);
 
-        const auto target = stageDepth * (WobbleFlux::sineOfPhase ((float) phase) + 1.0f);
-        smoothedDelay += (target - smoothedDelay) * delaySmoothing;
+        const auto target = stageDepth * (WobbleFlux::sineOfPhase ((float) sweepPhase) + 1.0f);
+        delay += (target - delay) * delaySmoothing;
 
-        const auto inLeft = WobbleFlux::sanitise (left[i]);
-        const auto inRight = right != nullptr ? WobbleFlux::sanitise (right[i]) : inLeft;
+        const auto inLeft = left[i];
+        const auto inRight = right != nullptr ? right[i] : inLeft;
 
         // A mono block feeds both lines, so a later stereo block finds the right line current.
         float outLeft, outRight;
-        lines.process (inLeft, inRight, smoothedDelay, outLeft, outRight);
+        line.process (inLeft, inRight, delay, outLeft, outRight);
         left[i] = outLeft;
         if (right != nullptr)
             right[i] = outRight;
     }
+
+    flux = envelope;
+    lines.end (line);
+    phase = sweepPhase;
+    smoothedDelay = delay;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/AgeProcessor.h" // RandomRun
 #include "dsp/TapeSaturation.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 // Shared by the wow and flutter stages: the random "sticking" of a worn transport (flux) and the
@@ -17,7 +19,9 @@
 namespace WobbleFlux
 {
 // A draw in [0, 1) that can never round up to 1 once it has been through float arithmetic.
-inline float draw (juce::Random& random) { return std::min (random.nextFloat(), 0.99999988f); }
+// Random is a juce::Random or a RandomRun stepping one inline.
+template <typename Random>
+forcedinline float draw (Random& random) noexcept { return std::min (random.nextFloat(), 0.99999988f); }
 
 // Delay lines interpolate between neighbouring samples: a non-finite sample would poison the
 // line for its whole length, and two huge ones could overflow their difference.
@@ -25,6 +29,19 @@ inline float sanitise (float x)
 {
     constexpr float limit = 1.0e6f;
     return std::isfinite (x) ? juce::jlimit (-limit, limit, x) : 0.0f;
+}
+
+// sanitise over a whole channel in place, written without branches so that the compiler can
+// run it in vector lanes: the sweeps then take their inputs as they are.
+inline void sanitise (float* samples, int numSamples) noexcept
+{
+    constexpr float limit = 1.0e6f;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = samples[i];
+        const auto limited = std::min (std::max (x, -limit), limit);
+        samples[i] = std::abs (x) <= std::numeric_limits<float>::max() ? limited : 0.0f;
+    }
 }
 
 // How long each phase of the flux lasts, in seconds: base + span × r.
@@ -40,8 +57,9 @@ struct Timings
 class Envelope
 {
 public:
-    float next (juce::Random& random, float probability, double sampleRate, const Timings& t,
-                std::atomic<bool>& publishedSlow) noexcept
+    template <typename Random>
+    forcedinline float next (Random& random, float probability, double sampleRate, const Timings& t,
+                             std::atomic<bool>& publishedSlow) noexcept
     {
         if (countdown-- <= 1)
         {
@@ -174,47 +192,74 @@ public:
         writeIndex = 0;
     }
 
+    // The lines' layout and position held locally through a block, so that they stay in
+    // registers while the block's samples are written; handed back with end().
+    struct Run
+    {
+        float* left;
+        float* right;
+        float maxDelay;
+        int mask;
+        int writeIndex;
+
+        // Both channels read `delay` samples behind what was just written.
+        forcedinline void process (float inLeft, float inRight, float delay, float& outLeft, float& outRight) noexcept
+        {
+            left[writeIndex] = inLeft;
+            right[writeIndex] = inRight;
+            const auto d = juce::jlimit (0.0f, maxDelay, delay);
+            const auto whole = (int) d;
+            const auto fraction = d - (float) whole;
+            const auto newer = (size_t) ((writeIndex - whole) & mask);
+            const auto older = (size_t) ((writeIndex - whole - 1) & mask);
+            writeIndex = (writeIndex + 1) & mask;
+            outLeft = left[newer] + fraction * (left[older] - left[newer]);
+            outRight = right[newer] + fraction * (right[older] - right[newer]);
+        }
+
+        // Each channel at its own delay.
+        forcedinline void process (float inLeft, float inRight, float delayLeft, float delayRight, float& outLeft,
+                                   float& outRight) noexcept
+        {
+            left[writeIndex] = inLeft;
+            right[writeIndex] = inRight;
+            outLeft = read (left, delayLeft);
+            outRight = read (right, delayRight);
+            writeIndex = (writeIndex + 1) & mask;
+        }
+
+        forcedinline float read (const float* line, float delay) const noexcept
+        {
+            const auto d = juce::jlimit (0.0f, maxDelay, delay);
+            const auto whole = (int) d;
+            const auto fraction = d - (float) whole;
+            const auto newer = line[(size_t) ((writeIndex - whole) & mask)];
+            const auto older = line[(size_t) ((writeIndex - whole - 1) & mask)];
+            return newer + fraction * (older - newer);
+        }
+    };
+
+    Run begin() noexcept { return { buffer.data(), buffer.data() + size, maxDelay, mask, writeIndex }; }
+    void end (const Run& run) noexcept { writeIndex = run.writeIndex; }
+
     // Both channels read `delay` samples behind what was just written.
     void process (float inLeft, float inRight, float delay, float& outLeft, float& outRight) noexcept
     {
-        auto* left = buffer.data();
-        auto* right = left + size;
-        left[writeIndex] = inLeft;
-        right[writeIndex] = inRight;
-        const auto d = juce::jlimit (0.0f, maxDelay, delay);
-        const auto whole = (int) d;
-        const auto fraction = d - (float) whole;
-        const auto newer = (size_t) ((writeIndex - whole) & mask);
-        const auto older = (size_t) ((writeIndex - whole - 1) & mask);
-        writeIndex = (writeIndex + 1) & mask;
-        outLeft = left[newer] + fraction * (left[older] - left[newer]);
-        outRight = right[newer] + fraction * (right[older] - right[newer]);
+        auto run = begin();
+        run.process (inLeft, inRight, delay, outLeft, outRight);
+        end (run);
     }
 
     // Each channel at its own delay.
     void process (float inLeft, float inRight, float delayLeft, float delayRight, float& outLeft,
                   float& outRight) noexcept
     {
-        auto* left = buffer.data();
-        auto* right = left + size;
-        left[writeIndex] = inLeft;
-        right[writeIndex] = inRight;
-        outLeft = read (left, delayLeft);
-        outRight = read (right, delayRight);
-        writeIndex = (writeIndex + 1) & mask;
+        auto run = begin();
+        run.process (inLeft, inRight, delayLeft, delayRight, outLeft, outRight);
+        end (run);
     }
 
 private:
-    float read (const float* line, float delay) const noexcept
-    {
-        const auto d = juce::jlimit (0.0f, maxDelay, delay);
-        const auto whole = (int) d;
-        const auto fraction = d - (float) whole;
-        const auto newer = line[(size_t) ((writeIndex - whole) & mask)];
-        const auto older = line[(size_t) ((writeIndex - whole - 1) & mask)];
-        return newer + fraction * (older - newer);
-    }
-
     float maxDelay;
     size_t size;
     std::vector<float> buffer;
@@ -225,7 +270,7 @@ private:
 // sin of a phase in [-3pi/2, 5pi/2], in place of libm's sinf, which costs a
 // call per sample and sweep. The phase is folded onto [-pi/2, pi/2] in double, where the fold is
 // exact, so the result stays within 4e-7 of sinf of the same float.
-inline float sineOfPhase (float phase) noexcept
+forcedinline float sineOfPhase (float phase) noexcept
 {
     constexpr auto pi = juce::MathConstants<double>::pi;
     constexpr auto halfPi = juce::MathConstants<double>::halfPi;
@@ -243,7 +288,7 @@ inline float sineOfPhase (float phase) noexcept
     return sign * TapeMath::sine ((float) x);
 }
 
-inline void advancePhase (double& phase, double increment) noexcept
+forcedinline void advancePhase (double& phase, double increment) noexcept
 {
     constexpr auto twoPi = juce::MathConstants<double>::twoPi;
     phase += increment;

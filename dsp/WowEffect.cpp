@@ -71,25 +71,41 @@ void WoWEffect::processLinked (float* left, float* right, int numSamples, double
 {
     const float stageDepth = juce::jmax (0.0f, depth);
 
+    WobbleFlux::sanitise (left, numSamples);
+    if (right != nullptr)
+        WobbleFlux::sanitise (right, numSamples);
+
+    // The state is held locally through the block, where the compiler can keep it in registers.
+    RandomRun draws (random);
+    auto envelope = flux;
+    auto line = lines.begin();
+    auto sweepPhase = monoPhase;
+    auto delay = smoothedDelay;
+
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto speed = flux.next (random, fluxProbability, sampleRate, wowTimings, wowFluxEventActive);
-        const auto jitter = 1.0 + 0.005 * (WobbleFlux::draw (random) - 0.5);
-        WobbleFlux::advancePhase (monoPhase, speed * radiansPerSample * jitter);
+        const auto speed = envelope.next (draws, fluxProbability, sampleRate, wowTimings, wowFluxEventActive);
+        const auto jitter = 1.0 + 0.005 * (WobbleFlux::draw (draws) - 0.5);
+        WobbleFlux::advancePhase (sweepPhase, speed * radiansPerSample * jitter);
 
-        const auto target = juce::jlimit (0.0f, linkedDelayLimit, stageDepth * (WobbleFlux::sineOfPhase ((float) monoPhase) + 1.0f));
-        smoothedDelay += (target - smoothedDelay) * delaySmoothing;
+        const auto target = juce::jlimit (0.0f, linkedDelayLimit, stageDepth * (WobbleFlux::sineOfPhase ((float) sweepPhase) + 1.0f));
+        delay += (target - delay) * delaySmoothing;
 
-        const auto inLeft = WobbleFlux::sanitise (left[i]);
-        const auto inRight = right != nullptr ? WobbleFlux::sanitise (right[i]) : inLeft;
+        const auto inLeft = left[i];
+        const auto inRight = right != nullptr ? right[i] : inLeft;
 
         // A mono block feeds both lines, so a later stereo block finds the right line current.
         float outLeft, outRight;
-        lines.process (inLeft, inRight, smoothedDelay, outLeft, outRight);
+        line.process (inLeft, inRight, delay, outLeft, outRight);
         left[i] = outLeft;
         if (right != nullptr)
             right[i] = outRight;
     }
+
+    flux = envelope;
+    lines.end (line);
+    monoPhase = sweepPhase;
+    smoothedDelay = delay;
 }
 
 void WoWEffect::processStereo (float* left, float* right, int numSamples, double radiansPerSample) noexcept
@@ -97,29 +113,48 @@ void WoWEffect::processStereo (float* left, float* right, int numSamples, double
     const float stageDepth = juce::jmax (0.0f, depth);
     constexpr auto quarterTurn = juce::MathConstants<double>::halfPi;
 
+    WobbleFlux::sanitise (left, numSamples);
+    WobbleFlux::sanitise (right, numSamples);
+
+    // The state is held locally through the block, where the compiler can keep it in registers.
+    RandomRun draws (random);
+    auto envelope = flux;
+    auto line = lines.begin();
+    auto width = widthRamp;
+    auto phaseLeft = leftPhase, phaseRight = rightPhase;
+    auto delayLeft = smoothedLeft, delayRight = smoothedRight;
+
     for (int i = 0; i < numSamples; ++i)
     {
         // The ramp has already been moved on by the whole block; stepping it here as well makes a
         // width change settle in about half its nominal time in this form.
-        const auto w = widthRamp.getNextValue();
+        const auto w = width.getNextValue();
 
-        const auto speed = flux.next (random, fluxProbability, sampleRate, wowTimings, wowFluxEventActive);
-        const auto ra = WobbleFlux::draw (random);
-        const auto rb = WobbleFlux::draw (random);
-        WobbleFlux::advancePhase (leftPhase, speed * radiansPerSample * (1.0 + 0.005 * (ra - 0.5)));
-        WobbleFlux::advancePhase (rightPhase, speed * radiansPerSample * (1.0 + 0.005 * (rb - 0.5)));
+        const auto speed = envelope.next (draws, fluxProbability, sampleRate, wowTimings, wowFluxEventActive);
+        const auto ra = WobbleFlux::draw (draws);
+        const auto rb = WobbleFlux::draw (draws);
+        WobbleFlux::advancePhase (phaseLeft, speed * radiansPerSample * (1.0 + 0.005 * (ra - 0.5)));
+        WobbleFlux::advancePhase (phaseRight, speed * radiansPerSample * (1.0 + 0.005 * (rb - 0.5)));
 
-        const auto targetLeft = stageDepth * (WobbleFlux::sineOfPhase ((float) leftPhase) + 1.0f);
-        const auto targetRight = stageDepth * (WobbleFlux::sineOfPhase ((float) (rightPhase + quarterTurn)) + 1.0f);
-        smoothedLeft += (targetLeft - smoothedLeft) * delaySmoothing;
-        smoothedRight += (targetRight - smoothedRight) * delaySmoothing;
+        const auto targetLeft = stageDepth * (WobbleFlux::sineOfPhase ((float) phaseLeft) + 1.0f);
+        const auto targetRight = stageDepth * (WobbleFlux::sineOfPhase ((float) (phaseRight + quarterTurn)) + 1.0f);
+        delayLeft += (targetLeft - delayLeft) * delaySmoothing;
+        delayRight += (targetRight - delayRight) * delaySmoothing;
 
         float yL, yR;
-        lines.process (WobbleFlux::sanitise (left[i]), WobbleFlux::sanitise (right[i]), smoothedLeft, smoothedRight, yL, yR);
+        line.process (left[i], right[i], delayLeft, delayRight, yL, yR);
 
         const auto own = 0.5f + w * 0.5f;
         const auto other = 0.5f - w * 0.5f;
         left[i] = yL * own + yR * other;
         right[i] = yR * own + yL * other;
     }
+
+    flux = envelope;
+    lines.end (line);
+    widthRamp = width;
+    leftPhase = phaseLeft;
+    rightPhase = phaseRight;
+    smoothedLeft = delayLeft;
+    smoothedRight = delayRight;
 }
