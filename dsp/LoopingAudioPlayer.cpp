@@ -283,27 +283,35 @@ void LoopingAudioPlayer::processChunk (juce::dsp::AudioBlock<float>& block)
     const auto levelNow = levelRamp.getCurrentValue();
     const auto* envelope = envelopeBuffer.getReadPointer (0);
     auto* const* work = workBuffer.getArrayOfWritePointers();
-    for (int i = 0; i < n; ++i)
-    {
-        const auto s = followSwitch.getNextValue();
-        const auto gain = (1.0f + s * (envelope[i] - 1.0f)) * levelNow;
-        for (int ch = 0; ch < c; ++ch)
-            work[ch][i] *= gain;
-    }
 
     juce::dsp::AudioBlock<float> noise (workBuffer.getArrayOfWritePointers(), (size_t) c, (size_t) n);
     juce::dsp::ProcessContextReplacing<float> noiseContext (noise);
 
-    // 6. Duck under the input.
+    // 6. Duck under the input, between the follow gain and the level ramp (7). Without it the two
+    // gains run in one pass, each sample still scaled by the one and then the other.
     if (duckDepthDb.load() < 0.0f)
-        compressor.process (noiseContext);
-
-    // 7. Level ramp, one step per frame: with step 5 a steady level L scales the noise by L².
-    for (int i = 0; i < n; ++i)
     {
-        const auto v = levelRamp.getNextValue();
-        for (int ch = 0; ch < c; ++ch)
-            work[ch][i] *= v;
+        applyFollowGain (work, c, n, envelope, levelNow);
+        compressor.process (noiseContext);
+        applyLevelRamp (work, c, n);
+    }
+    else if (c == 2)
+    {
+        auto* left = work[0];
+        auto* right = work[1];
+        for (int i = 0; i < n; ++i)
+        {
+            const auto s = followSwitch.getNextValue();
+            const auto gain = (1.0f + s * (envelope[i] - 1.0f)) * levelNow;
+            const auto v = levelRamp.getNextValue();
+            left[i] = left[i] * gain * v;
+            right[i] = right[i] * gain * v;
+        }
+    }
+    else
+    {
+        applyFollowGain (work, c, n, envelope, levelNow);
+        applyLevelRamp (work, c, n);
     }
 
     // 8. The player's own wear.
@@ -316,6 +324,29 @@ void LoopingAudioPlayer::processChunk (juce::dsp::AudioBlock<float>& block)
     // 10. The noise lies on top of the untouched input.
     for (int ch = 0; ch < c; ++ch)
         juce::FloatVectorOperations::add (block.getChannelPointer ((size_t) ch), work[ch], n);
+}
+
+void LoopingAudioPlayer::applyFollowGain (float* const* work, int numChannels, int numSamples, const float* envelope,
+                                          float levelNow) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto s = followSwitch.getNextValue();
+        const auto gain = (1.0f + s * (envelope[i] - 1.0f)) * levelNow;
+        for (int ch = 0; ch < numChannels; ++ch)
+            work[ch][i] *= gain;
+    }
+}
+
+// One step per frame: with the follow gain a steady level L scales the noise by L².
+void LoopingAudioPlayer::applyLevelRamp (float* const* work, int numChannels, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto v = levelRamp.getNextValue();
+        for (int ch = 0; ch < numChannels; ++ch)
+            work[ch][i] *= v;
+    }
 }
 
 void LoopingAudioPlayer::fillFromLoop (int numChannels, int numSamples)
@@ -417,33 +448,51 @@ void LoopingAudioPlayer::runFollowDetector (const juce::dsp::AudioBlock<float>& 
     const auto n = juce::jmin (numSamples, envelopeBuffer.getNumSamples());
     auto* envelope = envelopeBuffer.getWritePointer (0);
 
-    for (int i = 0; i < n; ++i)
+    // The hold and the follower run in one pass, their state held locally through it.
+    auto held = heldPeak;
+    auto counter = holdCounter;
+    const auto holdLength = holdSamples;
+    const auto follow = [&] (float p) noexcept
     {
-        float p = 0.0f;
-        for (int ch = 0; ch < channels; ++ch)
-            p = juce::jmax (p, finiteMagnitude (input.getSample (ch, i)));
-
         float e;
-        if (p >= heldPeak)
+        if (p >= held)
         {
-            heldPeak = p;
-            holdCounter = holdSamples;
+            held = p;
+            counter = holdLength;
             e = p;
         }
-        else if (holdCounter > 0)
+        else if (counter > 0)
         {
-            --holdCounter;
-            e = heldPeak;
+            --counter;
+            e = held;
         }
         else
         {
-            heldPeak = p;
+            held = p;
             e = p;
         }
-        envelope[i] = e;
+        return juce::jlimit (0.0f, 1.0f, 2.0f * followEnvelope.processSample (0, e));
+    };
+
+    if (channels == 2)
+    {
+        const auto* left = input.getChannelPointer (0);
+        const auto* right = input.getChannelPointer (1);
+        for (int i = 0; i < n; ++i)
+            envelope[i] = follow (juce::jmax (juce::jmax (0.0f, finiteMagnitude (left[i])), finiteMagnitude (right[i])));
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            float p = 0.0f;
+            for (int ch = 0; ch < channels; ++ch)
+                p = juce::jmax (p, finiteMagnitude (input.getSample (ch, i)));
+            envelope[i] = follow (p);
+        }
     }
 
-    for (int i = 0; i < n; ++i)
-        envelope[i] = juce::jlimit (0.0f, 1.0f, 2.0f * followEnvelope.processSample (0, envelope[i]));
+    heldPeak = held;
+    holdCounter = counter;
     followEnvelope.snapToZero();
 }

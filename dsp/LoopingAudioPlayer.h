@@ -91,6 +91,9 @@ private:
     void fillFromLoop (int numChannels, int numSamples);
     void applyStopFade (int numChannels, int numSamples);
     void runFollowDetector (const juce::dsp::AudioBlock<float>& input, int numSamples);
+    void applyFollowGain (float* const* work, int numChannels, int numSamples, const float* envelope,
+                          float levelNow) noexcept;
+    void applyLevelRamp (float* const* work, int numChannels, int numSamples) noexcept;
     void resampleToHostRate();
 
     // Targets published by applyAll for the audio thread.
