@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 namespace
@@ -242,4 +243,118 @@ TEST (Age, ProcessesWithoutAllocatingWhileAmountsMove)
         ASSERT_EQ (counter.allocations(), 0u) << "block " << block;
     }
     EXPECT_TRUE (TestSignals::allFinite (buffer));
+}
+
+// The stage steps juce::Random's sequence and BallisticsFilter's peak follower inline; both must
+// give exactly what the JUCE classes give. The last seed makes the generator's next output
+// round up to 1, which nextFloat turns into the largest float below 1.
+TEST (Age, InlineRandomAndFollowerMatchJuce)
+{
+    // The seed whose successor has all of the 32 bits nextFloat uses set.
+    const auto seedBeforeTopOutput = []
+    {
+        constexpr juce::uint64 multiplier = 0x5deece66dULL, mask = 0xffffffffffffULL;
+        auto inverse = multiplier; // Newton's iteration for the inverse modulo 2^64
+        for (int i = 0; i < 6; ++i)
+            inverse *= 2 - multiplier * inverse;
+        const juce::uint64 target = 0xffffffffULL << 16;
+        return (juce::int64) (((target - 11) * inverse) & mask);
+    }();
+
+    for (const juce::int64 seed : { (juce::int64) 0, (juce::int64) 1, (juce::int64) 123456789, (juce::int64) 0xffffffffffff,
+                                    seedBeforeTopOutput })
+    {
+        juce::Random reference (seed), stepped (seed);
+        {
+            RandomRun run (stepped);
+            for (int i = 0; i < 1000; ++i)
+                ASSERT_EQ (run.nextFloat(), reference.nextFloat()) << "seed " << seed << ", draw " << i;
+        }
+        EXPECT_EQ (stepped.getSeed(), reference.getSeed());
+    }
+    {
+        juce::Random random (seedBeforeTopOutput);
+        RandomRun run (random);
+        EXPECT_EQ (run.nextFloat(), 1.0f - std::numeric_limits<float>::epsilon());
+    }
+
+    const struct { double rate; float attack, release; } followers[] {
+        { 48000.0, 5.0f, 80.0f }, { 44100.0, 10.0f, 300.0f }, { 8000.0, 1.0f, 100.0f }, { 192000.0, 0.0f, 50.0f },
+    };
+    for (const auto& f : followers)
+    {
+        juce::dsp::BallisticsFilter<float> reference;
+        reference.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::peak);
+        reference.prepare ({ f.rate, 512, 1 });
+        reference.setAttackTime (f.attack);
+        reference.setReleaseTime (f.release);
+        PeakFollower follower;
+        follower.prepare (f.rate, f.attack, f.release);
+
+        juce::Random random (5);
+        for (int i = 0; i < 20000; ++i)
+        {
+            // Bursts and silences, so both the attack and the release are taken.
+            const auto x = (i / 500) % 2 == 0 ? 4.0f * random.nextFloat() - 2.0f : 0.0f;
+            ASSERT_EQ (follower.process (x), reference.processSample (0, x)) << f.rate << " Hz, sample " << i;
+        }
+    }
+}
+
+// The stage runs rumble, drift and jitter frame by frame in one pass, with the common channel
+// counts fixed at compile time; it must give exactly what the stages give run over the block
+// one after another, for any channel count, with and without the drift, through bad samples.
+TEST (Age, OnePassMatchesTheStagesRunInTurn)
+{
+    for (const auto channels : { 1, 2, 3 })
+        for (const auto amount : { 0.5f, 1.0f })
+        {
+            SCOPED_TRACE (juce::String (channels) + " ch, amount " + juce::String (amount));
+            AgeProcessor fused, stages;
+            for (auto* stage : { &fused, &stages })
+            {
+                stage->lowRumble.random.setSeed (11);
+                stage->envelopeJitter.random.setSeed (12);
+                stage->randomGainVariation.random.setSeed (13);
+                stage->setAgeLevel (amount);
+                stage->setMasterLevel (1.0f);
+                stage->prepare (spec (48000.0, channels, 512));
+            }
+
+            auto input = TestSignals::noise (channels, 48000, 0.5f, 3);
+            input.setSample (0, 1000, std::numeric_limits<float>::quiet_NaN());
+            input.setSample (channels - 1, 20000, std::numeric_limits<float>::infinity());
+            input.setSample (0, 30000, 3.0e38f);
+
+            auto out = input;
+            runBlocks (fused, out, 500);
+
+            auto expected = input;
+            for (int start = 0; start < expected.getNumSamples(); start += 500)
+            {
+                juce::dsp::AudioBlock<float> block (expected.getArrayOfWritePointers(), (size_t) channels,
+                                                    (size_t) start, (size_t) juce::jmin (500, expected.getNumSamples() - start));
+                for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+                    for (size_t i = 0; i < block.getNumSamples(); ++i)
+                        if (! std::isfinite (block.getSample ((int) ch, (int) i)))
+                            block.setSample ((int) ch, (int) i, 0.0f);
+
+                const juce::dsp::ProcessContextReplacing<float> context (block);
+                stages.lowRumble.level = amount;
+                stages.randomGainVariation.amount = (float) (int) amount;
+                stages.envelopeJitter.amount = amount;
+                stages.lowRumble.process (context);
+                stages.randomGainVariation.process (context);
+                stages.envelopeJitter.process (context);
+                stages.equaliser.setHighShelfFilterGain (-16.0f * amount);
+                stages.equaliser.process (context);
+            }
+
+            int mismatches = 0;
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < out.getNumSamples(); ++i)
+                    mismatches += out.getSample (ch, i) != expected.getSample (ch, i);
+            EXPECT_EQ (mismatches, 0);
+            EXPECT_GT (TestSignals::maxDifference (out, input), 0.0f);
+        }
 }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -578,4 +581,34 @@ TEST (Wobble, PairedDelayLinesMatchTwoSeparateLines)
     shared.process (0.0f, 0.0f, 1.0f, l, r);
     EXPECT_EQ (l, 0.5f);
     EXPECT_EQ (r, -0.25f);
+}
+
+// The stages sanitise whole channels in a branch-free pass; it must give exactly what the
+// per-sample form gives (sign of zero included) for every kind of value, at every position of
+// a vector lane and in the scalar tail.
+TEST (Wobble, ChannelSanitiseMatchesThePerSampleForm)
+{
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+    constexpr auto largest = std::numeric_limits<float>::max();
+    const float values[] { 0.0f, -0.0f, 0.5f, -0.75f, 1.0e-40f, -1.0e-40f, 999999.94f, 1.0e6f, -1.0e6f,
+                           1000000.06f, -1000000.06f, 3.0e7f, largest, -largest, inf, -inf,
+                           std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN() };
+    constexpr int count = (int) std::size (values);
+
+    for (int length = 1; length <= 2 * count + 3; ++length)
+        for (int offset = 0; offset < count; ++offset)
+        {
+            std::vector<float> samples ((size_t) length);
+            for (int i = 0; i < length; ++i)
+                samples[(size_t) i] = values[(size_t) ((i + offset) % count)];
+            const auto input = samples;
+
+            WobbleFlux::sanitise (samples.data(), length);
+            for (int i = 0; i < length; ++i)
+            {
+                const auto expected = WobbleFlux::sanitise (input[(size_t) i]);
+                ASSERT_EQ (std::memcmp (&samples[(size_t) i], &expected, sizeof (float)), 0)
+                    << "input " << input[(size_t) i] << " at " << i << " of " << length;
+            }
+        }
 }
