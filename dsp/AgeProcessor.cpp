@@ -249,8 +249,8 @@ void AgeProcessor::process (const juce::dsp::ProcessContextReplacing<float>& con
 }
 
 // Rumble, drift and jitter in one pass, each frame finished before the next: every stage sees
-// exactly what it saw when each ran over the whole block in turn. A stray NaN is zeroed first,
-// as it would stay in the followers and filters for good. The rumble's noise, which does not
+// exactly what it saw when each ran over the whole block in turn. Stray NaNs are zeroed first,
+// as they would stay in the followers and filters for good. The rumble's noise, which does not
 // depend on the signal, is made a stretch ahead in a loop of its own, where its filters keep
 // their coefficients in registers. fixedChannels 0 takes the block's count.
 template <size_t fixedChannels>
@@ -263,8 +263,8 @@ void AgeProcessor::runWear (juce::dsp::AudioBlock<float>& block, float blockGain
     LowRumbleProcessor::Run rumble (lowRumble);
     EnvelopeJitterProcessor::Run jitter (envelopeJitter);
 
-    if constexpr (fixedChannels == 0)
-        replaceNonFinite (block);
+    // Zeroed in a pass of its own, which the compiler runs in vector lanes.
+    replaceNonFinite (block);
 
     for (size_t start = 0; start < numSamples; start += stretch)
     {
@@ -283,7 +283,7 @@ void AgeProcessor::runWear (juce::dsp::AudioBlock<float>& block, float blockGain
             {
                 float frame[fixedChannels];
                 for (size_t ch = 0; ch < fixedChannels; ++ch)
-                    frame[ch] = finiteOrZero (channels[ch][i]);
+                    frame[ch] = channels[ch][i];
 
                 const auto r = noise[i] * rumble.swellFor (frameMagnitude (frame));
                 for (auto& x : frame)
