@@ -38,8 +38,11 @@ inline void sanitise (float* samples, int numSamples) noexcept
     constexpr float limit = 1.0e6f;
     for (int i = 0; i < numSamples; ++i)
     {
+        // Each comparison is written the way the vector max and min instructions compare, so the
+        // compiler can use them; for every finite value this is jlimit's result.
         const auto x = samples[i];
-        const auto limited = std::min (std::max (x, -limit), limit);
+        const auto raised = x > -limit ? x : -limit;
+        const auto limited = raised < limit ? raised : limit;
         samples[i] = std::abs (x) <= std::numeric_limits<float>::max() ? limited : 0.0f;
     }
 }
