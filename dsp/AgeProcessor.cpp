@@ -81,7 +81,11 @@ void RandomGainVariationProcessor::process (const juce::dsp::ProcessContextRepla
 }
 
 //==============================================================================
-EnvelopeJitterProcessor::EnvelopeJitterProcessor() { random.setSeedRandomly(); }
+EnvelopeJitterProcessor::EnvelopeJitterProcessor()
+{
+    random.setSeedRandomly();
+    RandomRun::makeSystemRandomNow();
+}
 
 void EnvelopeJitterProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 {
@@ -113,6 +117,7 @@ void EnvelopeJitterProcessor::process (const juce::dsp::ProcessContextReplacing<
 LowRumbleProcessor::LowRumbleProcessor()
 {
     random.setSeedRandomly();
+    RandomRun::makeSystemRandomNow();
     designFilters();
 }
 

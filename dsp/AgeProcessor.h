@@ -43,6 +43,10 @@ public:
     explicit RandomRun (juce::Random& r) noexcept : owner (r), seed (r.getSeed()) {}
     ~RandomRun() { owner.setSeed (seed); }
 
+    // setSeed looks up the system Random, which is made on first use: owners call this where
+    // they are built, so that first use never falls on the audio thread.
+    static void makeSystemRandomNow() { juce::Random::getSystemRandom(); }
+
     forcedinline float nextFloat() noexcept
     {
         seed = (juce::int64) ((((juce::uint64) seed) * 0x5deece66dLL + 11) & 0xffffffffffffLL);

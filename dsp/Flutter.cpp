@@ -9,7 +9,11 @@ constexpr int defaultIntervalIndex = 3; // "1/4T"
 constexpr float delaySmoothing = 0.0002f;
 } // namespace
 
-Flutter::Flutter() { random.setSeedRandomly(); }
+Flutter::Flutter()
+{
+    random.setSeedRandomly();
+    RandomRun::makeSystemRandomNow();
+}
 
 void Flutter::prepare (double newSampleRate)
 {

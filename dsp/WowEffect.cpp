@@ -10,7 +10,11 @@ constexpr float delaySmoothing = 0.0002f;
 constexpr float linkedDelayLimit = 4095.0f;
 } // namespace
 
-WoWEffect::WoWEffect() { random.setSeedRandomly(); }
+WoWEffect::WoWEffect()
+{
+    random.setSeedRandomly();
+    RandomRun::makeSystemRandomNow();
+}
 
 void WoWEffect::prepare (double newSampleRate)
 {
