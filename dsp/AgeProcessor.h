@@ -5,6 +5,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -50,8 +51,10 @@ public:
     forcedinline float nextFloat() noexcept
     {
         seed = (juce::int64) ((((juce::uint64) seed) * 0x5deece66dLL + 11) & 0xffffffffffffLL);
+        // The quotient can round up to 1, which juce::Random turns into the float just below; as
+        // it never exceeds 1, a min gives the same without a branch.
         const auto result = (float) (juce::uint32) (int) (seed >> 16) / 4294967296.0f;
-        return result == 1.0f ? 1.0f - std::numeric_limits<float>::epsilon() : result;
+        return std::min (result, 1.0f - std::numeric_limits<float>::epsilon());
     }
 
 private:
