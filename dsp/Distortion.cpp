@@ -48,10 +48,6 @@ ToneControl::ToneControl()
     // only overwrite numbers.
     lowShelfCoefficients = juce::dsp::IIR::Coefficients<float>::makeLowShelf (48000.0, 200.0f, 0.71f, 1.0f);
     highShelfCoefficients = juce::dsp::IIR::Coefficients<float>::makeHighShelf (48000.0, 2000.0f, 0.71f, 1.0f);
-    for (auto& f : lowShelf)
-        f.coefficients = lowShelfCoefficients;
-    for (auto& f : highShelf)
-        f.coefficients = highShelfCoefficients;
 }
 
 ToneControl::~ToneControl() = default;
@@ -59,11 +55,8 @@ ToneControl::~ToneControl() = default;
 void ToneControl::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
-    for (size_t ch = 0; ch < 2; ++ch)
-    {
-        lowShelf[ch].reset();
-        highShelf[ch].reset();
-    }
+    lowShelf = {};
+    highShelf = {};
     toneSmoothed.reset (sampleRate, 0.05);
     toneSmoothed.setCurrentAndTargetValue (toneTarget.load());
     design (toneSmoothed.getCurrentValue());
@@ -90,20 +83,87 @@ void ToneControl::process (const juce::dsp::ProcessContextReplacing<float>& cont
     if (t != designedTone || sampleRate != designedSampleRate)
         design (t);
 
-    for (size_t ch = 0; ch < juce::jmin ((size_t) 2, block.getNumChannels()); ++ch)
+    if (block.getNumChannels() >= 2)
     {
-        auto channel = block.getSingleChannelBlock (ch);
-        juce::dsp::ProcessContextReplacing<float> channelContext (channel);
-        lowShelf[ch].process (channelContext);
-        highShelf[ch].process (channelContext);
+        runShelvesStereo (block.getChannelPointer (0), block.getChannelPointer (1), numSamples);
+    }
+    else if (block.getNumChannels() == 1)
+    {
+        runShelves (block.getChannelPointer (0), numSamples, lowShelf[0], highShelf[0]);
     }
 }
 
-//==============================================================================
-Distortion::Distortion()
+void ToneControl::runShelves (float* data, size_t numSamples, ShelfState& low, ShelfState& high) const noexcept
 {
-    mixer.setMixingRule (juce::dsp::DryWetMixingRule::linear);
+    const auto* l = lowShelfCoefficients->getRawCoefficients();
+    const auto* h = highShelfCoefficients->getRawCoefficients();
+    auto lowState = low, highState = high;
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        const auto x = data[i];
+        const auto y = (x * l[0]) + lowState.lv1;
+        lowState.lv1 = (x * l[1]) - (y * l[3]) + lowState.lv2;
+        lowState.lv2 = (x * l[2]) - (y * l[4]);
+
+        const auto z = (y * h[0]) + highState.lv1;
+        highState.lv1 = (y * h[1]) - (z * h[3]) + highState.lv2;
+        highState.lv2 = (y * h[2]) - (z * h[4]);
+        data[i] = z;
+    }
+
+    // The filter snaps its state once a block, as juce::dsp::IIR::Filter does.
+    for (auto* v : { &lowState.lv1, &lowState.lv2, &highState.lv1, &highState.lv2 })
+        juce::dsp::util::snapToZero (*v);
+    low = lowState;
+    high = highState;
 }
+
+void ToneControl::runShelvesStereo (float* left, float* right, size_t numSamples) noexcept
+{
+   #if JUCE_USE_SSE_INTRINSICS
+    // Both channels on the low two lanes; lane by lane the arithmetic is runShelves's.
+    const auto* l = lowShelfCoefficients->getRawCoefficients();
+    const auto* h = highShelfCoefficients->getRawCoefficients();
+    const __m128 lb0 = _mm_set1_ps (l[0]), lb1 = _mm_set1_ps (l[1]), lb2 = _mm_set1_ps (l[2]), la1 = _mm_set1_ps (l[3]), la2 = _mm_set1_ps (l[4]);
+    const __m128 hb0 = _mm_set1_ps (h[0]), hb1 = _mm_set1_ps (h[1]), hb2 = _mm_set1_ps (h[2]), ha1 = _mm_set1_ps (h[3]), ha2 = _mm_set1_ps (h[4]);
+    auto low1 = _mm_setr_ps (lowShelf[0].lv1, lowShelf[1].lv1, 0.0f, 0.0f);
+    auto low2 = _mm_setr_ps (lowShelf[0].lv2, lowShelf[1].lv2, 0.0f, 0.0f);
+    auto high1 = _mm_setr_ps (highShelf[0].lv1, highShelf[1].lv1, 0.0f, 0.0f);
+    auto high2 = _mm_setr_ps (highShelf[0].lv2, highShelf[1].lv2, 0.0f, 0.0f);
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        const auto x = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
+        const auto y = _mm_add_ps (_mm_mul_ps (x, lb0), low1);
+        low1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, lb1), _mm_mul_ps (y, la1)), low2);
+        low2 = _mm_sub_ps (_mm_mul_ps (x, lb2), _mm_mul_ps (y, la2));
+
+        const auto z = _mm_add_ps (_mm_mul_ps (y, hb0), high1);
+        high1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (y, hb1), _mm_mul_ps (z, ha1)), high2);
+        high2 = _mm_sub_ps (_mm_mul_ps (y, hb2), _mm_mul_ps (z, ha2));
+        _mm_store_ss (left + i, z);
+        _mm_store_ss (right + i, _mm_shuffle_ps (z, z, _MM_SHUFFLE (1, 1, 1, 1)));
+    }
+
+    alignas (16) float lanes[4][4];
+    _mm_store_ps (lanes[0], low1);
+    _mm_store_ps (lanes[1], low2);
+    _mm_store_ps (lanes[2], high1);
+    _mm_store_ps (lanes[3], high2);
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        lowShelf[ch] = { lanes[0][ch], lanes[1][ch] };
+        highShelf[ch] = { lanes[2][ch], lanes[3][ch] };
+        for (auto* v : { &lowShelf[ch].lv1, &lowShelf[ch].lv2, &highShelf[ch].lv1, &highShelf[ch].lv2 })
+            juce::dsp::util::snapToZero (*v);
+    }
+   #else
+    runShelves (left, numSamples, lowShelf[0], highShelf[0]);
+    runShelves (right, numSamples, lowShelf[1], highShelf[1]);
+   #endif
+}
+
+//==============================================================================
+Distortion::Distortion() = default;
 
 Distortion::~Distortion() = default;
 
@@ -133,7 +193,11 @@ void Distortion::prepare (const juce::dsp::ProcessSpec& spec)
     postGain.setRampDurationSeconds (0.02);
 
     const auto channels = juce::jmax ((juce::uint32) 1, spec.numChannels);
-    mixer.prepare ({ spec.sampleRate, spec.maximumBlockSize, channels });
+    dryBuffer.setSize ((int) juce::jmin (channels, (juce::uint32) 2), tapeDryDelaySamples + (int) spec.maximumBlockSize,
+                       false, false, true);
+    dryBuffer.clear();
+    dryVolume.reset (spec.sampleRate, 0.05);
+    wetVolume.reset (spec.sampleRate, 0.05);
     tone.prepare (spec);
 
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
@@ -167,6 +231,56 @@ void Distortion::setBias (float value)
     const auto sign = value > 0.0f ? 1.0f : (value < 0.0f ? -1.0f : 0.0f);
     tapeBiasTarget.store (0.5f + 0.3f * sign * std::pow (std::abs (value), 0.3f));
     tapeBiasPending.store (true);
+}
+
+void Distortion::setWetMixProportion (float proportion)
+{
+    const auto wet = juce::jlimit (0.0f, 1.0f, proportion);
+    dryVolume.setTargetValue (1.0f - wet);
+    wetVolume.setTargetValue (wet);
+}
+
+void Distortion::mixWithDelayedDry (juce::dsp::AudioBlock<float>& block, size_t numChannels, int latency) noexcept
+{
+    const auto numSamples = block.getNumSamples();
+    float* out[2] {};
+    const float* dry[2] {};
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        out[ch] = block.getChannelPointer (ch);
+        dry[ch] = dryBuffer.getReadPointer ((int) ch, tapeDryDelaySamples - latency);
+    }
+
+    // The wet sample scaled, then the dry one, then their sum: each rounds as the mixer's
+    // separate passes over the block did.
+    if (! wetVolume.isSmoothing() && ! dryVolume.isSmoothing())
+    {
+        const auto wet = wetVolume.getTargetValue(), dryGain = dryVolume.getTargetValue();
+        for (size_t ch = 0; ch < numChannels; ++ch)
+        {
+            auto* o = out[ch];
+            const auto* d = dry[ch];
+            for (size_t i = 0; i < numSamples; ++i)
+                o[i] = o[i] * wet + d[i] * dryGain;
+        }
+    }
+    else
+    {
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            const auto wet = wetVolume.getNextValue(), dryGain = dryVolume.getNextValue();
+            for (size_t ch = 0; ch < numChannels; ++ch)
+                out[ch][i] = out[ch][i] * wet + dry[ch][i] * dryGain;
+        }
+    }
+
+    // The chunk's last samples become the start of the next one's dry signal.
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        auto* d = dryBuffer.getWritePointer ((int) ch);
+        for (size_t k = 0; k < (size_t) tapeDryDelaySamples; ++k)
+            d[k] = d[numSamples + k];
+    }
 }
 
 void Distortion::setDriveTarget (float decibels) { setTargetWhenFinite (driveTarget, decibels); }
@@ -275,8 +389,8 @@ void Distortion::processChunk (juce::dsp::AudioBlock<float>& fullBlock)
     biasSmoothed.skip ((int) numSamples);
 
     const auto currentModel = model.load();
-    mixer.setWetLatency (currentModel == Tape ? (float) tapeDryDelaySamples : 0.0f);
-    mixer.setWetMixProportion (juce::jlimit (0.0f, 1.0f, mixValue));
+    const auto latency = currentModel == Tape ? tapeDryDelaySamples : 0;
+    setWetMixProportion (mixValue);
 
     preGain.setGainLinear (decibelsToGain (currentModel == Tape ? 15.0f * driveDb / 24.0f : driveDb));
 
@@ -300,7 +414,9 @@ void Distortion::processChunk (juce::dsp::AudioBlock<float>& fullBlock)
     if (tapeBiasPending.exchange (false))
         tape.bias = tapeBiasTarget.load();
 
-    mixer.pushDrySamples (block);
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        juce::FloatVectorOperations::copy (dryBuffer.getWritePointer ((int) ch, tapeDryDelaySamples),
+                                           block.getChannelPointer (ch), (int) numSamples);
 
     juce::dsp::ProcessContextReplacing<float> context (block);
     preGain.process (context);
@@ -317,7 +433,7 @@ void Distortion::processChunk (juce::dsp::AudioBlock<float>& fullBlock)
 
     tone.process (context);
     postGain.process (context);
-    mixer.mixWetSamples (block);
+    mixWithDelayedDry (block, numChannels, latency);
 }
 
 //==============================================================================
