@@ -590,8 +590,9 @@ void DistortionWithMultiband::processChunk (juce::dsp::AudioBlock<float>& block,
 
     // One pass of each crossover gives both of its sides (a fourth-order Linkwitz-Riley pair adds
     // up to its second-order all-pass, so the high side is that all-pass minus the low side).
-    // Each filter runs over the whole block at a time so its state stays in registers; the high
-    // band's buffer holds the upper side of the low split until the second split overwrites it.
+    // In stereo all three filters run in a single pass with their states in registers; in mono
+    // each runs over the whole block in turn, the high band's buffer holding the upper side of
+    // the low split until the second split overwrites it.
     float* lowData[2] {};
     float* midData[2] {};
     float* highData[2] {};
@@ -604,9 +605,9 @@ void DistortionWithMultiband::processChunk (juce::dsp::AudioBlock<float>& block,
 
     if (numChannels == 2)
     {
-        lowBandLowpass.processCrossoverStereo (midData[0], midData[1], lowData[0], lowData[1], highData[0], highData[1], n);
-        lowBandAllpass.processStereo (lowData[0], lowData[1], lowData[0], lowData[1], n);
-        midBandLowpass.processCrossoverStereo (highData[0], highData[1], midData[0], midData[1], highData[0], highData[1], n);
+        ZUVaudio::LinkwitzRileyFilter::processThreeBandStereo (lowBandLowpass, lowBandAllpass, midBandLowpass, midData[0],
+                                                               midData[1], lowData[0], lowData[1], midData[0], midData[1],
+                                                               highData[0], highData[1], n);
     }
     else
     {
