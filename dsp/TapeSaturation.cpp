@@ -366,11 +366,19 @@ struct Lanes
         return _mm_add_ps (_mm_mul_ps (_mm_cvtepi32_ps (e), all (0.69314718f)), series);
     }
 
+    // A one-pole coefficient k with 1 - k beside it, both on every lane.
+    struct Pole
+    {
+        explicit Pole (float coefficient) noexcept : k (all (coefficient)), rest (all (1.0f - coefficient)) {}
+        __m128 k, rest;
+    };
+
     // emphasisStage, with each lane's state in a vector.
-    static __m128 emphasis (__m128 x, float k, float gainNow, float gainPrevious, float amountScale, __m128& lowpass,
+    static __m128 emphasis (__m128 x, const Pole& pole, float gainNow, float gainPrevious, __m128 amountScale, __m128& lowpass,
                             __m128& previous, __m128& amount) noexcept
     {
-        lowpass = _mm_add_ps (_mm_mul_ps (lowpass, all (1.0f - k)), _mm_mul_ps (x, all (k)));
+        const auto k = pole.k;
+        lowpass = _mm_add_ps (_mm_mul_ps (lowpass, pole.rest), _mm_mul_ps (x, k));
         const auto d = _mm_sub_ps (x, lowpass);
         const auto t = _mm_add_ps (_mm_mul_ps (all (gainNow), d), previous);
         previous = _mm_mul_ps (all (gainPrevious), d);
@@ -378,9 +386,9 @@ struct Lanes
         const auto active = _mm_cmpgt_ps (a, _mm_setzero_ps());
         auto q = _mm_mul_ps (all (0.415241f), naturalLog (_mm_add_ps (all (1.0f), _mm_mul_ps (all (255.0f), a))));
         q = select (_mm_cmpgt_ps (q, _mm_setzero_ps()), q, all (1.0f));
-        const auto moved = _mm_add_ps (_mm_mul_ps (amount, all (1.0f - k)), _mm_div_ps (_mm_mul_ps (all (k), a), q));
+        const auto moved = _mm_add_ps (_mm_mul_ps (amount, pole.rest), _mm_div_ps (_mm_mul_ps (k, a), q));
         amount = select (active, moved, amount);
-        return _mm_mul_ps (_mm_mul_ps (amount, limit (-1.0f, 1.0f, t)), all (amountScale));
+        return _mm_mul_ps (_mm_mul_ps (amount, limit (-1.0f, 1.0f, t)), amountScale);
     }
 };
 } // namespace
@@ -424,6 +432,21 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
     const auto withBump = v.bumpOutput > 0.0f;
     const auto signBit = _mm_set1_epi32 ((int) 0x80000000u);
 
+    // Every per-block number on all lanes once, rather than read back from memory (which the
+    // output stores might alias) and spread across the lanes again on each sample.
+    const L::Pole encode (v.encode), decode (v.decode), lowBand (v.lowBand), subBand (v.sub);
+    const auto inputGain = L::all (v.inputGain), outputGain = L::all (v.outputGain);
+    const auto preEmphasis = L::all (v.preEmphasis), deEmphasis = L::all (v.deEmphasis);
+    const auto bumpInput = L::all (v.bumpInput), bumpCubic = L::all (v.bumpCubic), bumpOutput = L::all (v.bumpOutput);
+    const auto dither = L::all (ditherStep);
+    struct Section
+    {
+        explicit Section (const Biquad& f) noexcept
+            : b0 (L::all (f.b0)), b1 (L::all (f.b1)), b2 (L::all (f.b2)), a1 (L::all (f.a1)), a2 (L::all (f.a2)) {}
+        __m128 b0, b1, b2, a1, a2;
+    };
+    const Section sectionA (bumpA), sectionB (bumpB);
+
     for (size_t i = 0; i < numSamples; ++i)
     {
         // Front end.
@@ -442,8 +465,8 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
                     lanes[ch] = (float) std::bit_cast<std::uint32_t> (wordLanes[ch]) * 1.18e-17f;
             x = _mm_load_ps (lanes);
         }
-        x = _mm_mul_ps (x, L::all (v.inputGain));
-        x = _mm_add_ps (x, L::emphasis (x, v.encode, 2.848f, 1.152f, v.preEmphasis, encLow, encPrev, encAmount));
+        x = _mm_mul_ps (x, inputGain);
+        x = _mm_add_ps (x, L::emphasis (x, encode, 2.848f, 1.152f, preEmphasis, encLow, encPrev, encAmount));
 
         if (withFlutter)
         {
@@ -466,11 +489,11 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
         }
 
         // Band split.
-        low = _mm_add_ps (_mm_mul_ps (low, L::all (1.0f - v.lowBand)), _mm_mul_ps (x, L::all (v.lowBand)));
+        low = _mm_add_ps (_mm_mul_ps (low, lowBand.rest), _mm_mul_ps (x, lowBand.k));
         auto b = low;
         if (withSub)
         {
-            sub = _mm_add_ps (_mm_mul_ps (sub, L::all (1.0f - v.sub)), _mm_mul_ps (low, L::all (v.sub)));
+            sub = _mm_add_ps (_mm_mul_ps (sub, subBand.rest), _mm_mul_ps (low, subBand.k));
             b = _mm_sub_ps (low, sub);
         }
         const auto saturatedLow = L::sine (L::limit (-halfPi, halfPi, b));
@@ -482,21 +505,21 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
         auto y = _mm_setzero_ps();
         if (withBump)
         {
-            bump = _mm_add_ps (bump, _mm_mul_ps (saturatedLow, L::all (v.bumpInput)));
-            bump = _mm_sub_ps (bump, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (bump, bump), bump), L::all (v.bumpCubic)));
-            auto biquad = [] (const Biquad& f, __m128 in, __m128& s1, __m128& s2) {
-                const auto out = _mm_add_ps (_mm_mul_ps (L::all (f.b0), in), s1);
-                s1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (L::all (f.b1), in), _mm_mul_ps (L::all (f.a1), out)), s2);
-                s2 = _mm_sub_ps (_mm_mul_ps (L::all (f.b2), in), _mm_mul_ps (L::all (f.a2), out));
+            bump = _mm_add_ps (bump, _mm_mul_ps (saturatedLow, bumpInput));
+            bump = _mm_sub_ps (bump, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (bump, bump), bump), bumpCubic));
+            auto biquad = [] (const Section& f, __m128 in, __m128& s1, __m128& s2) {
+                const auto out = _mm_add_ps (_mm_mul_ps (f.b0, in), s1);
+                s1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (f.b1, in), _mm_mul_ps (f.a1, out)), s2);
+                s2 = _mm_sub_ps (_mm_mul_ps (f.b2, in), _mm_mul_ps (f.a2, out));
                 return out;
             };
-            y = biquad (bumpB, biquad (bumpA, bump, aS1, aS2), bS1, bS2);
+            y = biquad (sectionB, biquad (sectionA, bump, aS1, aS2), bS1, bS2);
         }
-        auto out = _mm_add_ps (_mm_add_ps (hi, saturatedLow), _mm_mul_ps (y, L::all (v.bumpOutput)));
-        out = _mm_add_ps (out, L::emphasis (out, v.decode, 2.628f, 1.372f, v.deEmphasis, decLow, decPrev, decAmount));
+        auto out = _mm_add_ps (_mm_add_ps (hi, saturatedLow), _mm_mul_ps (y, bumpOutput));
+        out = _mm_add_ps (out, L::emphasis (out, decode, 2.628f, 1.372f, deEmphasis, decLow, decPrev, decAmount));
 
         // Output level and the clipper.
-        out = L::limit (-4.0f, 4.0f, _mm_mul_ps (out, L::all (v.outputGain)));
+        out = L::limit (-4.0f, 4.0f, _mm_mul_ps (out, outputGain));
         const auto upperRelease = L::select (_mm_cmplt_ps (out, last), _mm_add_ps (L::all (0.7058208f), _mm_mul_ps (out, L::all (0.2609148f))),
                                              _mm_add_ps (L::all (0.2491717f), _mm_mul_ps (last, L::all (0.7390851f))));
         last = L::select (positiveClip, upperRelease, last);
@@ -535,7 +558,7 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
                 scaleLanes[ch] = powerOfTwoOfExponent (resultLanes[ch]);
             scale = _mm_load_ps (scaleLanes);
         }
-        result = _mm_add_ps (result, _mm_mul_ps (_mm_mul_ps (centred, L::all (ditherStep)), scale));
+        result = _mm_add_ps (result, _mm_mul_ps (_mm_mul_ps (centred, dither), scale));
 
         alignas (16) float outLanes[4];
         _mm_store_ps (outLanes, result);
