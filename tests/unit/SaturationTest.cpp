@@ -177,7 +177,8 @@ TEST (TapeSaturation, KeepsModerateLevelsAndClipsHotOnes)
 // Stereo blocks run both channels together on vector lanes; mono blocks run the plain per-channel
 // code, feeding both paths from the one channel and keeping the right path's result. With the
 // same seeds and the same signal in both channels, the right channel of a stereo block must be
-// exactly the mono result, whatever the settings and signal.
+// exactly the mono result, whatever the settings, signal and block size. Without flutter the
+// lanes take samples in pairs, so odd block sizes leave a last sample to the one-at-a-time code.
 TEST (TapeSaturation, StereoLanesGiveExactlyTheSamplesOfThePlainPath)
 {
     struct Case
@@ -186,16 +187,18 @@ TEST (TapeSaturation, StereoLanesGiveExactlyTheSamplesOfThePlainPath)
         void (*apply) (TapeSaturation&);
         float amplitude;
         double sampleRate;
+        int blockSize;
     };
     const Case cases[] {
-        { "defaults", [] (TapeSaturation&) {}, 0.5f, 48000.0 },
-        { "hot, clipping", [] (TapeSaturation& t) { t.inputLevel = 1.0f; t.outputLevel = 1.0f; }, 3.0f, 48000.0 },
-        { "no bump, no sub", [] (TapeSaturation& t) { t.headBump = 0.0f; }, 0.5f, 44100.0 },
-        { "big bump", [] (TapeSaturation& t) { t.headBump = 1.0f; t.headBumpFrequency = 0.0f; }, 0.8f, 96000.0 },
-        { "emphasis extremes", [] (TapeSaturation& t) { t.emphasis = 1.0f; t.crossover = 0.0f; }, 0.5f, 192000.0 },
-        { "quiet", [] (TapeSaturation& t) { t.crossover = 1.0f; t.emphasis = 0.0f; }, 1.0e-6f, 22050.0 },
-        { "flutter as the noise age sets it", [] (TapeSaturation& t) { t.delayModDepth = 0.6f; t.delayModSpeed = 0.15f; }, 0.5f, 48000.0 },
-        { "full flutter", [] (TapeSaturation& t) { t.delayModDepth = 1.0f; t.delayModSpeed = 1.0f; }, 0.5f, 44100.0 },
+        { "defaults", [] (TapeSaturation&) {}, 0.5f, 48000.0, 512 },
+        { "defaults, odd blocks", [] (TapeSaturation&) {}, 0.5f, 48000.0, 333 },
+        { "hot, clipping", [] (TapeSaturation& t) { t.inputLevel = 1.0f; t.outputLevel = 1.0f; }, 3.0f, 48000.0, 7 },
+        { "no bump, no sub", [] (TapeSaturation& t) { t.headBump = 0.0f; }, 0.5f, 44100.0, 512 },
+        { "big bump", [] (TapeSaturation& t) { t.headBump = 1.0f; t.headBumpFrequency = 0.0f; }, 0.8f, 96000.0, 1 },
+        { "emphasis extremes", [] (TapeSaturation& t) { t.emphasis = 1.0f; t.crossover = 0.0f; }, 0.5f, 192000.0, 512 },
+        { "quiet", [] (TapeSaturation& t) { t.crossover = 1.0f; t.emphasis = 0.0f; }, 1.0e-6f, 22050.0, 511 },
+        { "flutter as the noise age sets it", [] (TapeSaturation& t) { t.delayModDepth = 0.6f; t.delayModSpeed = 0.15f; }, 0.5f, 48000.0, 512 },
+        { "full flutter", [] (TapeSaturation& t) { t.delayModDepth = 1.0f; t.delayModSpeed = 1.0f; }, 0.5f, 44100.0, 333 },
     };
 
     for (const auto& c : cases)
@@ -219,7 +222,7 @@ TEST (TapeSaturation, StereoLanesGiveExactlyTheSamplesOfThePlainPath)
         for (auto* t : { &mono, &stereo })
         {
             c.apply (*t);
-            t->prepare (makeSpec (c.sampleRate, 512, t == &mono ? 1 : 2));
+            t->prepare (makeSpec (c.sampleRate, c.blockSize, t == &mono ? 1 : 2));
             t->active = true;
         }
 
@@ -227,8 +230,8 @@ TEST (TapeSaturation, StereoLanesGiveExactlyTheSamplesOfThePlainPath)
         juce::AudioBuffer<float> stereoBuffer (2, length);
         for (int ch = 0; ch < 2; ++ch)
             stereoBuffer.copyFrom (ch, 0, signal, 0, 0, length);
-        processInBlocks (mono, monoBuffer, 512);
-        processInBlocks (stereo, stereoBuffer, 512);
+        processInBlocks (mono, monoBuffer, c.blockSize);
+        processInBlocks (stereo, stereoBuffer, c.blockSize);
 
         for (int i = 0; i < length; ++i)
             ASSERT_EQ (stereoBuffer.getSample (1, i), monoBuffer.getSample (0, i)) << "sample " << i;
