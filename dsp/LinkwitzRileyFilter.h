@@ -165,7 +165,7 @@ public:
         Lanes l (*this);
         for (size_t i = 0; i < numSamples; ++i)
         {
-            const auto x = _mm_setr_ps (in0[i], in1[i], 0.0f, 0.0f);
+            const auto x = load (in0 + i, in1 + i);
             __m128 yH, yB, yL;
             l.firstStage (x, yH, yB, yL);
             const auto yL2 = l.secondStageLow (yL);
@@ -209,7 +209,7 @@ public:
 
             for (size_t i = 0; i < numSamples; ++i)
             {
-                const auto x = _mm_setr_ps (in0[i], in1[i], 0.0f, 0.0f);
+                const auto x = load (in0 + i, in1 + i);
                 __m128 yH, yB, yL;
                 split.firstStage (x, yH, yB, yL);
                 const auto splitLow = split.secondStageLow (yL);
@@ -345,6 +345,13 @@ private:
         __m128 s[4];
     };
 
+    // One sample of each channel into lanes 0 and 1, the others zero. Each scalar load already
+    // clears the upper lanes, which _mm_setr_ps would clear again.
+    static forcedinline __m128 load (const float* a, const float* b) noexcept
+    {
+        return _mm_unpacklo_ps (_mm_load_ss (a), _mm_load_ss (b));
+    }
+
     static forcedinline void store (float* a, float* b, __m128 v) noexcept
     {
         _mm_store_ss (a, v);
@@ -357,7 +364,7 @@ private:
         Lanes l (*this);
         for (size_t i = 0; i < numSamples; ++i)
         {
-            const auto x = _mm_setr_ps (in0[i], in1[i], 0.0f, 0.0f);
+            const auto x = load (in0 + i, in1 + i);
             __m128 yH, yB, yL;
             l.firstStage (x, yH, yB, yL);
             if constexpr (type == Type::allpass)
