@@ -121,38 +121,57 @@ void ToneControl::runShelves (float* data, size_t numSamples, ShelfState& low, S
 void ToneControl::runShelvesStereo (float* left, float* right, size_t numSamples) noexcept
 {
    #if JUCE_USE_SSE_INTRINSICS
-    // Both channels on the low two lanes; lane by lane the arithmetic is runShelves's.
+    // Lanes 0 and 1 run the low shelf on sample i of both channels while lanes 2 and 3 run the
+    // high shelf on the low shelf's sample i - 1, so one four-lane step serves both shelves.
+    // Lane by lane the arithmetic is runShelves's. The first step has no sample for the high
+    // shelf and the last none for the low shelf: their lanes' states are kept as they were.
     const auto* l = lowShelfCoefficients->getRawCoefficients();
     const auto* h = highShelfCoefficients->getRawCoefficients();
-    const __m128 lb0 = _mm_set1_ps (l[0]), lb1 = _mm_set1_ps (l[1]), lb2 = _mm_set1_ps (l[2]), la1 = _mm_set1_ps (l[3]), la2 = _mm_set1_ps (l[4]);
-    const __m128 hb0 = _mm_set1_ps (h[0]), hb1 = _mm_set1_ps (h[1]), hb2 = _mm_set1_ps (h[2]), ha1 = _mm_set1_ps (h[3]), ha2 = _mm_set1_ps (h[4]);
-    auto low1 = _mm_setr_ps (lowShelf[0].lv1, lowShelf[1].lv1, 0.0f, 0.0f);
-    auto low2 = _mm_setr_ps (lowShelf[0].lv2, lowShelf[1].lv2, 0.0f, 0.0f);
-    auto high1 = _mm_setr_ps (highShelf[0].lv1, highShelf[1].lv1, 0.0f, 0.0f);
-    auto high2 = _mm_setr_ps (highShelf[0].lv2, highShelf[1].lv2, 0.0f, 0.0f);
-    for (size_t i = 0; i < numSamples; ++i)
-    {
-        const auto x = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
-        const auto y = _mm_add_ps (_mm_mul_ps (x, lb0), low1);
-        low1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, lb1), _mm_mul_ps (y, la1)), low2);
-        low2 = _mm_sub_ps (_mm_mul_ps (x, lb2), _mm_mul_ps (y, la2));
+    auto both = [l, h] (int index) { return _mm_setr_ps (l[index], l[index], h[index], h[index]); };
+    const auto b0 = both (0), b1 = both (1), b2 = both (2), a1 = both (3), a2 = both (4);
+    auto s1 = _mm_setr_ps (lowShelf[0].lv1, lowShelf[1].lv1, highShelf[0].lv1, highShelf[1].lv1);
+    auto s2 = _mm_setr_ps (lowShelf[0].lv2, lowShelf[1].lv2, highShelf[0].lv2, highShelf[1].lv2);
 
-        const auto z = _mm_add_ps (_mm_mul_ps (y, hb0), high1);
-        high1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (y, hb1), _mm_mul_ps (z, ha1)), high2);
-        high2 = _mm_sub_ps (_mm_mul_ps (y, hb2), _mm_mul_ps (z, ha2));
-        _mm_store_ss (left + i, z);
-        _mm_store_ss (right + i, _mm_shuffle_ps (z, z, _MM_SHUFFLE (1, 1, 1, 1)));
+    auto step = [&] (__m128 in) {
+        const auto out = _mm_add_ps (_mm_mul_ps (in, b0), s1);
+        s1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (in, b1), _mm_mul_ps (out, a1)), s2);
+        s2 = _mm_sub_ps (_mm_mul_ps (in, b2), _mm_mul_ps (out, a2));
+        return out;
+    };
+    auto load = [left, right] (size_t i) { return _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i)); };
+    // The high shelf's output for a sample sits in lanes 2 and 3.
+    auto storeUpper = [left, right] (size_t i, __m128 out) {
+        _mm_store_ss (left + i, _mm_movehl_ps (out, out));
+        _mm_store_ss (right + i, _mm_shuffle_ps (out, out, _MM_SHUFFLE (3, 3, 3, 3)));
+    };
+
+    if (numSamples > 0)
+    {
+        const auto firstS1 = s1, firstS2 = s2;
+        auto out = step (load (0));
+        s1 = _mm_shuffle_ps (s1, firstS1, _MM_SHUFFLE (3, 2, 1, 0));
+        s2 = _mm_shuffle_ps (s2, firstS2, _MM_SHUFFLE (3, 2, 1, 0));
+
+        for (size_t i = 1; i < numSamples; ++i)
+        {
+            out = step (_mm_movelh_ps (load (i), out));
+            storeUpper (i - 1, out);
+        }
+
+        const auto lastS1 = s1, lastS2 = s2;
+        out = step (_mm_movelh_ps (_mm_setzero_ps(), out));
+        storeUpper (numSamples - 1, out);
+        s1 = _mm_shuffle_ps (lastS1, s1, _MM_SHUFFLE (3, 2, 1, 0));
+        s2 = _mm_shuffle_ps (lastS2, s2, _MM_SHUFFLE (3, 2, 1, 0));
     }
 
-    alignas (16) float lanes[4][4];
-    _mm_store_ps (lanes[0], low1);
-    _mm_store_ps (lanes[1], low2);
-    _mm_store_ps (lanes[2], high1);
-    _mm_store_ps (lanes[3], high2);
+    alignas (16) float lanes[2][4];
+    _mm_store_ps (lanes[0], s1);
+    _mm_store_ps (lanes[1], s2);
     for (size_t ch = 0; ch < 2; ++ch)
     {
         lowShelf[ch] = { lanes[0][ch], lanes[1][ch] };
-        highShelf[ch] = { lanes[2][ch], lanes[3][ch] };
+        highShelf[ch] = { lanes[0][2 + ch], lanes[1][2 + ch] };
         for (auto* v : { &lowShelf[ch].lv1, &lowShelf[ch].lv2, &highShelf[ch].lv1, &highShelf[ch].lv2 })
             juce::dsp::util::snapToZero (*v);
     }
