@@ -206,10 +206,9 @@ void Distortion::prepare (const juce::dsp::ProcessSpec& spec)
         smoother->setCurrentAndTargetValue (smoother->getTargetValue());
     }
 
-    preGain.prepare (spec);
-    preGain.setRampDurationSeconds (0.02);
-    postGain.prepare (spec);
-    postGain.setRampDurationSeconds (0.02);
+    if (spec.sampleRate > 0.0)
+        for (auto* gain : { &preGain, &postGain })
+            gain->reset (spec.sampleRate, 0.02);
 
     const auto channels = juce::jmax ((juce::uint32) 1, spec.numChannels);
     dryBuffer.setSize ((int) juce::jmin (channels, (juce::uint32) 2), tapeDryDelaySamples + (int) spec.maximumBlockSize,
@@ -250,6 +249,30 @@ void Distortion::setBias (float value)
     const auto sign = value > 0.0f ? 1.0f : (value < 0.0f ? -1.0f : 0.0f);
     tapeBiasTarget.store (0.5f + 0.3f * sign * std::pow (std::abs (value), 0.3f));
     tapeBiasPending.store (true);
+}
+
+void Distortion::applyGain (juce::SmoothedValue<float>& gain, juce::dsp::AudioBlock<float>& block, size_t numChannels) noexcept
+{
+    const auto numSamples = block.getNumSamples();
+
+    // A settled gain is the same number on every sample: no per-sample steps to take.
+    if (! gain.isSmoothing())
+    {
+        const auto g = gain.getTargetValue();
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            juce::FloatVectorOperations::multiply (block.getChannelPointer (ch), g, (int) numSamples);
+        return;
+    }
+
+    float* data[2] {};
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        data[ch] = block.getChannelPointer (ch);
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        const auto g = gain.getNextValue();
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            data[ch][i] *= g;
+    }
 }
 
 void Distortion::setWetMixProportion (float proportion)
@@ -411,7 +434,7 @@ void Distortion::processChunk (juce::dsp::AudioBlock<float>& fullBlock)
     const auto latency = currentModel == Tape ? tapeDryDelaySamples : 0;
     setWetMixProportion (mixValue);
 
-    preGain.setGainLinear (decibelsToGain (currentModel == Tape ? 15.0f * driveDb / 24.0f : driveDb));
+    preGain.setTargetValue (decibelsToGain (currentModel == Tape ? 15.0f * driveDb / 24.0f : driveDb));
 
     float postDb;
     if (inOutLink.load())
@@ -423,7 +446,7 @@ void Distortion::processChunk (juce::dsp::AudioBlock<float>& fullBlock)
     {
         postDb = (outputDb + 24.0f) * 34.0f / 48.0f - 17.0f;
     }
-    postGain.setGainLinear (decibelsToGain (postDb));
+    postGain.setTargetValue (decibelsToGain (postDb));
 
     if (bypassed.load() || numSamples == 0)
         return;
@@ -438,7 +461,7 @@ void Distortion::processChunk (juce::dsp::AudioBlock<float>& fullBlock)
                                            block.getChannelPointer (ch), (int) numSamples);
 
     juce::dsp::ProcessContextReplacing<float> context (block);
-    preGain.process (context);
+    applyGain (preGain, block, numChannels);
 
     switch (currentModel)
     {
@@ -451,7 +474,7 @@ void Distortion::processChunk (juce::dsp::AudioBlock<float>& fullBlock)
     }
 
     tone.process (context);
-    postGain.process (context);
+    applyGain (postGain, block, numChannels);
     mixWithDelayedDry (block, numChannels, latency);
 }
 

@@ -102,7 +102,8 @@ public:
 
     // Only the audio thread (and prepare) touch these.
     LinearSmoothedFloat driveSmoothed { 0.0f }, mixSmoothed { 0.0f }, outputSmoothed { 0.0f }, biasSmoothed { 0.0f };
-    juce::dsp::Gain<float> preGain, postGain;
+    // Levels before the curve and after the tone, ramped over 20 ms as juce::dsp::Gain ramps.
+    juce::SmoothedValue<float> preGain, postGain;
     TapeSaturation tape;
     ToneControl tone;
     std::array<juce::dsp::IIR::Filter<float>, 2> softClipHighPass, tubeLowPass, fuzzBandPass;
@@ -114,6 +115,7 @@ public:
 private:
     void takeTargets();
     void processChunk (juce::dsp::AudioBlock<float>& block);
+    static void applyGain (juce::SmoothedValue<float>& gain, juce::dsp::AudioBlock<float>& block, size_t numChannels) noexcept;
     void setWetMixProportion (float proportion);
     void mixWithDelayedDry (juce::dsp::AudioBlock<float>& block, size_t numChannels, int latency) noexcept;
     template <int CurveModel>
