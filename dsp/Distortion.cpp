@@ -357,7 +357,7 @@ void Distortion::process (const juce::dsp::ProcessContextReplacing<float>& conte
     if (maxBlockSize == 0 || block.getNumChannels() == 0)
         return;
 
-    // The mixer holds at most one prepared block of dry signal, so longer blocks go in pieces.
+    // The dry buffer holds at most one prepared block, so longer blocks go in pieces.
     for (size_t start = 0; start < block.getNumSamples(); start += maxBlockSize)
     {
         auto piece = block.getSubBlock (start, juce::jmin (maxBlockSize, block.getNumSamples() - start));

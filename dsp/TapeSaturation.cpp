@@ -315,7 +315,8 @@ forcedinline float TapeSaturation::processBackEnd (int ch, float x, const BlockV
 
 namespace
 {
-// The tape's per-sample arithmetic on two lanes (left, right; the upper two idle). Each helper
+// The tape's per-sample arithmetic on vector lanes: left and right of one sample in lanes 0 and
+// 1, and, where two samples go at once, those of the next sample in lanes 2 and 3. Each helper
 // does, lane by lane, the scalar code's operations in the scalar code's order, so every lane
 // rounds exactly as the scalar path does; min and max are ordered so that they pick the same
 // operand as juce::jmin, juce::jmax and juce::jlimit.
@@ -724,6 +725,8 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
     return false;
    #endif
 }
+
+#undef TAPE_LANES_INLINE
 
 void TapeSaturation::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
