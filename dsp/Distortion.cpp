@@ -48,10 +48,6 @@ ToneControl::ToneControl()
     // only overwrite numbers.
     lowShelfCoefficients = juce::dsp::IIR::Coefficients<float>::makeLowShelf (48000.0, 200.0f, 0.71f, 1.0f);
     highShelfCoefficients = juce::dsp::IIR::Coefficients<float>::makeHighShelf (48000.0, 2000.0f, 0.71f, 1.0f);
-    for (auto& f : lowShelf)
-        f.coefficients = lowShelfCoefficients;
-    for (auto& f : highShelf)
-        f.coefficients = highShelfCoefficients;
 }
 
 ToneControl::~ToneControl() = default;
@@ -59,11 +55,8 @@ ToneControl::~ToneControl() = default;
 void ToneControl::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
-    for (size_t ch = 0; ch < 2; ++ch)
-    {
-        lowShelf[ch].reset();
-        highShelf[ch].reset();
-    }
+    lowShelf = {};
+    highShelf = {};
     toneSmoothed.reset (sampleRate, 0.05);
     toneSmoothed.setCurrentAndTargetValue (toneTarget.load());
     design (toneSmoothed.getCurrentValue());
@@ -90,20 +83,106 @@ void ToneControl::process (const juce::dsp::ProcessContextReplacing<float>& cont
     if (t != designedTone || sampleRate != designedSampleRate)
         design (t);
 
-    for (size_t ch = 0; ch < juce::jmin ((size_t) 2, block.getNumChannels()); ++ch)
+    if (block.getNumChannels() >= 2)
     {
-        auto channel = block.getSingleChannelBlock (ch);
-        juce::dsp::ProcessContextReplacing<float> channelContext (channel);
-        lowShelf[ch].process (channelContext);
-        highShelf[ch].process (channelContext);
+        runShelvesStereo (block.getChannelPointer (0), block.getChannelPointer (1), numSamples);
+    }
+    else if (block.getNumChannels() == 1)
+    {
+        runShelves (block.getChannelPointer (0), numSamples, lowShelf[0], highShelf[0]);
     }
 }
 
-//==============================================================================
-Distortion::Distortion()
+void ToneControl::runShelves (float* data, size_t numSamples, ShelfState& low, ShelfState& high) const noexcept
 {
-    mixer.setMixingRule (juce::dsp::DryWetMixingRule::linear);
+    const auto* l = lowShelfCoefficients->getRawCoefficients();
+    const auto* h = highShelfCoefficients->getRawCoefficients();
+    auto lowState = low, highState = high;
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        const auto x = data[i];
+        const auto y = (x * l[0]) + lowState.lv1;
+        lowState.lv1 = (x * l[1]) - (y * l[3]) + lowState.lv2;
+        lowState.lv2 = (x * l[2]) - (y * l[4]);
+
+        const auto z = (y * h[0]) + highState.lv1;
+        highState.lv1 = (y * h[1]) - (z * h[3]) + highState.lv2;
+        highState.lv2 = (y * h[2]) - (z * h[4]);
+        data[i] = z;
+    }
+
+    // The filter snaps its state once a block, as juce::dsp::IIR::Filter does.
+    for (auto* v : { &lowState.lv1, &lowState.lv2, &highState.lv1, &highState.lv2 })
+        juce::dsp::util::snapToZero (*v);
+    low = lowState;
+    high = highState;
 }
+
+void ToneControl::runShelvesStereo (float* left, float* right, size_t numSamples) noexcept
+{
+   #if JUCE_USE_SSE_INTRINSICS
+    // Lanes 0 and 1 run the low shelf on sample i of both channels while lanes 2 and 3 run the
+    // high shelf on the low shelf's sample i - 1, so one four-lane step serves both shelves.
+    // Lane by lane the arithmetic is runShelves's. The first step has no sample for the high
+    // shelf and the last none for the low shelf: their lanes' states are kept as they were.
+    const auto* l = lowShelfCoefficients->getRawCoefficients();
+    const auto* h = highShelfCoefficients->getRawCoefficients();
+    auto both = [l, h] (int index) { return _mm_setr_ps (l[index], l[index], h[index], h[index]); };
+    const auto b0 = both (0), b1 = both (1), b2 = both (2), a1 = both (3), a2 = both (4);
+    auto s1 = _mm_setr_ps (lowShelf[0].lv1, lowShelf[1].lv1, highShelf[0].lv1, highShelf[1].lv1);
+    auto s2 = _mm_setr_ps (lowShelf[0].lv2, lowShelf[1].lv2, highShelf[0].lv2, highShelf[1].lv2);
+
+    auto step = [&] (__m128 in) {
+        const auto out = _mm_add_ps (_mm_mul_ps (in, b0), s1);
+        s1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (in, b1), _mm_mul_ps (out, a1)), s2);
+        s2 = _mm_sub_ps (_mm_mul_ps (in, b2), _mm_mul_ps (out, a2));
+        return out;
+    };
+    auto load = [left, right] (size_t i) { return _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i)); };
+    // The high shelf's output for a sample sits in lanes 2 and 3.
+    auto storeUpper = [left, right] (size_t i, __m128 out) {
+        _mm_store_ss (left + i, _mm_movehl_ps (out, out));
+        _mm_store_ss (right + i, _mm_shuffle_ps (out, out, _MM_SHUFFLE (3, 3, 3, 3)));
+    };
+
+    if (numSamples > 0)
+    {
+        const auto firstS1 = s1, firstS2 = s2;
+        auto out = step (load (0));
+        s1 = _mm_shuffle_ps (s1, firstS1, _MM_SHUFFLE (3, 2, 1, 0));
+        s2 = _mm_shuffle_ps (s2, firstS2, _MM_SHUFFLE (3, 2, 1, 0));
+
+        for (size_t i = 1; i < numSamples; ++i)
+        {
+            out = step (_mm_movelh_ps (load (i), out));
+            storeUpper (i - 1, out);
+        }
+
+        const auto lastS1 = s1, lastS2 = s2;
+        out = step (_mm_movelh_ps (_mm_setzero_ps(), out));
+        storeUpper (numSamples - 1, out);
+        s1 = _mm_shuffle_ps (lastS1, s1, _MM_SHUFFLE (3, 2, 1, 0));
+        s2 = _mm_shuffle_ps (lastS2, s2, _MM_SHUFFLE (3, 2, 1, 0));
+    }
+
+    alignas (16) float lanes[2][4];
+    _mm_store_ps (lanes[0], s1);
+    _mm_store_ps (lanes[1], s2);
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        lowShelf[ch] = { lanes[0][ch], lanes[1][ch] };
+        highShelf[ch] = { lanes[0][2 + ch], lanes[1][2 + ch] };
+        for (auto* v : { &lowShelf[ch].lv1, &lowShelf[ch].lv2, &highShelf[ch].lv1, &highShelf[ch].lv2 })
+            juce::dsp::util::snapToZero (*v);
+    }
+   #else
+    runShelves (left, numSamples, lowShelf[0], highShelf[0]);
+    runShelves (right, numSamples, lowShelf[1], highShelf[1]);
+   #endif
+}
+
+//==============================================================================
+Distortion::Distortion() = default;
 
 Distortion::~Distortion() = default;
 
@@ -127,13 +206,16 @@ void Distortion::prepare (const juce::dsp::ProcessSpec& spec)
         smoother->setCurrentAndTargetValue (smoother->getTargetValue());
     }
 
-    preGain.prepare (spec);
-    preGain.setRampDurationSeconds (0.02);
-    postGain.prepare (spec);
-    postGain.setRampDurationSeconds (0.02);
+    if (spec.sampleRate > 0.0)
+        for (auto* gain : { &preGain, &postGain })
+            gain->reset (spec.sampleRate, 0.02);
 
     const auto channels = juce::jmax ((juce::uint32) 1, spec.numChannels);
-    mixer.prepare ({ spec.sampleRate, spec.maximumBlockSize, channels });
+    dryBuffer.setSize ((int) juce::jmin (channels, (juce::uint32) 2), tapeDryDelaySamples + (int) spec.maximumBlockSize,
+                       false, false, true);
+    dryBuffer.clear();
+    dryVolume.reset (spec.sampleRate, 0.05);
+    wetVolume.reset (spec.sampleRate, 0.05);
     tone.prepare (spec);
 
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
@@ -169,6 +251,80 @@ void Distortion::setBias (float value)
     tapeBiasPending.store (true);
 }
 
+void Distortion::applyGain (juce::SmoothedValue<float>& gain, juce::dsp::AudioBlock<float>& block, size_t numChannels) noexcept
+{
+    const auto numSamples = block.getNumSamples();
+
+    // A settled gain is the same number on every sample: no per-sample steps to take.
+    if (! gain.isSmoothing())
+    {
+        const auto g = gain.getTargetValue();
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            juce::FloatVectorOperations::multiply (block.getChannelPointer (ch), g, (int) numSamples);
+        return;
+    }
+
+    float* data[2] {};
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        data[ch] = block.getChannelPointer (ch);
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        const auto g = gain.getNextValue();
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            data[ch][i] *= g;
+    }
+}
+
+void Distortion::setWetMixProportion (float proportion)
+{
+    const auto wet = juce::jlimit (0.0f, 1.0f, proportion);
+    dryVolume.setTargetValue (1.0f - wet);
+    wetVolume.setTargetValue (wet);
+}
+
+void Distortion::mixWithDelayedDry (juce::dsp::AudioBlock<float>& block, size_t numChannels, int latency) noexcept
+{
+    const auto numSamples = block.getNumSamples();
+    float* out[2] {};
+    const float* dry[2] {};
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        out[ch] = block.getChannelPointer (ch);
+        dry[ch] = dryBuffer.getReadPointer ((int) ch, tapeDryDelaySamples - latency);
+    }
+
+    // The wet sample scaled, then the dry one, then their sum: each rounds as the mixer's
+    // separate passes over the block did.
+    if (! wetVolume.isSmoothing() && ! dryVolume.isSmoothing())
+    {
+        const auto wet = wetVolume.getTargetValue(), dryGain = dryVolume.getTargetValue();
+        for (size_t ch = 0; ch < numChannels; ++ch)
+        {
+            auto* o = out[ch];
+            const auto* d = dry[ch];
+            for (size_t i = 0; i < numSamples; ++i)
+                o[i] = o[i] * wet + d[i] * dryGain;
+        }
+    }
+    else
+    {
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            const auto wet = wetVolume.getNextValue(), dryGain = dryVolume.getNextValue();
+            for (size_t ch = 0; ch < numChannels; ++ch)
+                out[ch][i] = out[ch][i] * wet + dry[ch][i] * dryGain;
+        }
+    }
+
+    // The chunk's last samples become the start of the next one's dry signal.
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        auto* d = dryBuffer.getWritePointer ((int) ch);
+        for (size_t k = 0; k < (size_t) tapeDryDelaySamples; ++k)
+            d[k] = d[numSamples + k];
+    }
+}
+
 void Distortion::setDriveTarget (float decibels) { setTargetWhenFinite (driveTarget, decibels); }
 void Distortion::setOutputTarget (float decibels) { setTargetWhenFinite (outputTarget, decibels); }
 
@@ -201,7 +357,7 @@ void Distortion::process (const juce::dsp::ProcessContextReplacing<float>& conte
     if (maxBlockSize == 0 || block.getNumChannels() == 0)
         return;
 
-    // The mixer holds at most one prepared block of dry signal, so longer blocks go in pieces.
+    // The dry buffer holds at most one prepared block, so longer blocks go in pieces.
     for (size_t start = 0; start < block.getNumSamples(); start += maxBlockSize)
     {
         auto piece = block.getSubBlock (start, juce::jmin (maxBlockSize, block.getNumSamples() - start));
@@ -275,10 +431,10 @@ void Distortion::processChunk (juce::dsp::AudioBlock<float>& fullBlock)
     biasSmoothed.skip ((int) numSamples);
 
     const auto currentModel = model.load();
-    mixer.setWetLatency (currentModel == Tape ? (float) tapeDryDelaySamples : 0.0f);
-    mixer.setWetMixProportion (juce::jlimit (0.0f, 1.0f, mixValue));
+    const auto latency = currentModel == Tape ? tapeDryDelaySamples : 0;
+    setWetMixProportion (mixValue);
 
-    preGain.setGainLinear (decibelsToGain (currentModel == Tape ? 15.0f * driveDb / 24.0f : driveDb));
+    preGain.setTargetValue (decibelsToGain (currentModel == Tape ? 15.0f * driveDb / 24.0f : driveDb));
 
     float postDb;
     if (inOutLink.load())
@@ -290,7 +446,7 @@ void Distortion::processChunk (juce::dsp::AudioBlock<float>& fullBlock)
     {
         postDb = (outputDb + 24.0f) * 34.0f / 48.0f - 17.0f;
     }
-    postGain.setGainLinear (decibelsToGain (postDb));
+    postGain.setTargetValue (decibelsToGain (postDb));
 
     if (bypassed.load() || numSamples == 0)
         return;
@@ -300,10 +456,12 @@ void Distortion::processChunk (juce::dsp::AudioBlock<float>& fullBlock)
     if (tapeBiasPending.exchange (false))
         tape.bias = tapeBiasTarget.load();
 
-    mixer.pushDrySamples (block);
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        juce::FloatVectorOperations::copy (dryBuffer.getWritePointer ((int) ch, tapeDryDelaySamples),
+                                           block.getChannelPointer (ch), (int) numSamples);
 
     juce::dsp::ProcessContextReplacing<float> context (block);
-    preGain.process (context);
+    applyGain (preGain, block, numChannels);
 
     switch (currentModel)
     {
@@ -316,8 +474,8 @@ void Distortion::processChunk (juce::dsp::AudioBlock<float>& fullBlock)
     }
 
     tone.process (context);
-    postGain.process (context);
-    mixer.mixWetSamples (block);
+    applyGain (postGain, block, numChannels);
+    mixWithDelayedDry (block, numChannels, latency);
 }
 
 //==============================================================================
@@ -474,8 +632,9 @@ void DistortionWithMultiband::processChunk (juce::dsp::AudioBlock<float>& block,
 
     // One pass of each crossover gives both of its sides (a fourth-order Linkwitz-Riley pair adds
     // up to its second-order all-pass, so the high side is that all-pass minus the low side).
-    // Each filter runs over the whole block at a time so its state stays in registers; the high
-    // band's buffer holds the upper side of the low split until the second split overwrites it.
+    // In stereo all three filters run in a single pass with their states in registers; in mono
+    // each runs over the whole block in turn, the high band's buffer holding the upper side of
+    // the low split until the second split overwrites it.
     float* lowData[2] {};
     float* midData[2] {};
     float* highData[2] {};
@@ -488,9 +647,9 @@ void DistortionWithMultiband::processChunk (juce::dsp::AudioBlock<float>& block,
 
     if (numChannels == 2)
     {
-        lowBandLowpass.processCrossoverStereo (midData[0], midData[1], lowData[0], lowData[1], highData[0], highData[1], n);
-        lowBandAllpass.processStereo (lowData[0], lowData[1], lowData[0], lowData[1], n);
-        midBandLowpass.processCrossoverStereo (highData[0], highData[1], midData[0], midData[1], highData[0], highData[1], n);
+        ZUVaudio::LinkwitzRileyFilter::processThreeBandStereo (lowBandLowpass, lowBandAllpass, midBandLowpass, midData[0],
+                                                               midData[1], lowData[0], lowData[1], midData[0], midData[1],
+                                                               highData[0], highData[1], n);
     }
     else
     {

@@ -44,10 +44,20 @@ public:
 
     double sampleRate = 48000.0;
     LinearSmoothedFloat toneSmoothed { 0.0f };
-    std::array<juce::dsp::IIR::Filter<float>, 2> lowShelf, highShelf;
 
 private:
+    // One second-order section's two state words per channel, in the transposed direct form
+    // that juce::dsp::IIR::Filter runs, with its operations in its order.
+    struct ShelfState
+    {
+        float lv1 = 0.0f, lv2 = 0.0f;
+    };
+
     void design (float decibels);
+    void runShelves (float* data, size_t numSamples, ShelfState& low, ShelfState& high) const noexcept;
+    void runShelvesStereo (float* left, float* right, size_t numSamples) noexcept;
+
+    std::array<ShelfState, 2> lowShelf, highShelf;
 
     // One coefficient set per shelf, shared by both channels and rewritten in place, so a tone
     // change never reaches the heap.
@@ -92,10 +102,10 @@ public:
 
     // Only the audio thread (and prepare) touch these.
     LinearSmoothedFloat driveSmoothed { 0.0f }, mixSmoothed { 0.0f }, outputSmoothed { 0.0f }, biasSmoothed { 0.0f };
-    juce::dsp::Gain<float> preGain, postGain;
+    // Levels before the curve and after the tone, ramped over 20 ms as juce::dsp::Gain ramps.
+    juce::SmoothedValue<float> preGain, postGain;
     TapeSaturation tape;
     ToneControl tone;
-    juce::dsp::DryWetMixer<float> mixer { 200 };
     std::array<juce::dsp::IIR::Filter<float>, 2> softClipHighPass, tubeLowPass, fuzzBandPass;
     float sampleRate = 48000.0f;
 
@@ -105,6 +115,9 @@ public:
 private:
     void takeTargets();
     void processChunk (juce::dsp::AudioBlock<float>& block);
+    static void applyGain (juce::SmoothedValue<float>& gain, juce::dsp::AudioBlock<float>& block, size_t numChannels) noexcept;
+    void setWetMixProportion (float proportion);
+    void mixWithDelayedDry (juce::dsp::AudioBlock<float>& block, size_t numChannels, int latency) noexcept;
     template <int CurveModel>
     void applyCurve (juce::dsp::AudioBlock<float>& block, size_t numChannels);
 
@@ -112,6 +125,13 @@ private:
     std::atomic<float> tapeBiasTarget { 0.5f };
     std::atomic<bool> tapeBiasPending { false };
     size_t maxBlockSize = 0, maxChannels = 0;
+
+    // The dry/wet blend, with the linear rule and 50 ms ramps of juce::dsp::DryWetMixer and the
+    // same arithmetic. The wet path's latency is only ever 0 or tapeDryDelaySamples whole
+    // samples, so the dry signal needs no delay line: each channel's buffer starts with the last
+    // tapeDryDelaySamples dry samples of the previous chunk, followed by this chunk's.
+    juce::AudioBuffer<float> dryBuffer;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> dryVolume { 0.0f }, wetVolume { 1.0f };
 };
 
 // The saturation slot: a Linkwitz-Riley split at two cut-offs, with the middle band saturated.

@@ -165,7 +165,7 @@ public:
         Lanes l (*this);
         for (size_t i = 0; i < numSamples; ++i)
         {
-            const auto x = _mm_setr_ps (in0[i], in1[i], 0.0f, 0.0f);
+            const auto x = load (in0 + i, in1 + i);
             __m128 yH, yB, yL;
             l.firstStage (x, yH, yB, yL);
             const auto yL2 = l.secondStageLow (yL);
@@ -177,6 +177,84 @@ public:
         processCrossover (0, in0, low0, high0, numSamples);
         processCrossover (1, in1, low1, high1, numSamples);
        #endif
+    }
+
+    // Three bands of channels 0 and 1 in one pass. `lowSplit` parts the input into its low-pass
+    // side and the rest; `lowAllpass` gives the low side the upper split's phase turn, and
+    // `upperSplit` parts the rest into middle and high. Every filter gives exactly the samples
+    // of lowSplit.processCrossoverStereo, lowAllpass.processStereo and
+    // upperSplit.processCrossoverStereo run one after the other; the two filters of the upper
+    // cut-off share one pass on four lanes. `in` may be `mid`. Needs two prepared channels in
+    // each filter and an all-pass `lowAllpass`.
+    static void processThreeBandStereo (LinkwitzRileyFilter& lowSplit, LinkwitzRileyFilter& lowAllpass,
+                                        LinkwitzRileyFilter& upperSplit, const float* in0, const float* in1,
+                                        float* low0, float* low1, float* mid0, float* mid1, float* high0, float* high1,
+                                        size_t numSamples) noexcept
+    {
+       #if JUCE_USE_SSE_INTRINSICS
+        if (lowAllpass.filterType == Type::allpass)
+        {
+            Lanes split (lowSplit);
+            // Lanes 0 and 1: the all-pass on the low side; lanes 2 and 3: the upper split.
+            const auto& a = lowAllpass;
+            const auto& u = upperSplit;
+            const auto g = _mm_setr_ps (a.g, a.g, u.g, u.g), h = _mm_setr_ps (a.h, a.h, u.h, u.h);
+            const auto r2 = _mm_setr_ps (a.R2, a.R2, u.R2, u.R2);
+            const auto r2PlusG = _mm_setr_ps (a.R2plusG, a.R2plusG, u.R2plusG, u.R2plusG);
+            auto s0 = _mm_setr_ps (a.state[0][0], a.state[1][0], u.state[0][0], u.state[1][0]);
+            auto s1 = _mm_setr_ps (a.state[0][1], a.state[1][1], u.state[0][1], u.state[1][1]);
+            // The all-pass has no second stage; its lanes here carry zeros that are never kept.
+            auto s2 = _mm_setr_ps (0.0f, 0.0f, u.state[0][2], u.state[1][2]);
+            auto s3 = _mm_setr_ps (0.0f, 0.0f, u.state[0][3], u.state[1][3]);
+
+            for (size_t i = 0; i < numSamples; ++i)
+            {
+                const auto x = load (in0 + i, in1 + i);
+                __m128 yH, yB, yL;
+                split.firstStage (x, yH, yB, yL);
+                const auto splitLow = split.secondStageLow (yL);
+                const auto splitHigh = _mm_sub_ps (_mm_add_ps (_mm_sub_ps (yL, _mm_mul_ps (split.r2, yB)), yH), splitLow);
+
+                // The same stages as Lanes::firstStage and Lanes::secondStage, lane by lane.
+                const auto v = _mm_movelh_ps (splitLow, splitHigh);
+                const auto vH = _mm_mul_ps (_mm_sub_ps (_mm_sub_ps (v, _mm_mul_ps (r2PlusG, s0)), s1), h);
+                const auto vB = _mm_add_ps (_mm_mul_ps (g, vH), s0);
+                s0 = _mm_add_ps (_mm_mul_ps (g, vH), vB);
+                const auto vL = _mm_add_ps (_mm_mul_ps (g, vB), s1);
+                s1 = _mm_add_ps (_mm_mul_ps (g, vB), vL);
+                const auto turned = _mm_add_ps (_mm_sub_ps (vL, _mm_mul_ps (r2, vB)), vH);
+
+                const auto wH = _mm_mul_ps (_mm_sub_ps (_mm_sub_ps (vL, _mm_mul_ps (r2PlusG, s2)), s3), h);
+                const auto wB = _mm_add_ps (_mm_mul_ps (g, wH), s2);
+                s2 = _mm_add_ps (_mm_mul_ps (g, wH), wB);
+                const auto wL = _mm_add_ps (_mm_mul_ps (g, wB), s3);
+                s3 = _mm_add_ps (_mm_mul_ps (g, wB), wL);
+
+                store (low0 + i, low1 + i, turned);
+                const auto upperMid = _mm_movehl_ps (wL, wL);
+                store (mid0 + i, mid1 + i, upperMid);
+                store (high0 + i, high1 + i, _mm_sub_ps (_mm_movehl_ps (turned, turned), upperMid));
+            }
+
+            split.saveTo (lowSplit);
+            alignas (16) float lanes[4][4];
+            _mm_store_ps (lanes[0], s0);
+            _mm_store_ps (lanes[1], s1);
+            _mm_store_ps (lanes[2], s2);
+            _mm_store_ps (lanes[3], s3);
+            for (size_t ch = 0; ch < 2; ++ch)
+            {
+                lowAllpass.state[ch][0] = lanes[0][ch];
+                lowAllpass.state[ch][1] = lanes[1][ch];
+                for (size_t k = 0; k < 4; ++k)
+                    upperSplit.state[ch][k] = lanes[k][2 + ch];
+            }
+            return;
+        }
+       #endif
+        lowSplit.processCrossoverStereo (in0, in1, low0, low1, high0, high1, numSamples);
+        lowAllpass.processStereo (low0, low1, low0, low1, numSamples);
+        upperSplit.processCrossoverStereo (high0, high1, mid0, mid1, high0, high1, numSamples);
     }
 
     // Sample-by-sample callers run this once per block so decaying states end at zero instead
@@ -267,6 +345,13 @@ private:
         __m128 s[4];
     };
 
+    // One sample of each channel into lanes 0 and 1, the others zero. Each scalar load already
+    // clears the upper lanes, which _mm_setr_ps would clear again.
+    static forcedinline __m128 load (const float* a, const float* b) noexcept
+    {
+        return _mm_unpacklo_ps (_mm_load_ss (a), _mm_load_ss (b));
+    }
+
     static forcedinline void store (float* a, float* b, __m128 v) noexcept
     {
         _mm_store_ss (a, v);
@@ -279,7 +364,7 @@ private:
         Lanes l (*this);
         for (size_t i = 0; i < numSamples; ++i)
         {
-            const auto x = _mm_setr_ps (in0[i], in1[i], 0.0f, 0.0f);
+            const auto x = load (in0 + i, in1 + i);
             __m128 yH, yB, yL;
             l.firstStage (x, yH, yB, yL);
             if constexpr (type == Type::allpass)

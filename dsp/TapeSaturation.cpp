@@ -305,9 +305,18 @@ forcedinline float TapeSaturation::processBackEnd (int ch, float x, const BlockV
 }
 
 #if JUCE_USE_SSE_INTRINSICS
+// The stereo loop's stages are lambdas over its local state; left to itself the compiler calls
+// the larger ones out of line, twice a sample pair.
+#if defined (__GNUC__) || defined (__clang__)
+ #define TAPE_LANES_INLINE __attribute__ ((always_inline))
+#else
+ #define TAPE_LANES_INLINE
+#endif
+
 namespace
 {
-// The tape's per-sample arithmetic on two lanes (left, right; the upper two idle). Each helper
+// The tape's per-sample arithmetic on vector lanes: left and right of one sample in lanes 0 and
+// 1, and, where two samples go at once, those of the next sample in lanes 2 and 3. Each helper
 // does, lane by lane, the scalar code's operations in the scalar code's order, so every lane
 // rounds exactly as the scalar path does; min and max are ordered so that they pick the same
 // operand as juce::jmin, juce::jmax and juce::jlimit.
@@ -366,21 +375,61 @@ struct Lanes
         return _mm_add_ps (_mm_mul_ps (_mm_cvtepi32_ps (e), all (0.69314718f)), series);
     }
 
-    // emphasisStage, with each lane's state in a vector.
-    static __m128 emphasis (__m128 x, float k, float gainNow, float gainPrevious, float amountScale, __m128& lowpass,
-                            __m128& previous, __m128& amount) noexcept
+    // A one-pole coefficient k with 1 - k beside it, both on every lane.
+    struct Pole
     {
-        lowpass = _mm_add_ps (_mm_mul_ps (lowpass, all (1.0f - k)), _mm_mul_ps (x, all (k)));
+        explicit Pole (float coefficient) noexcept : k (all (coefficient)), rest (all (1.0f - coefficient)) {}
+        __m128 k, rest;
+    };
+
+    // emphasisStage in three steps. The first and last carry the stage's state from sample to
+    // sample; the middle one holds none, so two samples can share its four lanes.
+    struct Emphasised
+    {
+        __m128 t, a;
+    };
+
+    static Emphasised emphasisFront (__m128 x, const Pole& pole, float gainNow, float gainPrevious, __m128& lowpass,
+                                     __m128& previous) noexcept
+    {
+        lowpass = _mm_add_ps (_mm_mul_ps (lowpass, pole.rest), _mm_mul_ps (x, pole.k));
         const auto d = _mm_sub_ps (x, lowpass);
         const auto t = _mm_add_ps (_mm_mul_ps (all (gainNow), d), previous);
         previous = _mm_mul_ps (all (gainPrevious), d);
-        const auto a = atMost (abs (t), 1.0f);
-        const auto active = _mm_cmpgt_ps (a, _mm_setzero_ps());
+        return { t, atMost (abs (t), 1.0f) };
+    }
+
+    // k a / q, the amount's move towards a / q.
+    static __m128 emphasisStep (__m128 a, const Pole& pole) noexcept
+    {
         auto q = _mm_mul_ps (all (0.415241f), naturalLog (_mm_add_ps (all (1.0f), _mm_mul_ps (all (255.0f), a))));
         q = select (_mm_cmpgt_ps (q, _mm_setzero_ps()), q, all (1.0f));
-        const auto moved = _mm_add_ps (_mm_mul_ps (amount, all (1.0f - k)), _mm_div_ps (_mm_mul_ps (all (k), a), q));
+        return _mm_div_ps (_mm_mul_ps (pole.k, a), q);
+    }
+
+    static __m128 emphasisFinish (const Emphasised& e, __m128 step, const Pole& pole, __m128 amountScale, __m128& amount) noexcept
+    {
+        const auto active = _mm_cmpgt_ps (e.a, _mm_setzero_ps());
+        const auto moved = _mm_add_ps (_mm_mul_ps (amount, pole.rest), step);
         amount = select (active, moved, amount);
-        return _mm_mul_ps (_mm_mul_ps (amount, limit (-1.0f, 1.0f, t)), all (amountScale));
+        return _mm_mul_ps (_mm_mul_ps (amount, limit (-1.0f, 1.0f, e.t)), amountScale);
+    }
+
+    static __m128 emphasis (__m128 x, const Pole& pole, float gainNow, float gainPrevious, __m128 amountScale, __m128& lowpass,
+                            __m128& previous, __m128& amount) noexcept
+    {
+        const auto e = emphasisFront (x, pole, gainNow, gainPrevious, lowpass, previous);
+        return emphasisFinish (e, emphasisStep (e.a, pole), pole, amountScale, amount);
+    }
+
+    // The upper two lanes brought down to the lower two.
+    static __m128 upper (__m128 x) noexcept { return _mm_movehl_ps (x, x); }
+
+    static __m128i xorshift (__m128i words) noexcept
+    {
+        words = _mm_xor_si128 (words, _mm_slli_epi32 (words, 13));
+        words = _mm_xor_si128 (words, _mm_srli_epi32 (words, 17));
+        return _mm_xor_si128 (words, _mm_slli_epi32 (words, 5));
     }
 };
 } // namespace
@@ -424,26 +473,178 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
     const auto withBump = v.bumpOutput > 0.0f;
     const auto signBit = _mm_set1_epi32 ((int) 0x80000000u);
 
-    for (size_t i = 0; i < numSamples; ++i)
+    // Every per-block number on all lanes once, rather than read back from memory (which the
+    // output stores might alias) and spread across the lanes again on each sample.
+    const L::Pole encode (v.encode), decode (v.decode), lowBand (v.lowBand), subBand (v.sub);
+    const auto inputGain = L::all (v.inputGain), outputGain = L::all (v.outputGain);
+    const auto preEmphasis = L::all (v.preEmphasis), deEmphasis = L::all (v.deEmphasis);
+    const auto bumpInput = L::all (v.bumpInput), bumpCubic = L::all (v.bumpCubic), bumpOutput = L::all (v.bumpOutput);
+    const auto dither = L::all (ditherStep);
+    struct Section
     {
-        // Front end.
-        auto x = pair (left[i], right[i]);
+        explicit Section (const Biquad& f) noexcept
+            : b0 (L::all (f.b0)), b1 (L::all (f.b1)), b2 (L::all (f.b2)), a1 (L::all (f.a1)), a2 (L::all (f.a2)) {}
+        __m128 b0, b1, b2, a1, a2;
+    };
+    const Section sectionA (bumpA), sectionB (bumpB);
+
+    const auto tinyLevel = L::all (1.18e-23f);
+    auto sanitised = [tinyLevel] (__m128 x, __m128& tiny) TAPE_LANES_INLINE {
         x = _mm_and_ps (_mm_cmpeq_ps (_mm_sub_ps (x, x), _mm_setzero_ps()), x);
         x = L::limit (-inputLimit, inputLimit, x);
-        const auto tiny = _mm_cmplt_ps (L::abs (x), L::all (1.18e-23f));
-        if ((_mm_movemask_ps (tiny) & 3) != 0)
+        tiny = _mm_cmplt_ps (L::abs (x), tinyLevel);
+        return x;
+    };
+    // Lanes whose input is next to nothing take their word as a little noise instead; rare.
+    auto replaceTiny = [] (__m128 x, int tinyLanes, __m128i laneWords) {
+        alignas (16) float lanes[4];
+        alignas (16) std::uint32_t wordLanes[4];
+        _mm_store_ps (lanes, x);
+        _mm_store_si128 ((__m128i*) wordLanes, laneWords);
+        for (int lane = 0; lane < 4; ++lane)
+            if ((tinyLanes & (1 << lane)) != 0)
+                lanes[lane] = (float) wordLanes[lane] * 1.18e-17f;
+        return _mm_load_ps (lanes);
+    };
+    auto lowStep = [&] (__m128 x, __m128& b) TAPE_LANES_INLINE {
+        low = _mm_add_ps (_mm_mul_ps (low, lowBand.rest), _mm_mul_ps (x, lowBand.k));
+        b = low;
+        if (withSub)
         {
-            alignas (16) float lanes[4], wordLanes[4];
-            _mm_store_ps (lanes, x);
-            _mm_store_si128 ((__m128i*) wordLanes, words);
-            const auto tinyLanes = _mm_movemask_ps (tiny);
-            for (int ch = 0; ch < 2; ++ch)
-                if ((tinyLanes & (1 << ch)) != 0)
-                    lanes[ch] = (float) std::bit_cast<std::uint32_t> (wordLanes[ch]) * 1.18e-17f;
-            x = _mm_load_ps (lanes);
+            sub = _mm_add_ps (_mm_mul_ps (sub, subBand.rest), _mm_mul_ps (low, subBand.k));
+            b = _mm_sub_ps (low, sub);
         }
-        x = _mm_mul_ps (x, L::all (v.inputGain));
-        x = _mm_add_ps (x, L::emphasis (x, v.encode, 2.848f, 1.152f, v.preEmphasis, encLow, encPrev, encAmount));
+        return low;
+    };
+    auto soften = [] (__m128 hi) TAPE_LANES_INLINE {
+        const auto softened = _mm_sub_ps (L::all (1.0f), L::cosine (L::atMost (_mm_mul_ps (L::abs (hi), L::all (halfPi)), halfPi)));
+        return _mm_sub_ps (hi, L::select (_mm_cmplt_ps (hi, _mm_setzero_ps()), _mm_xor_ps (softened, L::all (-0.0f)), softened));
+    };
+    auto bumpStep = [&] (__m128 saturatedLow) TAPE_LANES_INLINE {
+        bump = _mm_add_ps (bump, _mm_mul_ps (saturatedLow, bumpInput));
+        bump = _mm_sub_ps (bump, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (bump, bump), bump), bumpCubic));
+        auto biquad = [] (const Section& f, __m128 in, __m128& s1, __m128& s2) TAPE_LANES_INLINE {
+            const auto out = _mm_add_ps (_mm_mul_ps (f.b0, in), s1);
+            s1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (f.b1, in), _mm_mul_ps (f.a1, out)), s2);
+            s2 = _mm_sub_ps (_mm_mul_ps (f.b2, in), _mm_mul_ps (f.a2, out));
+            return out;
+        };
+        return biquad (sectionB, biquad (sectionA, bump, aS1, aS2), bS1, bS2);
+    };
+    // The clipper on lanes 0 and 1; returns the sample its ring gives back.
+    auto clip = [&] (__m128 out) TAPE_LANES_INLINE {
+        const auto upperRelease = L::select (_mm_cmplt_ps (out, last), _mm_add_ps (L::all (0.7058208f), _mm_mul_ps (out, L::all (0.2609148f))),
+                                             _mm_add_ps (L::all (0.2491717f), _mm_mul_ps (last, L::all (0.7390851f))));
+        last = L::select (positiveClip, upperRelease, last);
+        positiveClip = _mm_cmpgt_ps (out, L::all (0.9549926f));
+        out = L::select (positiveClip, _mm_add_ps (L::all (0.7058208f), _mm_mul_ps (last, L::all (0.2609148f))), out);
+        const auto lowerRelease = L::select (_mm_cmplt_ps (last, out), _mm_add_ps (L::all (-0.7058208f), _mm_mul_ps (out, L::all (0.2609148f))),
+                                             _mm_add_ps (L::all (-0.2491717f), _mm_mul_ps (last, L::all (0.7390851f))));
+        last = L::select (negativeClip, lowerRelease, last);
+        negativeClip = _mm_cmplt_ps (out, L::all (-0.9549926f));
+        out = L::select (negativeClip, _mm_add_ps (L::all (-0.7058208f), _mm_mul_ps (last, L::all (0.2609148f))), out);
+
+        _mm_store_ps (ring[position], out);
+        const auto result = last;
+        position = (position + 1) & (clipperRingLength - 1);
+        last = _mm_load_ps (ring[(position - v.spacing + clipperRingLength) & (clipperRingLength - 1)]);
+        return result;
+    };
+    // Dither: (double) word - 2^31 is the word with its top bit flipped, read as signed. Only the
+    // lanes in laneMask are looked at for numbers too small or large to read the exponent from.
+    auto dithered = [&] (__m128 result, __m128i laneWords, int laneMask) TAPE_LANES_INLINE {
+        const auto centred = _mm_cvtepi32_ps (_mm_xor_si128 (laneWords, signBit));
+        const auto resultBits = _mm_castps_si128 (result);
+        const auto biased = _mm_and_si128 (_mm_srli_epi32 (resultBits, 23), _mm_set1_epi32 (0xff));
+        auto scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (biased, _mm_set1_epi32 (1)), 23));
+        const auto zero = _mm_cmpeq_ps (result, _mm_setzero_ps());
+        scale = L::select (zero, L::all (1.0f), scale);
+        const auto unusual = _mm_andnot_ps (zero, _mm_castsi128_ps (_mm_or_si128 (_mm_cmpeq_epi32 (biased, _mm_setzero_si128()),
+                                                                                  _mm_cmpgt_epi32 (biased, _mm_set1_epi32 (253)))));
+        if ((_mm_movemask_ps (unusual) & laneMask) != 0)
+        {
+            alignas (16) float resultLanes[4], scaleLanes[4];
+            _mm_store_ps (resultLanes, result);
+            _mm_store_ps (scaleLanes, scale);
+            for (int lane = 0; lane < 4; ++lane)
+                if ((laneMask & (1 << lane)) != 0)
+                    scaleLanes[lane] = powerOfTwoOfExponent (resultLanes[lane]);
+            scale = _mm_load_ps (scaleLanes);
+        }
+        return _mm_add_ps (result, _mm_mul_ps (_mm_mul_ps (centred, dither), scale));
+    };
+
+    size_t i = 0;
+
+    // Without flutter, which draws from the random words mid-sample, two samples go at once:
+    // lanes 0 and 1 hold sample i of both channels and lanes 2 and 3 sample i + 1. The stages
+    // with state step through the two in turn; those without (the emphasis stages' logarithm
+    // and division, the sine and cosine, the dither) take all four lanes together.
+    if (! withFlutter)
+    {
+        for (; i + 1 < numSamples; i += 2)
+        {
+            auto x = _mm_unpacklo_ps (_mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (left + i)),
+                                      _mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (right + i)));
+            __m128 tiny;
+            x = sanitised (x, tiny);
+            // Sample i + 1's word is the one sample i's dither leaves, and its dither takes the next.
+            const auto nextWords = L::xorshift (words);
+            const auto afterWords = L::xorshift (nextWords);
+            if (const auto tinyLanes = _mm_movemask_ps (tiny); tinyLanes != 0)
+                x = replaceTiny (x, tinyLanes, _mm_unpacklo_epi64 (words, nextWords));
+            x = _mm_mul_ps (x, inputGain);
+
+            const auto encodeFirst = L::emphasisFront (x, encode, 2.848f, 1.152f, encLow, encPrev);
+            const auto encodeSecond = L::emphasisFront (L::upper (x), encode, 2.848f, 1.152f, encLow, encPrev);
+            const auto encodeSteps = L::emphasisStep (_mm_movelh_ps (encodeFirst.a, encodeSecond.a), encode);
+            const auto encodedFirst = L::emphasisFinish (encodeFirst, encodeSteps, encode, preEmphasis, encAmount);
+            const auto encodedSecond = L::emphasisFinish (encodeSecond, L::upper (encodeSteps), encode, preEmphasis, encAmount);
+            x = _mm_add_ps (x, _mm_movelh_ps (encodedFirst, encodedSecond));
+
+            __m128 bFirst, bSecond;
+            const auto lowFirst = lowStep (x, bFirst);
+            const auto lowSecond = lowStep (L::upper (x), bSecond);
+            const auto saturatedLow = L::sine (L::limit (-halfPi, halfPi, _mm_movelh_ps (bFirst, bSecond)));
+            const auto hi = soften (_mm_sub_ps (x, _mm_movelh_ps (lowFirst, lowSecond)));
+
+            auto y = _mm_setzero_ps();
+            if (withBump)
+            {
+                const auto yFirst = bumpStep (saturatedLow);
+                y = _mm_movelh_ps (yFirst, bumpStep (L::upper (saturatedLow)));
+            }
+            auto out = _mm_add_ps (_mm_add_ps (hi, saturatedLow), _mm_mul_ps (y, bumpOutput));
+
+            const auto decodeFirst = L::emphasisFront (out, decode, 2.628f, 1.372f, decLow, decPrev);
+            const auto decodeSecond = L::emphasisFront (L::upper (out), decode, 2.628f, 1.372f, decLow, decPrev);
+            const auto decodeSteps = L::emphasisStep (_mm_movelh_ps (decodeFirst.a, decodeSecond.a), decode);
+            const auto decodedFirst = L::emphasisFinish (decodeFirst, decodeSteps, decode, deEmphasis, decAmount);
+            const auto decodedSecond = L::emphasisFinish (decodeSecond, L::upper (decodeSteps), decode, deEmphasis, decAmount);
+            out = _mm_add_ps (out, _mm_movelh_ps (decodedFirst, decodedSecond));
+
+            out = L::limit (-4.0f, 4.0f, _mm_mul_ps (out, outputGain));
+            const auto resultFirst = clip (out);
+            const auto result = dithered (_mm_movelh_ps (resultFirst, clip (L::upper (out))),
+                                          _mm_unpacklo_epi64 (nextWords, afterWords), 15);
+            words = afterWords;
+
+            // Left samples to the low half, right samples to the high half.
+            const auto byChannel = _mm_shuffle_ps (result, result, _MM_SHUFFLE (3, 1, 2, 0));
+            _mm_storel_pi ((__m64*) (left + i), byChannel);
+            _mm_storeh_pi ((__m64*) (right + i), byChannel);
+        }
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        auto x = pair (left[i], right[i]);
+        __m128 tiny;
+        x = sanitised (x, tiny);
+        if (const auto tinyLanes = _mm_movemask_ps (tiny) & 3; tinyLanes != 0)
+            x = replaceTiny (x, tinyLanes, words);
+        x = _mm_mul_ps (x, inputGain);
+        x = _mm_add_ps (x, L::emphasis (x, encode, 2.848f, 1.152f, preEmphasis, encLow, encPrev, encAmount));
 
         if (withFlutter)
         {
@@ -465,77 +666,20 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
             words = _mm_setr_epi32 ((int) randomWord[0], (int) randomWord[1], 0, 0);
         }
 
-        // Band split.
-        low = _mm_add_ps (_mm_mul_ps (low, L::all (1.0f - v.lowBand)), _mm_mul_ps (x, L::all (v.lowBand)));
-        auto b = low;
-        if (withSub)
-        {
-            sub = _mm_add_ps (_mm_mul_ps (sub, L::all (1.0f - v.sub)), _mm_mul_ps (low, L::all (v.sub)));
-            b = _mm_sub_ps (low, sub);
-        }
+        __m128 b;
+        const auto lowNow = lowStep (x, b);
         const auto saturatedLow = L::sine (L::limit (-halfPi, halfPi, b));
+        const auto hi = soften (_mm_sub_ps (x, lowNow));
 
-        auto hi = _mm_sub_ps (x, low);
-        const auto softened = _mm_sub_ps (L::all (1.0f), L::cosine (L::atMost (_mm_mul_ps (L::abs (hi), L::all (halfPi)), halfPi)));
-        hi = _mm_sub_ps (hi, L::select (_mm_cmplt_ps (hi, _mm_setzero_ps()), _mm_xor_ps (softened, L::all (-0.0f)), softened));
-
-        auto y = _mm_setzero_ps();
-        if (withBump)
-        {
-            bump = _mm_add_ps (bump, _mm_mul_ps (saturatedLow, L::all (v.bumpInput)));
-            bump = _mm_sub_ps (bump, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (bump, bump), bump), L::all (v.bumpCubic)));
-            auto biquad = [] (const Biquad& f, __m128 in, __m128& s1, __m128& s2) {
-                const auto out = _mm_add_ps (_mm_mul_ps (L::all (f.b0), in), s1);
-                s1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (L::all (f.b1), in), _mm_mul_ps (L::all (f.a1), out)), s2);
-                s2 = _mm_sub_ps (_mm_mul_ps (L::all (f.b2), in), _mm_mul_ps (L::all (f.a2), out));
-                return out;
-            };
-            y = biquad (bumpB, biquad (bumpA, bump, aS1, aS2), bS1, bS2);
-        }
-        auto out = _mm_add_ps (_mm_add_ps (hi, saturatedLow), _mm_mul_ps (y, L::all (v.bumpOutput)));
-        out = _mm_add_ps (out, L::emphasis (out, v.decode, 2.628f, 1.372f, v.deEmphasis, decLow, decPrev, decAmount));
+        const auto y = withBump ? bumpStep (saturatedLow) : _mm_setzero_ps();
+        auto out = _mm_add_ps (_mm_add_ps (hi, saturatedLow), _mm_mul_ps (y, bumpOutput));
+        out = _mm_add_ps (out, L::emphasis (out, decode, 2.628f, 1.372f, deEmphasis, decLow, decPrev, decAmount));
 
         // Output level and the clipper.
-        out = L::limit (-4.0f, 4.0f, _mm_mul_ps (out, L::all (v.outputGain)));
-        const auto upperRelease = L::select (_mm_cmplt_ps (out, last), _mm_add_ps (L::all (0.7058208f), _mm_mul_ps (out, L::all (0.2609148f))),
-                                             _mm_add_ps (L::all (0.2491717f), _mm_mul_ps (last, L::all (0.7390851f))));
-        last = L::select (positiveClip, upperRelease, last);
-        positiveClip = _mm_cmpgt_ps (out, L::all (0.9549926f));
-        out = L::select (positiveClip, _mm_add_ps (L::all (0.7058208f), _mm_mul_ps (last, L::all (0.2609148f))), out);
-        const auto lowerRelease = L::select (_mm_cmplt_ps (last, out), _mm_add_ps (L::all (-0.7058208f), _mm_mul_ps (out, L::all (0.2609148f))),
-                                             _mm_add_ps (L::all (-0.2491717f), _mm_mul_ps (last, L::all (0.7390851f))));
-        last = L::select (negativeClip, lowerRelease, last);
-        negativeClip = _mm_cmplt_ps (out, L::all (-0.9549926f));
-        out = L::select (negativeClip, _mm_add_ps (L::all (-0.7058208f), _mm_mul_ps (last, L::all (0.2609148f))), out);
-
-        _mm_store_ps (ring[position], out);
-        auto result = last;
-        position = (position + 1) & (clipperRingLength - 1);
-        last = _mm_load_ps (ring[(position - v.spacing + clipperRingLength) & (clipperRingLength - 1)]);
-
-        // Dither: (double) word - 2^31 is the word with its top bit flipped, read as signed.
-        words = _mm_xor_si128 (words, _mm_slli_epi32 (words, 13));
-        words = _mm_xor_si128 (words, _mm_srli_epi32 (words, 17));
-        words = _mm_xor_si128 (words, _mm_slli_epi32 (words, 5));
-        const auto centred = _mm_cvtepi32_ps (_mm_xor_si128 (words, signBit));
-
-        const auto resultBits = _mm_castps_si128 (result);
-        const auto biased = _mm_and_si128 (_mm_srli_epi32 (resultBits, 23), _mm_set1_epi32 (0xff));
-        auto scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (biased, _mm_set1_epi32 (1)), 23));
-        const auto zero = _mm_cmpeq_ps (result, _mm_setzero_ps());
-        scale = L::select (zero, L::all (1.0f), scale);
-        const auto unusual = _mm_andnot_ps (zero, _mm_castsi128_ps (_mm_or_si128 (_mm_cmpeq_epi32 (biased, _mm_setzero_si128()),
-                                                                                  _mm_cmpgt_epi32 (biased, _mm_set1_epi32 (253)))));
-        if ((_mm_movemask_ps (unusual) & 3) != 0)
-        {
-            alignas (16) float resultLanes[4], scaleLanes[4];
-            _mm_store_ps (resultLanes, result);
-            _mm_store_ps (scaleLanes, scale);
-            for (int ch = 0; ch < 2; ++ch)
-                scaleLanes[ch] = powerOfTwoOfExponent (resultLanes[ch]);
-            scale = _mm_load_ps (scaleLanes);
-        }
-        result = _mm_add_ps (result, _mm_mul_ps (_mm_mul_ps (centred, L::all (ditherStep)), scale));
+        out = L::limit (-4.0f, 4.0f, _mm_mul_ps (out, outputGain));
+        const auto clipped = clip (out);
+        words = L::xorshift (words);
+        const auto result = dithered (clipped, words, 3);
 
         alignas (16) float outLanes[4];
         _mm_store_ps (outLanes, result);
@@ -581,6 +725,8 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
     return false;
    #endif
 }
+
+#undef TAPE_LANES_INLINE
 
 void TapeSaturation::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {

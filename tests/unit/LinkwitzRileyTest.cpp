@@ -207,3 +207,66 @@ TEST (LinkwitzRiley, RunsOverABlockMatchJuceSampleBySample)
         expectSameSamples (expectedHigh, stereoHigh);
     }
 }
+
+// The saturation slot's three-band split runs its three filters in one pass, two of them on
+// shared lanes; each band must be what the three runs one after the other give, including when
+// the two upper filters are tuned apart and when the input buffer is also the middle band's.
+TEST (LinkwitzRiley, ThreeBandPassMatchesTheFiltersRunInTurn)
+{
+    struct Split
+    {
+        double sampleRate;
+        float low, allpass, upper;
+        int blockSize;
+    };
+    const Split splits[] { { 48000.0, 20.0f, 20000.0f, 20000.0f, 512 }, { 44100.0, 300.0f, 4000.0f, 4000.0f, 7 },
+                           { 96000.0, 1000.0f, 900.0f, 12000.0f, 300 }, { 22050.0, 9900.0f, 10.0f, 9900.0f, 64 } };
+
+    const auto input = testInput (9600);
+    const auto total = input.getNumSamples();
+    for (const auto& s : splits)
+    {
+        SCOPED_TRACE (testing::Message() << s.low << " / " << s.upper << " Hz at " << s.sampleRate << " Hz");
+        ZUVaudio::LinkwitzRileyFilter filters[2][3];
+        for (auto& set : filters)
+        {
+            set[1].setType (Type::allpass);
+            for (auto& f : set)
+                f.prepare ({ s.sampleRate, (juce::uint32) s.blockSize, 2 });
+        }
+
+        juce::AudioBuffer<float> expectedLow (2, total), expectedMid = input, expectedHigh (2, total);
+        juce::AudioBuffer<float> low (2, total), mid = input, high (2, total);
+        for (int start = 0; start < total; start += s.blockSize)
+        {
+            // The cut-offs move a quarter of the way in, as the slot's smoothing moves them.
+            const auto late = start >= total / 4;
+            for (auto& set : filters)
+            {
+                set[0].setCutoffFrequency (late ? s.low * 0.5f : s.low);
+                set[1].setCutoffFrequency (late ? s.allpass * 0.5f : s.allpass);
+                set[2].setCutoffFrequency (late ? s.upper * 0.5f : s.upper);
+            }
+
+            const auto n = (size_t) juce::jmin (s.blockSize, total - start);
+            auto at = [start] (juce::AudioBuffer<float>& b, int ch) { return b.getWritePointer (ch, start); };
+            auto& turn = filters[0];
+            turn[0].processCrossoverStereo (at (expectedMid, 0), at (expectedMid, 1), at (expectedLow, 0), at (expectedLow, 1),
+                                            at (expectedHigh, 0), at (expectedHigh, 1), n);
+            turn[1].processStereo (at (expectedLow, 0), at (expectedLow, 1), at (expectedLow, 0), at (expectedLow, 1), n);
+            turn[2].processCrossoverStereo (at (expectedHigh, 0), at (expectedHigh, 1), at (expectedMid, 0), at (expectedMid, 1),
+                                            at (expectedHigh, 0), at (expectedHigh, 1), n);
+
+            auto& fused = filters[1];
+            ZUVaudio::LinkwitzRileyFilter::processThreeBandStereo (fused[0], fused[1], fused[2], at (mid, 0), at (mid, 1),
+                                                                   at (low, 0), at (low, 1), at (mid, 0), at (mid, 1),
+                                                                   at (high, 0), at (high, 1), n);
+        }
+
+        expectSameSamples (expectedLow, low);
+        expectSameSamples (expectedMid, mid);
+        expectSameSamples (expectedHigh, high);
+        for (const auto* band : { &low, &mid, &high })
+            EXPECT_GT (TestSignals::rms (*band, 1, 0, total / 2), 1.0e-4f) << "each band must carry signal";
+    }
+}

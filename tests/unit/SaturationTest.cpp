@@ -177,7 +177,8 @@ TEST (TapeSaturation, KeepsModerateLevelsAndClipsHotOnes)
 // Stereo blocks run both channels together on vector lanes; mono blocks run the plain per-channel
 // code, feeding both paths from the one channel and keeping the right path's result. With the
 // same seeds and the same signal in both channels, the right channel of a stereo block must be
-// exactly the mono result, whatever the settings and signal.
+// exactly the mono result, whatever the settings, signal and block size. Without flutter the
+// lanes take samples in pairs, so odd block sizes leave a last sample to the one-at-a-time code.
 TEST (TapeSaturation, StereoLanesGiveExactlyTheSamplesOfThePlainPath)
 {
     struct Case
@@ -186,16 +187,18 @@ TEST (TapeSaturation, StereoLanesGiveExactlyTheSamplesOfThePlainPath)
         void (*apply) (TapeSaturation&);
         float amplitude;
         double sampleRate;
+        int blockSize;
     };
     const Case cases[] {
-        { "defaults", [] (TapeSaturation&) {}, 0.5f, 48000.0 },
-        { "hot, clipping", [] (TapeSaturation& t) { t.inputLevel = 1.0f; t.outputLevel = 1.0f; }, 3.0f, 48000.0 },
-        { "no bump, no sub", [] (TapeSaturation& t) { t.headBump = 0.0f; }, 0.5f, 44100.0 },
-        { "big bump", [] (TapeSaturation& t) { t.headBump = 1.0f; t.headBumpFrequency = 0.0f; }, 0.8f, 96000.0 },
-        { "emphasis extremes", [] (TapeSaturation& t) { t.emphasis = 1.0f; t.crossover = 0.0f; }, 0.5f, 192000.0 },
-        { "quiet", [] (TapeSaturation& t) { t.crossover = 1.0f; t.emphasis = 0.0f; }, 1.0e-6f, 22050.0 },
-        { "flutter as the noise age sets it", [] (TapeSaturation& t) { t.delayModDepth = 0.6f; t.delayModSpeed = 0.15f; }, 0.5f, 48000.0 },
-        { "full flutter", [] (TapeSaturation& t) { t.delayModDepth = 1.0f; t.delayModSpeed = 1.0f; }, 0.5f, 44100.0 },
+        { "defaults", [] (TapeSaturation&) {}, 0.5f, 48000.0, 512 },
+        { "defaults, odd blocks", [] (TapeSaturation&) {}, 0.5f, 48000.0, 333 },
+        { "hot, clipping", [] (TapeSaturation& t) { t.inputLevel = 1.0f; t.outputLevel = 1.0f; }, 3.0f, 48000.0, 7 },
+        { "no bump, no sub", [] (TapeSaturation& t) { t.headBump = 0.0f; }, 0.5f, 44100.0, 512 },
+        { "big bump", [] (TapeSaturation& t) { t.headBump = 1.0f; t.headBumpFrequency = 0.0f; }, 0.8f, 96000.0, 1 },
+        { "emphasis extremes", [] (TapeSaturation& t) { t.emphasis = 1.0f; t.crossover = 0.0f; }, 0.5f, 192000.0, 512 },
+        { "quiet", [] (TapeSaturation& t) { t.crossover = 1.0f; t.emphasis = 0.0f; }, 1.0e-6f, 22050.0, 511 },
+        { "flutter as the noise age sets it", [] (TapeSaturation& t) { t.delayModDepth = 0.6f; t.delayModSpeed = 0.15f; }, 0.5f, 48000.0, 512 },
+        { "full flutter", [] (TapeSaturation& t) { t.delayModDepth = 1.0f; t.delayModSpeed = 1.0f; }, 0.5f, 44100.0, 333 },
     };
 
     for (const auto& c : cases)
@@ -219,7 +222,7 @@ TEST (TapeSaturation, StereoLanesGiveExactlyTheSamplesOfThePlainPath)
         for (auto* t : { &mono, &stereo })
         {
             c.apply (*t);
-            t->prepare (makeSpec (c.sampleRate, 512, t == &mono ? 1 : 2));
+            t->prepare (makeSpec (c.sampleRate, c.blockSize, t == &mono ? 1 : 2));
             t->active = true;
         }
 
@@ -227,8 +230,8 @@ TEST (TapeSaturation, StereoLanesGiveExactlyTheSamplesOfThePlainPath)
         juce::AudioBuffer<float> stereoBuffer (2, length);
         for (int ch = 0; ch < 2; ++ch)
             stereoBuffer.copyFrom (ch, 0, signal, 0, 0, length);
-        processInBlocks (mono, monoBuffer, 512);
-        processInBlocks (stereo, stereoBuffer, 512);
+        processInBlocks (mono, monoBuffer, c.blockSize);
+        processInBlocks (stereo, stereoBuffer, c.blockSize);
 
         for (int i = 0; i < length; ++i)
             ASSERT_EQ (stereoBuffer.getSample (1, i), monoBuffer.getSample (0, i)) << "sample " << i;
@@ -421,27 +424,65 @@ TEST (Distortion, TapeModelWithHostStoppedIsOnlyGainAndTone)
 }
 
 // A mix of 0 gives the dry signal: untouched for the curves, two samples late under "Tape"
-// (running, so the wet path really is the tape machine).
+// (running, so the wet path really is the tape machine). The late samples carry over from block
+// to block, blocks shorter than the delay included.
 TEST (Distortion, MixZeroGivesTheDrySignal)
 {
     for (const auto model : { Distortion::Tape, Distortion::SoftClipper, Distortion::Tube, Distortion::Fuzz, Distortion::Diode })
+        for (const auto blockSize : { 512, 1, 3 })
+        {
+            SCOPED_TRACE (testing::Message() << "model " << model << ", blocks of " << blockSize);
+            Distortion band;
+            band.tape.active = true;
+            configure (band, { model, 24.0f, 6.0f, 10.0f, 0.0f });
+            band.prepare (makeSpec (48000.0, 512, 2));
+
+            const auto input = TestSignals::noise (2, 19200, 0.5f);
+            auto out = input;
+            processInBlocks (band, out, blockSize);
+
+            const auto delay = model == Distortion::Tape ? 2 : 0;
+            float worst = 0.0f;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 9600; i < input.getNumSamples(); ++i)
+                    worst = juce::jmax (worst, std::abs (out.getSample (ch, i) - input.getSample (ch, i - delay)));
+            EXPECT_LT (worst, 1.0e-6f);
+        }
+}
+
+// Stereo blocks run both channels and both shelves of the tone together on vector lanes; with
+// the same signal in both channels each must be exactly what the one-channel path gives, for
+// every block size (a single sample included) and while the tone glides.
+TEST (ToneControl, StereoLanesGiveExactlyTheSamplesOfTheMonoPath)
+{
+    struct Case
     {
-        SCOPED_TRACE (model);
-        Distortion band;
-        band.tape.active = true;
-        configure (band, { model, 24.0f, 6.0f, 10.0f, 0.0f });
-        band.prepare (makeSpec (48000.0, 512, 2));
+        float startDb, endDb;
+        int blockSize;
+    };
+    const Case cases[] { { 0.0f, 0.0f, 512 }, { 12.0f, -12.0f, 1 }, { -12.0f, 6.0f, 7 }, { 6.0f, 6.0f, 333 } };
 
-        const auto input = TestSignals::noise (2, 19200, 0.5f);
-        auto out = input;
-        processInBlocks (band, out, 512);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.startDb << " to " << c.endDb << " dB in blocks of " << c.blockSize);
+        ToneControl mono, stereo;
+        for (auto* tone : { &mono, &stereo })
+        {
+            tone->setToneTarget (c.startDb);
+            tone->prepare (makeSpec (48000.0, c.blockSize, tone == &mono ? 1 : 2));
+            tone->setToneTarget (c.endDb);
+        }
 
-        const auto delay = model == Distortion::Tape ? 2 : 0;
-        float worst = 0.0f;
+        auto monoBuffer = TestSignals::noise (1, 4800, 0.7f, 5);
+        juce::AudioBuffer<float> stereoBuffer (2, monoBuffer.getNumSamples());
         for (int ch = 0; ch < 2; ++ch)
-            for (int i = 9600; i < input.getNumSamples(); ++i)
-                worst = juce::jmax (worst, std::abs (out.getSample (ch, i) - input.getSample (ch, i - delay)));
-        EXPECT_LT (worst, 1.0e-6f);
+            stereoBuffer.copyFrom (ch, 0, monoBuffer, 0, 0, monoBuffer.getNumSamples());
+        processInBlocks (mono, monoBuffer, c.blockSize);
+        processInBlocks (stereo, stereoBuffer, c.blockSize);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < monoBuffer.getNumSamples(); ++i)
+                ASSERT_EQ (stereoBuffer.getSample (ch, i), monoBuffer.getSample (0, i)) << "channel " << ch << " sample " << i;
     }
 }
 
