@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if JUCE_USE_SSE_INTRINSICS
+ #include <xmmintrin.h>
+#endif
+
 namespace ZUVaudio
 {
 namespace
@@ -15,32 +19,170 @@ constexpr int maxPartition = 2048;
 
 int nextPowerOfTwo (int n) { return juce::nextPowerOfTwo (juce::jmax (1, n)); }
 
-void multiplyAccumulate (float* __restrict sumRe, float* __restrict sumIm,
-                         const float* __restrict aRe, const float* __restrict aIm,
-                         const float* __restrict bRe, const float* __restrict bIm, int n) noexcept
+// Four floats side by side. Every helper works lane by lane with the scalar arithmetic's own
+// operations in its own order, so vector and scalar builds round identically.
+#if JUCE_USE_SSE_INTRINSICS
+struct Lanes
 {
-    for (int k = 0; k < n; ++k)
+    __m128 v;
+};
+inline Lanes load (const float* p) noexcept { return { _mm_loadu_ps (p) }; }
+inline void store (float* p, Lanes a) noexcept { _mm_storeu_ps (p, a.v); }
+inline Lanes all (float x) noexcept { return { _mm_set1_ps (x) }; }
+inline Lanes operator+ (Lanes a, Lanes b) noexcept { return { _mm_add_ps (a.v, b.v) }; }
+inline Lanes operator- (Lanes a, Lanes b) noexcept { return { _mm_sub_ps (a.v, b.v) }; }
+inline Lanes operator* (Lanes a, Lanes b) noexcept { return { _mm_mul_ps (a.v, b.v) }; }
+// p[3], p[2], p[1], p[0]: for walking down from the top of a spectrum while k walks up.
+inline Lanes loadReversed (const float* p) noexcept
+{
+    const auto a = _mm_loadu_ps (p);
+    return { _mm_shuffle_ps (a, a, _MM_SHUFFLE (0, 1, 2, 3)) };
+}
+inline Lanes gather (const float* p, const int* index) noexcept
+{
+    return { _mm_setr_ps (p[index[0]], p[index[1]], p[index[2]], p[index[3]]) };
+}
+// Four (re, im) pairs, each at its own address, split into their real and imaginary lanes.
+inline void gatherPairs (const float* p0, const float* p1, const float* p2, const float* p3, Lanes& re, Lanes& im) noexcept
+{
+    auto lo = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (p0)), reinterpret_cast<const __m64*> (p1));
+    auto hi = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (p2)), reinterpret_cast<const __m64*> (p3));
+    re.v = _mm_shuffle_ps (lo, hi, _MM_SHUFFLE (2, 0, 2, 0));
+    im.v = _mm_shuffle_ps (lo, hi, _MM_SHUFFLE (3, 1, 3, 1));
+}
+inline void transpose (Lanes& a, Lanes& b, Lanes& c, Lanes& d) noexcept { _MM_TRANSPOSE4_PS (a.v, b.v, c.v, d.v); }
+// re[0], im[0], re[1], im[1], ... into t[0 .. 7].
+inline void interleave (float* t, Lanes re, Lanes im) noexcept
+{
+    _mm_storeu_ps (t, _mm_unpacklo_ps (re.v, im.v));
+    _mm_storeu_ps (t + 4, _mm_unpackhi_ps (re.v, im.v));
+}
+#else
+struct Lanes
+{
+    float v[4];
+};
+inline Lanes load (const float* p) noexcept { return { { p[0], p[1], p[2], p[3] } }; }
+inline void store (float* p, Lanes a) noexcept { std::copy (a.v, a.v + 4, p); }
+inline Lanes all (float x) noexcept { return { { x, x, x, x } }; }
+inline Lanes operator+ (Lanes a, Lanes b) noexcept { return { { a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3] } }; }
+inline Lanes operator- (Lanes a, Lanes b) noexcept { return { { a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2], a.v[3] - b.v[3] } }; }
+inline Lanes operator* (Lanes a, Lanes b) noexcept { return { { a.v[0] * b.v[0], a.v[1] * b.v[1], a.v[2] * b.v[2], a.v[3] * b.v[3] } }; }
+inline Lanes loadReversed (const float* p) noexcept { return { { p[3], p[2], p[1], p[0] } }; }
+inline Lanes gather (const float* p, const int* index) noexcept { return { { p[index[0]], p[index[1]], p[index[2]], p[index[3]] } }; }
+inline void gatherPairs (const float* p0, const float* p1, const float* p2, const float* p3, Lanes& re, Lanes& im) noexcept
+{
+    re = { { p0[0], p1[0], p2[0], p3[0] } };
+    im = { { p0[1], p1[1], p2[1], p3[1] } };
+}
+inline void transpose (Lanes& a, Lanes& b, Lanes& c, Lanes& d) noexcept
+{
+    const Lanes rows[] { a, b, c, d };
+    a = { { rows[0].v[0], rows[1].v[0], rows[2].v[0], rows[3].v[0] } };
+    b = { { rows[0].v[1], rows[1].v[1], rows[2].v[1], rows[3].v[1] } };
+    c = { { rows[0].v[2], rows[1].v[2], rows[2].v[2], rows[3].v[2] } };
+    d = { { rows[0].v[3], rows[1].v[3], rows[2].v[3], rows[3].v[3] } };
+}
+inline void interleave (float* t, Lanes re, Lanes im) noexcept
+{
+    for (int i = 0; i < 4; ++i)
     {
-        sumRe[k] += aRe[k] * bRe[k] - aIm[k] * bIm[k];
-        sumIm[k] += aRe[k] * bIm[k] + aIm[k] * bRe[k];
+        t[2 * i] = re.v[i];
+        t[2 * i + 1] = im.v[i];
     }
 }
+#endif
 
-// One radix-2 pass over a group: a ± w·b, with w's imaginary part negated for the inverse.
-template <bool inverse>
-void butterflies (float* __restrict aRe, float* __restrict aIm, float* __restrict bRe, float* __restrict bIm,
-                  const float* __restrict wRe, const float* __restrict wIm, int n) noexcept
+// a · b as the scalar code writes it: (ar br - ai bi, ar bi + ai br).
+inline void complexProduct (Lanes ar, Lanes ai, Lanes br, Lanes bi, Lanes& re, Lanes& im) noexcept
 {
-    for (int j = 0; j < n; ++j)
-    {
-        const auto c = wRe[j], s = inverse ? -wIm[j] : wIm[j];
-        const auto tr = bRe[j] * c - bIm[j] * s;
-        const auto ti = bRe[j] * s + bIm[j] * c;
-        bRe[j] = aRe[j] - tr;
-        bIm[j] = aIm[j] - ti;
-        aRe[j] += tr;
-        aIm[j] += ti;
-    }
+    re = ar * br - ai * bi;
+    im = ar * bi + ai * br;
+}
+
+// One radix-2 butterfly on four lanes: a ± w·b.
+inline void butterfly (Lanes& aRe, Lanes& aIm, Lanes& bRe, Lanes& bIm, Lanes wRe, Lanes wIm) noexcept
+{
+    const auto tr = bRe * wRe - bIm * wIm;
+    const auto ti = bRe * wIm + bIm * wRe;
+    bRe = aRe - tr;
+    bIm = aIm - ti;
+    aRe = aRe + tr;
+    aIm = aIm + ti;
+}
+
+// The pass with half-width `half` (a multiple of four) over the whole array.
+void radix2Pass (float* re, float* im, const float* wRe, const float* wIm, int half, int m) noexcept
+{
+    for (int start = 0; start < m; start += 2 * half)
+        for (int j = start; j < start + half; j += 4)
+        {
+            auto aRe = load (re + j), aIm = load (im + j);
+            auto bRe = load (re + j + half), bIm = load (im + j + half);
+            butterfly (aRe, aIm, bRe, bIm, load (wRe + j - start), load (wIm + j - start));
+            store (re + j, aRe);
+            store (im + j, aIm);
+            store (re + j + half, bRe);
+            store (im + j + half, bIm);
+        }
+}
+
+// The passes with half-widths `half` and 2 × half in one sweep (w: the whole twiddle table): the
+// same butterflies, with each value loaded and stored once for the two.
+void radix4Pass (float* re, float* im, const float* wRe, const float* wIm, int half, int m) noexcept
+{
+    const auto* w1Re = wRe + half;
+    const auto* w1Im = wIm + half;
+    const auto* w2Re = wRe + 2 * half;
+    const auto* w2Im = wIm + 2 * half;
+    for (int start = 0; start < m; start += 4 * half)
+        for (int j = 0; j < half; j += 4)
+        {
+            auto* r = re + start + j;
+            auto* i = im + start + j;
+            auto aRe = load (r), aIm = load (i);
+            auto bRe = load (r + half), bIm = load (i + half);
+            auto cRe = load (r + 2 * half), cIm = load (i + 2 * half);
+            auto dRe = load (r + 3 * half), dIm = load (i + 3 * half);
+
+            const auto wr = load (w1Re + j), wi = load (w1Im + j);
+            butterfly (aRe, aIm, bRe, bIm, wr, wi);
+            butterfly (cRe, cIm, dRe, dIm, wr, wi);
+            butterfly (aRe, aIm, cRe, cIm, load (w2Re + j), load (w2Im + j));
+            butterfly (bRe, bIm, dRe, dIm, load (w2Re + j + half), load (w2Im + j + half));
+
+            store (r, aRe);
+            store (i, aIm);
+            store (r + half, bRe);
+            store (i + half, bIm);
+            store (r + 2 * half, cRe);
+            store (i + 2 * half, cIm);
+            store (r + 3 * half, dRe);
+            store (i + 3 * half, dIm);
+        }
+}
+
+// The first two passes (half-widths 1 and 2) on four groups of four slots, one group per lane,
+// given each group's four inputs; the results are stored to the groups' slots in order.
+inline void firstPasses (float* re, float* im, Lanes x0r, Lanes x0i, Lanes x1r, Lanes x1i, Lanes x2r, Lanes x2i,
+                         Lanes x3r, Lanes x3i, Lanes w2r, Lanes w2i, Lanes w3r, Lanes w3i) noexcept
+{
+    auto a0r = x0r + x1r, a0i = x0i + x1i;
+    auto a1r = x0r - x1r, a1i = x0i - x1i;
+    auto a2r = x2r + x3r, a2i = x2i + x3i;
+    auto a3r = x2r - x3r, a3i = x2i - x3i;
+    butterfly (a0r, a0i, a2r, a2i, w2r, w2i);
+    butterfly (a1r, a1i, a3r, a3i, w3r, w3i);
+    transpose (a0r, a1r, a2r, a3r);
+    transpose (a0i, a1i, a2i, a3i);
+    store (re, a0r);
+    store (re + 4, a1r);
+    store (re + 8, a2r);
+    store (re + 12, a3r);
+    store (im, a0i);
+    store (im + 4, a1i);
+    store (im + 8, a2i);
+    store (im + 12, a3i);
 }
 
 float dot (const float* __restrict a, const float* __restrict b, int n) noexcept
@@ -85,13 +227,15 @@ void PartitionedConvolver::setImpulse (const juce::AudioBuffer<float>& response,
     const auto order = juce::roundToInt (std::log2 ((double) size));
     fftRe.assign ((size_t) size, 0.0f);
     fftIm.assign ((size_t) size, 0.0f);
-    bitReversed.resize ((size_t) size);
-    for (int i = 0; i < size; ++i)
+    packRe.assign ((size_t) size, 0.0f);
+    packIm.assign ((size_t) size, 0.0f);
+    groupSource.resize ((size_t) (size / 4));
+    for (int g = 0; g < size / 4; ++g)
     {
         int reversed = 0;
         for (int bit = 0; bit < order; ++bit)
-            reversed |= ((i >> bit) & 1) << (order - 1 - bit);
-        bitReversed[(size_t) i] = reversed;
+            reversed |= (((4 * g) >> bit) & 1) << (order - 1 - bit);
+        groupSource[(size_t) g] = reversed;
     }
 
     // The twiddles of the pass with half-width h sit at h .. 2h - 1.
@@ -104,6 +248,9 @@ void PartitionedConvolver::setImpulse (const juce::AudioBuffer<float>& response,
             stageTwiddleRe[(size_t) (half + j)] = (float) std::cos (angle);
             stageTwiddleIm[(size_t) (half + j)] = (float) std::sin (angle);
         }
+    stageTwiddleImInverse.resize ((size_t) size);
+    for (int i = 0; i < size; ++i)
+        stageTwiddleImInverse[(size_t) i] = -stageTwiddleIm[(size_t) i];
 
     twiddleRe.resize ((size_t) bins);
     twiddleIm.resize ((size_t) bins);
@@ -190,94 +337,155 @@ void PartitionedConvolver::reset() noexcept
     queueCount = 0;
 }
 
-template <bool inverse>
-void PartitionedConvolver::transform() noexcept
+void PartitionedConvolver::laterPasses (bool inverse) noexcept
 {
     const auto m = partitionSize;
     auto* re = fftRe.data();
     auto* im = fftIm.data();
+    const auto* wRe = stageTwiddleRe.data();
+    const auto* wIm = inverse ? stageTwiddleImInverse.data() : stageTwiddleIm.data();
 
-    for (int i = 0; i < m; i += 2)
-    {
-        const auto tr = re[i + 1], ti = im[i + 1];
-        re[i + 1] = re[i] - tr;
-        im[i + 1] = im[i] - ti;
-        re[i] += tr;
-        im[i] += ti;
-    }
-
-    for (int half = 2; half < m; half <<= 1)
-        for (int start = 0; start < m; start += 2 * half)
-            butterflies<inverse> (re + start, im + start, re + start + half, im + start + half,
-                                  stageTwiddleRe.data() + half, stageTwiddleIm.data() + half, half);
+    auto half = 4;
+    for (; 4 * half <= m; half *= 4)
+        radix4Pass (re, im, wRe, wIm, half, m);
+    if (half < m)
+        radix2Pass (re, im, wRe + half, wIm + half, half, m);
 }
 
 void PartitionedConvolver::forward (const float* time, float* re, float* im) noexcept
 {
     // A real signal of 2M samples (the second half zero) as a complex signal of M samples:
     // even samples in the real part, odd ones in the imaginary part; the two half spectra are
-    // separated again afterwards and combined with the twiddles.
+    // separated again afterwards and combined with the twiddles. Only the first M samples can be
+    // non-zero, and they land in the even slots of the bit-reversed order, so the first two
+    // passes are done straight from the samples, with zero for every odd slot.
     const auto m = partitionSize;
-    std::fill (fftRe.begin(), fftRe.end(), 0.0f);
-    std::fill (fftIm.begin(), fftIm.end(), 0.0f);
-    for (int n = 0; n < m / 2; ++n)
+    const auto* source = groupSource.data();
+    const auto zero = all (0.0f);
+    const auto w2r = all (stageTwiddleRe[2]), w2i = all (stageTwiddleIm[2]);
+    const auto w3r = all (stageTwiddleRe[3]), w3i = all (stageTwiddleIm[3]);
+    for (int g = 0; g < m / 4; g += 4)
     {
-        const auto slot = (size_t) bitReversed[(size_t) n];
-        fftRe[slot] = time[2 * n];
-        fftIm[slot] = time[2 * n + 1];
+        const auto* t0 = time + 2 * source[g];
+        const auto* t1 = time + 2 * source[g + 1];
+        const auto* t2 = time + 2 * source[g + 2];
+        const auto* t3 = time + 2 * source[g + 3];
+        Lanes x0r, x0i, x2r, x2i;
+        gatherPairs (t0, t1, t2, t3, x0r, x0i);
+        gatherPairs (t0 + m / 2, t1 + m / 2, t2 + m / 2, t3 + m / 2, x2r, x2i);
+        firstPasses (fftRe.data() + 4 * g, fftIm.data() + 4 * g, x0r, x0i, zero, zero, x2r, x2i, zero, zero,
+                     w2r, w2i, w3r, w3i);
     }
 
-    transform<false>();
+    laterPasses (false);
 
-    for (int k = 0; k <= m; ++k)
-    {
-        const auto i = (size_t) (k == m ? 0 : k);
-        const auto j = (size_t) (k == 0 ? 0 : m - k);
-        const auto a = fftRe[i], b = fftIm[i], c = fftRe[j], d = fftIm[j];
+    const auto* fr = fftRe.data();
+    const auto* fi = fftIm.data();
+    const auto* tr = twiddleRe.data();
+    const auto* ti = twiddleIm.data();
+    const auto bin = [&] (int k) {
+        const auto i = k == m ? 0 : k;
+        const auto j = k == 0 ? 0 : m - k;
+        const auto a = fr[i], b = fi[i], c = fr[j], d = fi[j];
         const auto evenRe = 0.5f * (a + c), evenIm = 0.5f * (b - d);
         const auto oddRe = 0.5f * (b + d), oddIm = -0.5f * (a - c);
-        const auto wr = twiddleRe[(size_t) k], wi = twiddleIm[(size_t) k];
+        const auto wr = tr[k], wi = ti[k];
         re[k] = evenRe + wr * oddRe - wi * oddIm;
         im[k] = evenIm + wr * oddIm + wi * oddRe;
+    };
+    for (int k = 0; k < 4; ++k)
+        bin (k);
+    bin (m);
+
+    const auto half = all (0.5f), minusHalf = all (-0.5f);
+    for (int k = 4; k < m; k += 4)
+    {
+        const auto a = load (fr + k), b = load (fi + k);
+        const auto c = loadReversed (fr + m - k - 3), d = loadReversed (fi + m - k - 3);
+        const auto evenRe = half * (a + c), evenIm = half * (b - d);
+        const auto oddRe = half * (b + d), oddIm = minusHalf * (a - c);
+        const auto wr = load (tr + k), wi = load (ti + k);
+        store (re + k, evenRe + wr * oddRe - wi * oddIm);
+        store (im + k, evenIm + wr * oddIm + wi * oddRe);
     }
 }
 
 void PartitionedConvolver::inverse (const float* re, const float* im, float* time) noexcept
 {
+    // The two half spectra packed back into one complex spectrum, in natural order; the first two
+    // passes then read it in bit-reversed order.
     const auto m = partitionSize;
-    for (int k = 0; k < m; ++k)
+    auto* pr = packRe.data();
+    auto* pi = packIm.data();
+    const auto half = all (0.5f);
+    for (int k = 0; k < m; k += 4)
     {
-        const auto j = m - k;
-        const auto evenRe = 0.5f * (re[k] + re[j]), evenIm = 0.5f * (im[k] - im[j]);
-        const auto diffRe = 0.5f * (re[k] - re[j]), diffIm = 0.5f * (im[k] + im[j]);
-        const auto wr = twiddleRe[(size_t) k], wi = twiddleIm[(size_t) k];
+        const auto a = load (re + k), b = load (im + k);
+        const auto c = loadReversed (re + m - k - 3), d = loadReversed (im + m - k - 3);
+        const auto evenRe = half * (a + c), evenIm = half * (b - d);
+        const auto diffRe = half * (a - c), diffIm = half * (b + d);
+        const auto wr = load (twiddleRe.data() + k), wi = load (twiddleIm.data() + k);
         const auto oddRe = diffRe * wr + diffIm * wi;
         const auto oddIm = diffIm * wr - diffRe * wi;
-        const auto slot = (size_t) bitReversed[(size_t) k];
-        fftRe[slot] = evenRe - oddIm;
-        fftIm[slot] = evenIm + oddRe;
+        store (pr + k, evenRe - oddIm);
+        store (pi + k, evenIm + oddRe);
     }
 
-    transform<true>();
-
-    for (int n = 0; n < m; ++n)
+    // Slot 4g + r takes packed bin groupSource[g] + {0, M/2, M/4, 3M/4}[r].
+    const auto* source = groupSource.data();
+    const auto w2r = all (stageTwiddleRe[2]), w2i = all (stageTwiddleImInverse[2]);
+    const auto w3r = all (stageTwiddleRe[3]), w3i = all (stageTwiddleImInverse[3]);
+    for (int g = 0; g < m / 4; g += 4)
     {
-        time[2 * n] = fftRe[(size_t) n];
-        time[2 * n + 1] = fftIm[(size_t) n];
+        const auto* index = source + g;
+        firstPasses (fftRe.data() + 4 * g, fftIm.data() + 4 * g,
+                     gather (pr, index), gather (pi, index),
+                     gather (pr + m / 2, index), gather (pi + m / 2, index),
+                     gather (pr + m / 4, index), gather (pi + m / 4, index),
+                     gather (pr + 3 * m / 4, index), gather (pi + 3 * m / 4, index),
+                     w2r, w2i, w3r, w3i);
     }
+
+    laterPasses (true);
+
+    for (int n = 0; n < m; n += 4)
+        interleave (time + 2 * n, load (fftRe.data() + n), load (fftIm.data() + n));
 }
 
 void PartitionedConvolver::computeTail (Channel& c) noexcept
 {
-    std::fill (c.tailRe.begin(), c.tailRe.end(), 0.0f);
-    std::fill (c.tailIm.begin(), c.tailIm.end(), 0.0f);
-
-    for (int p = 1; p < numPartitions; ++p)
+    // Eight bins at a time, summed over every older partition in registers; each bin still adds
+    // its partitions in order 1, 2, ...
+    const auto* historyRe = c.historyRe.data();
+    const auto* historyIm = c.historyIm.data();
+    for (int k = 0; k < binStride; k += 8)
     {
-        const auto slot = (c.ring - p + numPartitions) % numPartitions;
-        multiplyAccumulate (c.tailRe.data(), c.tailIm.data(),
-                            c.historyRe.data() + slot * binStride, c.historyIm.data() + slot * binStride,
-                            c.responseRe.data() + p * binStride, c.responseIm.data() + p * binStride, bins);
+        auto sr0 = all (0.0f), si0 = all (0.0f), sr1 = all (0.0f), si1 = all (0.0f);
+        const auto* hr = c.responseRe.data() + binStride + k;
+        const auto* hi = c.responseIm.data() + binStride + k;
+        const auto accumulate = [&] (int fromSlot, int toSlot) {
+            // Slots fromSlot down to toSlot, paired with the next response partitions.
+            for (int slot = fromSlot; slot >= toSlot; --slot)
+            {
+                const auto* xr = historyRe + slot * binStride + k;
+                const auto* xi = historyIm + slot * binStride + k;
+                Lanes pr, pi;
+                complexProduct (load (xr), load (xi), load (hr), load (hi), pr, pi);
+                sr0 = sr0 + pr;
+                si0 = si0 + pi;
+                complexProduct (load (xr + 4), load (xi + 4), load (hr + 4), load (hi + 4), pr, pi);
+                sr1 = sr1 + pr;
+                si1 = si1 + pi;
+                hr += binStride;
+                hi += binStride;
+            }
+        };
+        accumulate (c.ring - 1, 0);
+        accumulate (numPartitions - 1, c.ring + 1);
+        store (c.tailRe.data() + k, sr0);
+        store (c.tailIm.data() + k, si0);
+        store (c.tailRe.data() + k + 4, sr1);
+        store (c.tailIm.data() + k + 4, si1);
     }
 
     c.tailReady = true;
@@ -324,9 +532,13 @@ void PartitionedConvolver::processChunk (Channel& c, const float* in, float* out
     auto* xIm = c.historyIm.data() + c.ring * binStride;
     forward (c.input.data(), xRe, xIm);
 
-    std::copy (c.tailRe.begin(), c.tailRe.begin() + bins, spectrumRe.begin());
-    std::copy (c.tailIm.begin(), c.tailIm.begin() + bins, spectrumIm.begin());
-    multiplyAccumulate (spectrumRe.data(), spectrumIm.data(), xRe, xIm, c.responseRe.data(), c.responseIm.data(), bins);
+    for (int k = 0; k < binStride; k += 4)
+    {
+        Lanes pr, pi;
+        complexProduct (load (xRe + k), load (xIm + k), load (c.responseRe.data() + k), load (c.responseIm.data() + k), pr, pi);
+        store (spectrumRe.data() + k, load (c.tailRe.data() + k) + pr);
+        store (spectrumIm.data() + k, load (c.tailIm.data() + k) + pi);
+    }
     inverse (spectrumRe.data(), spectrumIm.data(), timeScratch.data());
 
     for (int i = 0; i < n; ++i)

@@ -71,14 +71,15 @@ private:
     void finishPartition (Channel& c, const float* spectrumRe, const float* spectrumIm) noexcept;
     void forward (const float* time, float* re, float* im) noexcept;
     void inverse (const float* re, const float* im, float* time) noexcept;
-    template <bool inverse>
-    void transform() noexcept;
+    void laterPasses (bool inverse) noexcept;
 
     std::vector<Channel> channels;
     // Complex FFT of one partition length, on split real and imaginary parts in place; inputs
-    // are written straight to their bit-reversed positions.
-    std::vector<float> fftRe, fftIm, stageTwiddleRe, stageTwiddleIm;
-    std::vector<int> bitReversed;
+    // are read straight from their bit-reversed positions. groupSource[g] is the bit reversal of
+    // 4g, where the inputs of slots 4g .. 4g + 3 start.
+    std::vector<float> fftRe, fftIm, stageTwiddleRe, stageTwiddleIm, stageTwiddleImInverse;
+    std::vector<int> groupSource;
+    std::vector<float> packRe, packIm;
     std::vector<float> twiddleRe, twiddleIm;
     std::vector<float> spectrumRe, spectrumIm, timeScratch;
     std::vector<float*> outputPointers;
