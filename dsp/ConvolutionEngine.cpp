@@ -26,7 +26,10 @@ struct Lanes
 {
     __m128 v;
 };
-inline Lanes load (const float* p) noexcept { return { _mm_loadu_ps (p) }; }
+// Every array loaded from this way is a std::vector<float>, whose storage operator new aligns to
+// 16 bytes wherever there is SSE, and every offset is a multiple of four floats; aligned loads
+// let the compiler use them directly as operands.
+inline Lanes load (const float* p) noexcept { return { _mm_load_ps (p) }; }
 inline void store (float* p, Lanes a) noexcept { _mm_storeu_ps (p, a.v); }
 inline Lanes all (float x) noexcept { return { _mm_set1_ps (x) }; }
 inline Lanes operator+ (Lanes a, Lanes b) noexcept { return { _mm_add_ps (a.v, b.v) }; }
