@@ -457,39 +457,54 @@ void PartitionedConvolver::inverse (const float* re, const float* im, float* tim
 
 void PartitionedConvolver::computeTail (Channel& c) noexcept
 {
-    // Eight bins at a time, summed over every older partition in registers; each bin still adds
-    // its partitions in order 1, 2, ...
+    // The history ring runs downwards, so partition p back sits in slot ring + p (wrapping) and
+    // both the history and the response are walked upwards in step. Sixteen bins at a time (eight
+    // for the last group when the stride is not a multiple of sixteen), summed over every older
+    // partition in registers; each bin still adds its partitions in order 1, 2, ...
+    const auto stride = binStride;
     const auto* historyRe = c.historyRe.data();
     const auto* historyIm = c.historyIm.data();
-    for (int k = 0; k < binStride; k += 8)
-    {
-        auto sr0 = all (0.0f), si0 = all (0.0f), sr1 = all (0.0f), si1 = all (0.0f);
-        const auto* hr = c.responseRe.data() + binStride + k;
-        const auto* hi = c.responseIm.data() + binStride + k;
-        const auto accumulate = [&] (int fromSlot, int toSlot) {
-            // Slots fromSlot down to toSlot, paired with the next response partitions.
-            for (int slot = fromSlot; slot >= toSlot; --slot)
-            {
-                const auto* xr = historyRe + slot * binStride + k;
-                const auto* xi = historyIm + slot * binStride + k;
-                Lanes pr, pi;
-                complexProduct (load (xr), load (xi), load (hr), load (hi), pr, pi);
-                sr0 = sr0 + pr;
-                si0 = si0 + pi;
-                complexProduct (load (xr + 4), load (xi + 4), load (hr + 4), load (hi + 4), pr, pi);
-                sr1 = sr1 + pr;
-                si1 = si1 + pi;
-                hr += binStride;
-                hi += binStride;
-            }
+    const auto* responseRe = c.responseRe.data();
+    const auto* responseIm = c.responseIm.data();
+    auto* tailRe = c.tailRe.data();
+    auto* tailIm = c.tailIm.data();
+    const auto beforeWrap = numPartitions - 1 - c.ring;   // partitions 1 .. beforeWrap: slots ring + 1 ..
+    const auto afterWrap = c.ring;                        // the rest: slots 0 .. ring - 1
+
+    const auto sumGroup = [&] (auto groupsConstant, int k) {
+        constexpr int groups = decltype (groupsConstant)::value;
+        Lanes sumRe[groups], sumIm[groups];
+        for (int g = 0; g < groups; ++g)
+            sumRe[g] = sumIm[g] = all (0.0f);
+
+        const auto accumulate = [&] (const float* xr, const float* xi, const float* hr, const float* hi, int count) {
+            for (int offset = 0; offset < count * stride; offset += stride)
+                for (int g = 0; g < groups; ++g)
+                {
+                    Lanes pr, pi;
+                    complexProduct (load (xr + offset + 4 * g), load (xi + offset + 4 * g),
+                                    load (hr + offset + 4 * g), load (hi + offset + 4 * g), pr, pi);
+                    sumRe[g] = sumRe[g] + pr;
+                    sumIm[g] = sumIm[g] + pi;
+                }
         };
-        accumulate (c.ring - 1, 0);
-        accumulate (numPartitions - 1, c.ring + 1);
-        store (c.tailRe.data() + k, sr0);
-        store (c.tailIm.data() + k, si0);
-        store (c.tailRe.data() + k + 4, sr1);
-        store (c.tailIm.data() + k + 4, si1);
-    }
+        accumulate (historyRe + (c.ring + 1) * stride + k, historyIm + (c.ring + 1) * stride + k,
+                    responseRe + stride + k, responseIm + stride + k, beforeWrap);
+        accumulate (historyRe + k, historyIm + k, responseRe + (1 + beforeWrap) * stride + k,
+                    responseIm + (1 + beforeWrap) * stride + k, afterWrap);
+
+        for (int g = 0; g < groups; ++g)
+        {
+            store (tailRe + k + 4 * g, sumRe[g]);
+            store (tailIm + k + 4 * g, sumIm[g]);
+        }
+    };
+
+    int k = 0;
+    for (; k + 16 <= stride; k += 16)
+        sumGroup (std::integral_constant<int, 4>(), k);
+    if (k < stride)
+        sumGroup (std::integral_constant<int, 2>(), k);
 
     c.tailReady = true;
     c.tailTimeReady = false;
@@ -535,12 +550,20 @@ void PartitionedConvolver::processChunk (Channel& c, const float* in, float* out
     auto* xIm = c.historyIm.data() + c.ring * binStride;
     forward (c.input.data(), xRe, xIm);
 
-    for (int k = 0; k < binStride; k += 4)
     {
-        Lanes pr, pi;
-        complexProduct (load (xRe + k), load (xIm + k), load (c.responseRe.data() + k), load (c.responseIm.data() + k), pr, pi);
-        store (spectrumRe.data() + k, load (c.tailRe.data() + k) + pr);
-        store (spectrumIm.data() + k, load (c.tailIm.data() + k) + pi);
+        const auto* hr = c.responseRe.data();
+        const auto* hi = c.responseIm.data();
+        const auto* tr = c.tailRe.data();
+        const auto* ti = c.tailIm.data();
+        auto* sr = spectrumRe.data();
+        auto* si = spectrumIm.data();
+        for (int k = 0; k < binStride; k += 4)
+        {
+            Lanes pr, pi;
+            complexProduct (load (xRe + k), load (xIm + k), load (hr + k), load (hi + k), pr, pi);
+            store (sr + k, load (tr + k) + pr);
+            store (si + k, load (ti + k) + pi);
+        }
     }
     inverse (spectrumRe.data(), spectrumIm.data(), timeScratch.data());
 
@@ -555,7 +578,7 @@ void PartitionedConvolver::processChunk (Channel& c, const float* in, float* out
 
     std::copy (timeScratch.begin() + size, timeScratch.begin() + 2 * size, c.overlap.begin());
     std::fill (c.input.begin(), c.input.end(), 0.0f);
-    c.ring = (c.ring + 1) % numPartitions;
+    c.ring = (c.ring + numPartitions - 1) % numPartitions;
     c.position = 0;
     c.tailReady = false;
     c.tailTimeReady = false;
