@@ -114,8 +114,28 @@ inline void butterfly (Lanes& aRe, Lanes& aIm, Lanes& bRe, Lanes& bIm, Lanes wRe
     aIm = aIm + ti;
 }
 
+// Where a pass leaves its results: back in the split arrays, or, for the last pass of the
+// inverse, straight into the interleaved time signal.
+struct InPlace
+{
+    float* re;
+    float* im;
+    void put (int index, Lanes r, Lanes i) const noexcept
+    {
+        store (re + index, r);
+        store (im + index, i);
+    }
+};
+
+struct Interleaved
+{
+    float* time;
+    void put (int index, Lanes r, Lanes i) const noexcept { interleave (time + 2 * index, r, i); }
+};
+
 // The pass with half-width `half` (a multiple of four) over the whole array.
-void radix2Pass (float* re, float* im, const float* wRe, const float* wIm, int half, int m) noexcept
+template <typename Out>
+void radix2Pass (float* re, float* im, const float* wRe, const float* wIm, int half, int m, Out out) noexcept
 {
     for (int start = 0; start < m; start += 2 * half)
         for (int j = start; j < start + half; j += 4)
@@ -123,46 +143,60 @@ void radix2Pass (float* re, float* im, const float* wRe, const float* wIm, int h
             auto aRe = load (re + j), aIm = load (im + j);
             auto bRe = load (re + j + half), bIm = load (im + j + half);
             butterfly (aRe, aIm, bRe, bIm, load (wRe + j - start), load (wIm + j - start));
-            store (re + j, aRe);
-            store (im + j, aIm);
-            store (re + j + half, bRe);
-            store (im + j + half, bIm);
+            out.put (j, aRe, aIm);
+            out.put (j + half, bRe, bIm);
         }
+}
+
+// The passes with half-widths `half` and 2 × half on four values per lane, at index, index + half,
+// index + 2 half and index + 3 half; w1 and w2 are the two passes' twiddles for these lanes.
+template <typename Out>
+inline void radix4Group (const float* re, const float* im, int index, int half, Lanes w1r, Lanes w1i, Lanes w2r,
+                         Lanes w2i, Lanes w3r, Lanes w3i, Out out) noexcept
+{
+    const auto* r = re + index;
+    const auto* i = im + index;
+    auto aRe = load (r), aIm = load (i);
+    auto bRe = load (r + half), bIm = load (i + half);
+    auto cRe = load (r + 2 * half), cIm = load (i + 2 * half);
+    auto dRe = load (r + 3 * half), dIm = load (i + 3 * half);
+
+    butterfly (aRe, aIm, bRe, bIm, w1r, w1i);
+    butterfly (cRe, cIm, dRe, dIm, w1r, w1i);
+    butterfly (aRe, aIm, cRe, cIm, w2r, w2i);
+    butterfly (bRe, bIm, dRe, dIm, w3r, w3i);
+
+    out.put (index, aRe, aIm);
+    out.put (index + half, bRe, bIm);
+    out.put (index + 2 * half, cRe, cIm);
+    out.put (index + 3 * half, dRe, dIm);
 }
 
 // The passes with half-widths `half` and 2 × half in one sweep (w: the whole twiddle table): the
 // same butterflies, with each value loaded and stored once for the two.
-void radix4Pass (float* re, float* im, const float* wRe, const float* wIm, int half, int m) noexcept
+template <typename Out>
+void radix4Pass (float* re, float* im, const float* wRe, const float* wIm, int half, int m, Out out) noexcept
 {
     const auto* w1Re = wRe + half;
     const auto* w1Im = wIm + half;
     const auto* w2Re = wRe + 2 * half;
     const auto* w2Im = wIm + 2 * half;
+
+    // The narrowest pair of passes has a single lane group per sweep, all with the same twiddles.
+    if (half == 4)
+    {
+        const auto w1r = load (w1Re), w1i = load (w1Im);
+        const auto w2r = load (w2Re), w2i = load (w2Im);
+        const auto w3r = load (w2Re + 4), w3i = load (w2Im + 4);
+        for (int start = 0; start < m; start += 16)
+            radix4Group (re, im, start, 4, w1r, w1i, w2r, w2i, w3r, w3i, out);
+        return;
+    }
+
     for (int start = 0; start < m; start += 4 * half)
         for (int j = 0; j < half; j += 4)
-        {
-            auto* r = re + start + j;
-            auto* i = im + start + j;
-            auto aRe = load (r), aIm = load (i);
-            auto bRe = load (r + half), bIm = load (i + half);
-            auto cRe = load (r + 2 * half), cIm = load (i + 2 * half);
-            auto dRe = load (r + 3 * half), dIm = load (i + 3 * half);
-
-            const auto wr = load (w1Re + j), wi = load (w1Im + j);
-            butterfly (aRe, aIm, bRe, bIm, wr, wi);
-            butterfly (cRe, cIm, dRe, dIm, wr, wi);
-            butterfly (aRe, aIm, cRe, cIm, load (w2Re + j), load (w2Im + j));
-            butterfly (bRe, bIm, dRe, dIm, load (w2Re + j + half), load (w2Im + j + half));
-
-            store (r, aRe);
-            store (i, aIm);
-            store (r + half, bRe);
-            store (i + half, bIm);
-            store (r + 2 * half, cRe);
-            store (i + 2 * half, cIm);
-            store (r + 3 * half, dRe);
-            store (i + 3 * half, dIm);
-        }
+            radix4Group (re, im, start + j, half, load (w1Re + j), load (w1Im + j), load (w2Re + j), load (w2Im + j),
+                         load (w2Re + j + half), load (w2Im + j + half), out);
 }
 
 // The first two passes (half-widths 1 and 2) on four groups of four slots, one group per lane,
@@ -340,19 +374,34 @@ void PartitionedConvolver::reset() noexcept
     queueCount = 0;
 }
 
-void PartitionedConvolver::laterPasses (bool inverse) noexcept
+void PartitionedConvolver::laterPasses (bool inverse, float* time) noexcept
 {
+    // The last pass writes to the time signal when one is given.
     const auto m = partitionSize;
     auto* re = fftRe.data();
     auto* im = fftIm.data();
     const auto* wRe = stageTwiddleRe.data();
     const auto* wIm = inverse ? stageTwiddleImInverse.data() : stageTwiddleIm.data();
+    const InPlace inPlace { re, im };
 
-    auto half = 4;
-    for (; 4 * half <= m; half *= 4)
-        radix4Pass (re, im, wRe, wIm, half, m);
-    if (half < m)
-        radix2Pass (re, im, wRe + half, wIm + half, half, m);
+    for (int half = 4; half < m; half *= 4)
+    {
+        if (4 * half <= m)
+        {
+            if (time != nullptr && 4 * half == m)
+                radix4Pass (re, im, wRe, wIm, half, m, Interleaved { time });
+            else
+                radix4Pass (re, im, wRe, wIm, half, m, inPlace);
+        }
+        else if (time != nullptr)
+        {
+            radix2Pass (re, im, wRe + half, wIm + half, half, m, Interleaved { time });
+        }
+        else
+        {
+            radix2Pass (re, im, wRe + half, wIm + half, half, m, inPlace);
+        }
+    }
 }
 
 void PartitionedConvolver::forward (const float* time, float* re, float* im) noexcept
@@ -380,7 +429,7 @@ void PartitionedConvolver::forward (const float* time, float* re, float* im) noe
                      w2r, w2i, w3r, w3i);
     }
 
-    laterPasses (false);
+    laterPasses (false, nullptr);
 
     const auto* fr = fftRe.data();
     const auto* fi = fftIm.data();
@@ -449,10 +498,7 @@ void PartitionedConvolver::inverse (const float* re, const float* im, float* tim
                      w2r, w2i, w3r, w3i);
     }
 
-    laterPasses (true);
-
-    for (int n = 0; n < m; n += 4)
-        interleave (time + 2 * n, load (fftRe.data() + n), load (fftIm.data() + n));
+    laterPasses (true, time);
 }
 
 void PartitionedConvolver::computeTail (Channel& c) noexcept

@@ -71,7 +71,7 @@ private:
     void finishPartition (Channel& c, const float* spectrumRe, const float* spectrumIm) noexcept;
     void forward (const float* time, float* re, float* im) noexcept;
     void inverse (const float* re, const float* im, float* time) noexcept;
-    void laterPasses (bool inverse) noexcept;
+    void laterPasses (bool inverse, float* time) noexcept;
 
     std::vector<Channel> channels;
     // Complex FFT of one partition length, on split real and imaginary parts in place; inputs
