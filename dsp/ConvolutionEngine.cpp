@@ -560,12 +560,17 @@ void PartitionedConvolver::processChunk (Channel& c, const float* in, float* out
 {
     const auto size = partitionSize;
     const auto pos = c.position;
-    std::copy (in, in + n, c.input.begin() + pos);
+    const bool completes = pos + n == size;
+
+    // A partition arriving whole in one call is transformed straight from the caller's samples,
+    // and the partition buffer, clear at its start, stays clear.
+    const bool whole = pos == 0 && completes;
+    if (! whole)
+        std::copy (in, in + n, c.input.begin() + pos);
 
     if (! c.tailReady)
         computeTail (c);
 
-    const bool completes = pos + n == size;
     auto directCost = 2 * n * (pos + (n + 1) / 2);
     if (! c.tailTimeReady && numPartitions > 1)
         directCost += transformCost / 2;
@@ -594,7 +599,7 @@ void PartitionedConvolver::processChunk (Channel& c, const float* in, float* out
     // partition is complete this is its final spectrum.
     auto* xRe = c.historyRe.data() + c.ring * binStride;
     auto* xIm = c.historyIm.data() + c.ring * binStride;
-    forward (c.input.data(), xRe, xIm);
+    forward (whole ? in : c.input.data(), xRe, xIm);
 
     {
         const auto* hr = c.responseRe.data();
@@ -623,7 +628,8 @@ void PartitionedConvolver::processChunk (Channel& c, const float* in, float* out
     }
 
     std::copy (timeScratch.begin() + size, timeScratch.begin() + 2 * size, c.overlap.begin());
-    std::fill (c.input.begin(), c.input.end(), 0.0f);
+    if (! whole)
+        std::fill (c.input.begin(), c.input.end(), 0.0f);
     c.ring = (c.ring + numPartitions - 1) % numPartitions;
     c.position = 0;
     c.tailReady = false;
