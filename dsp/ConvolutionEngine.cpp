@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #if JUCE_USE_SSE_INTRINSICS
  #include <xmmintrin.h>
@@ -519,7 +520,7 @@ void PartitionedConvolver::computeTail (Channel& c) noexcept
 
     const auto sumGroup = [&] (auto groupsConstant, int k) {
         constexpr int groups = decltype (groupsConstant)::value;
-        Lanes sumRe[groups], sumIm[groups];
+        Lanes sumRe[(size_t) groups], sumIm[(size_t) groups];
         for (int g = 0; g < groups; ++g)
             sumRe[g] = sumIm[g] = all (0.0f);
 
