@@ -42,10 +42,6 @@ inline Lanes loadReversed (const float* p) noexcept
     const auto a = _mm_loadu_ps (p);
     return { _mm_shuffle_ps (a, a, _MM_SHUFFLE (0, 1, 2, 3)) };
 }
-inline Lanes gather (const float* p, const int* index) noexcept
-{
-    return { _mm_setr_ps (p[index[0]], p[index[1]], p[index[2]], p[index[3]]) };
-}
 // Four (re, im) pairs, each at its own address, split into their real and imaginary lanes.
 inline void gatherPairs (const float* p0, const float* p1, const float* p2, const float* p3, Lanes& re, Lanes& im) noexcept
 {
@@ -73,7 +69,6 @@ inline Lanes operator+ (Lanes a, Lanes b) noexcept { return { { a.v[0] + b.v[0],
 inline Lanes operator- (Lanes a, Lanes b) noexcept { return { { a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2], a.v[3] - b.v[3] } }; }
 inline Lanes operator* (Lanes a, Lanes b) noexcept { return { { a.v[0] * b.v[0], a.v[1] * b.v[1], a.v[2] * b.v[2], a.v[3] * b.v[3] } }; }
 inline Lanes loadReversed (const float* p) noexcept { return { { p[3], p[2], p[1], p[0] } }; }
-inline Lanes gather (const float* p, const int* index) noexcept { return { { p[index[0]], p[index[1]], p[index[2]], p[index[3]] } }; }
 inline void gatherPairs (const float* p0, const float* p1, const float* p2, const float* p3, Lanes& re, Lanes& im) noexcept
 {
     re = { { p0[0], p1[0], p2[0], p3[0] } };
@@ -201,9 +196,9 @@ void radix4Pass (float* re, float* im, const float* wRe, const float* wIm, int h
 }
 
 // The first two passes (half-widths 1 and 2) on four groups of four slots, one group per lane,
-// given each group's four inputs; the results are stored to the groups' slots in order.
-inline void firstPasses (float* re, float* im, Lanes x0r, Lanes x0i, Lanes x1r, Lanes x1i, Lanes x2r, Lanes x2i,
-                         Lanes x3r, Lanes x3i, Lanes w2r, Lanes w2i, Lanes w3r, Lanes w3i) noexcept
+// given each group's four inputs; lane i's results go to its four slots from offset[i] on.
+inline void firstPasses (float* re, float* im, const int* offset, Lanes x0r, Lanes x0i, Lanes x1r, Lanes x1i,
+                         Lanes x2r, Lanes x2i, Lanes x3r, Lanes x3i, Lanes w2r, Lanes w2i, Lanes w3r, Lanes w3i) noexcept
 {
     auto a0r = x0r + x1r, a0i = x0i + x1i;
     auto a1r = x0r - x1r, a1i = x0i - x1i;
@@ -213,14 +208,14 @@ inline void firstPasses (float* re, float* im, Lanes x0r, Lanes x0i, Lanes x1r, 
     butterfly (a1r, a1i, a3r, a3i, w3r, w3i);
     transpose (a0r, a1r, a2r, a3r);
     transpose (a0i, a1i, a2i, a3i);
-    store (re, a0r);
-    store (re + 4, a1r);
-    store (re + 8, a2r);
-    store (re + 12, a3r);
-    store (im, a0i);
-    store (im + 4, a1i);
-    store (im + 8, a2i);
-    store (im + 12, a3i);
+    store (re + offset[0], a0r);
+    store (re + offset[1], a1r);
+    store (re + offset[2], a2r);
+    store (re + offset[3], a3r);
+    store (im + offset[0], a0i);
+    store (im + offset[1], a1i);
+    store (im + offset[2], a2i);
+    store (im + offset[3], a3i);
 }
 
 float dot (const float* __restrict a, const float* __restrict b, int n) noexcept
@@ -265,15 +260,15 @@ void PartitionedConvolver::setImpulse (const juce::AudioBuffer<float>& response,
     const auto order = juce::roundToInt (std::log2 ((double) size));
     fftRe.assign ((size_t) size, 0.0f);
     fftIm.assign ((size_t) size, 0.0f);
-    packRe.assign ((size_t) size, 0.0f);
-    packIm.assign ((size_t) size, 0.0f);
     groupSource.resize ((size_t) (size / 4));
+    groupSlot.resize ((size_t) (size / 4));
     for (int g = 0; g < size / 4; ++g)
     {
         int reversed = 0;
         for (int bit = 0; bit < order; ++bit)
             reversed |= (((4 * g) >> bit) & 1) << (order - 1 - bit);
         groupSource[(size_t) g] = reversed;
+        groupSlot[(size_t) reversed] = 4 * g;
     }
 
     // The twiddles of the pass with half-width h sit at h .. 2h - 1.
@@ -426,8 +421,8 @@ void PartitionedConvolver::forward (const float* time, float* re, float* im) noe
         Lanes x0r, x0i, x2r, x2i;
         gatherPairs (t0, t1, t2, t3, x0r, x0i);
         gatherPairs (t0 + m / 2, t1 + m / 2, t2 + m / 2, t3 + m / 2, x2r, x2i);
-        firstPasses (fftRe.data() + 4 * g, fftIm.data() + 4 * g, x0r, x0i, zero, zero, x2r, x2i, zero, zero,
-                     w2r, w2i, w3r, w3i);
+        const int offset[] { 4 * g, 4 * g + 4, 4 * g + 8, 4 * g + 12 };
+        firstPasses (fftRe.data(), fftIm.data(), offset, x0r, x0i, zero, zero, x2r, x2i, zero, zero, w2r, w2i, w3r, w3i);
     }
 
     laterPasses (false, nullptr);
@@ -465,37 +460,36 @@ void PartitionedConvolver::forward (const float* time, float* re, float* im) noe
 
 void PartitionedConvolver::inverse (const float* re, const float* im, float* time) noexcept
 {
-    // The two half spectra packed back into one complex spectrum, in natural order; the first two
-    // passes then read it in bit-reversed order.
+    // The two half spectra packed back into one complex spectrum, computed right where the first
+    // two passes need it: slot 4g + r takes packed bin n + {0, M/2, M/4, 3M/4}[r], where n is 4g
+    // bit-reversed (below M/4). Four consecutive n make the four lanes, so the bins each lane
+    // group needs are contiguous, and the four groups' results go to their own slots.
     const auto m = partitionSize;
-    auto* pr = packRe.data();
-    auto* pi = packIm.data();
+    const auto* tr = twiddleRe.data();
+    const auto* ti = twiddleIm.data();
     const auto half = all (0.5f);
-    for (int k = 0; k < m; k += 4)
-    {
+    const auto packed = [&] (int k, Lanes& zr, Lanes& zi) {
         const auto a = load (re + k), b = load (im + k);
         const auto c = loadReversed (re + m - k - 3), d = loadReversed (im + m - k - 3);
         const auto evenRe = half * (a + c), evenIm = half * (b - d);
         const auto diffRe = half * (a - c), diffIm = half * (b + d);
-        const auto wr = load (twiddleRe.data() + k), wi = load (twiddleIm.data() + k);
+        const auto wr = load (tr + k), wi = load (ti + k);
         const auto oddRe = diffRe * wr + diffIm * wi;
         const auto oddIm = diffIm * wr - diffRe * wi;
-        store (pr + k, evenRe - oddIm);
-        store (pi + k, evenIm + oddRe);
-    }
+        zr = evenRe - oddIm;
+        zi = evenIm + oddRe;
+    };
 
-    // Slot 4g + r takes packed bin groupSource[g] + {0, M/2, M/4, 3M/4}[r].
-    const auto* source = groupSource.data();
     const auto w2r = all (stageTwiddleRe[2]), w2i = all (stageTwiddleImInverse[2]);
     const auto w3r = all (stageTwiddleRe[3]), w3i = all (stageTwiddleImInverse[3]);
-    for (int g = 0; g < m / 4; g += 4)
+    for (int n = 0; n < m / 4; n += 4)
     {
-        const auto* index = source + g;
-        firstPasses (fftRe.data() + 4 * g, fftIm.data() + 4 * g,
-                     gather (pr, index), gather (pi, index),
-                     gather (pr + m / 2, index), gather (pi + m / 2, index),
-                     gather (pr + m / 4, index), gather (pi + m / 4, index),
-                     gather (pr + 3 * m / 4, index), gather (pi + 3 * m / 4, index),
+        Lanes x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i;
+        packed (n, x0r, x0i);
+        packed (n + m / 2, x1r, x1i);
+        packed (n + m / 4, x2r, x2i);
+        packed (n + 3 * m / 4, x3r, x3i);
+        firstPasses (fftRe.data(), fftIm.data(), groupSlot.data() + n, x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i,
                      w2r, w2i, w3r, w3i);
     }
 

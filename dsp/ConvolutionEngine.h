@@ -76,10 +76,9 @@ private:
     std::vector<Channel> channels;
     // Complex FFT of one partition length, on split real and imaginary parts in place; inputs
     // are read straight from their bit-reversed positions. groupSource[g] is the bit reversal of
-    // 4g, where the inputs of slots 4g .. 4g + 3 start.
+    // 4g, where the inputs of slots 4g .. 4g + 3 start; groupSlot maps it back to 4g.
     std::vector<float> fftRe, fftIm, stageTwiddleRe, stageTwiddleIm, stageTwiddleImInverse;
-    std::vector<int> groupSource;
-    std::vector<float> packRe, packIm;
+    std::vector<int> groupSource, groupSlot;
     std::vector<float> twiddleRe, twiddleIm;
     std::vector<float> spectrumRe, spectrumIm, timeScratch;
     std::vector<float*> outputPointers;
