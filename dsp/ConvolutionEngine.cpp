@@ -42,11 +42,10 @@ inline Lanes loadReversed (const float* p) noexcept
     const auto a = _mm_loadu_ps (p);
     return { _mm_shuffle_ps (a, a, _MM_SHUFFLE (0, 1, 2, 3)) };
 }
-// Four (re, im) pairs, each at its own address, split into their real and imaginary lanes.
-inline void gatherPairs (const float* p0, const float* p1, const float* p2, const float* p3, Lanes& re, Lanes& im) noexcept
+// t[0 .. 7] as four (re, im) pairs, split into their real and imaginary lanes.
+inline void deinterleave (const float* t, Lanes& re, Lanes& im) noexcept
 {
-    auto lo = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (p0)), reinterpret_cast<const __m64*> (p1));
-    auto hi = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (p2)), reinterpret_cast<const __m64*> (p3));
+    const auto lo = _mm_loadu_ps (t), hi = _mm_loadu_ps (t + 4);
     re.v = _mm_shuffle_ps (lo, hi, _MM_SHUFFLE (2, 0, 2, 0));
     im.v = _mm_shuffle_ps (lo, hi, _MM_SHUFFLE (3, 1, 3, 1));
 }
@@ -69,10 +68,10 @@ inline Lanes operator+ (Lanes a, Lanes b) noexcept { return { { a.v[0] + b.v[0],
 inline Lanes operator- (Lanes a, Lanes b) noexcept { return { { a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2], a.v[3] - b.v[3] } }; }
 inline Lanes operator* (Lanes a, Lanes b) noexcept { return { { a.v[0] * b.v[0], a.v[1] * b.v[1], a.v[2] * b.v[2], a.v[3] * b.v[3] } }; }
 inline Lanes loadReversed (const float* p) noexcept { return { { p[3], p[2], p[1], p[0] } }; }
-inline void gatherPairs (const float* p0, const float* p1, const float* p2, const float* p3, Lanes& re, Lanes& im) noexcept
+inline void deinterleave (const float* t, Lanes& re, Lanes& im) noexcept
 {
-    re = { { p0[0], p1[0], p2[0], p3[0] } };
-    im = { { p0[1], p1[1], p2[1], p3[1] } };
+    re = { { t[0], t[2], t[4], t[6] } };
+    im = { { t[1], t[3], t[5], t[7] } };
 }
 inline void transpose (Lanes& a, Lanes& b, Lanes& c, Lanes& d) noexcept
 {
@@ -260,15 +259,13 @@ void PartitionedConvolver::setImpulse (const juce::AudioBuffer<float>& response,
     const auto order = juce::roundToInt (std::log2 ((double) size));
     fftRe.assign ((size_t) size, 0.0f);
     fftIm.assign ((size_t) size, 0.0f);
-    groupSource.resize ((size_t) (size / 4));
     groupSlot.resize ((size_t) (size / 4));
-    for (int g = 0; g < size / 4; ++g)
+    for (int n = 0; n < size / 4; ++n)
     {
         int reversed = 0;
         for (int bit = 0; bit < order; ++bit)
-            reversed |= (((4 * g) >> bit) & 1) << (order - 1 - bit);
-        groupSource[(size_t) g] = reversed;
-        groupSlot[(size_t) reversed] = 4 * g;
+            reversed |= ((n >> bit) & 1) << (order - 1 - bit);
+        groupSlot[(size_t) n] = reversed;
     }
 
     // The twiddles of the pass with half-width h sit at h .. 2h - 1.
@@ -406,23 +403,20 @@ void PartitionedConvolver::forward (const float* time, float* re, float* im) noe
     // even samples in the real part, odd ones in the imaginary part; the two half spectra are
     // separated again afterwards and combined with the twiddles. Only the first M samples can be
     // non-zero, and they land in the even slots of the bit-reversed order, so the first two
-    // passes are done straight from the samples, with zero for every odd slot.
+    // passes are done straight from the samples, with zero for every odd slot: slot 4g takes
+    // pair n, 4g bit-reversed (below M/4), and slot 4g + 2 pair n + M/4. Four consecutive n make
+    // the four lanes, read as they lie; the four groups' results go to their own slots.
     const auto m = partitionSize;
-    const auto* source = groupSource.data();
     const auto zero = all (0.0f);
     const auto w2r = all (stageTwiddleRe[2]), w2i = all (stageTwiddleIm[2]);
     const auto w3r = all (stageTwiddleRe[3]), w3i = all (stageTwiddleIm[3]);
-    for (int g = 0; g < m / 4; g += 4)
+    for (int n = 0; n < m / 4; n += 4)
     {
-        const auto* t0 = time + 2 * source[g];
-        const auto* t1 = time + 2 * source[g + 1];
-        const auto* t2 = time + 2 * source[g + 2];
-        const auto* t3 = time + 2 * source[g + 3];
         Lanes x0r, x0i, x2r, x2i;
-        gatherPairs (t0, t1, t2, t3, x0r, x0i);
-        gatherPairs (t0 + m / 2, t1 + m / 2, t2 + m / 2, t3 + m / 2, x2r, x2i);
-        const int offset[] { 4 * g, 4 * g + 4, 4 * g + 8, 4 * g + 12 };
-        firstPasses (fftRe.data(), fftIm.data(), offset, x0r, x0i, zero, zero, x2r, x2i, zero, zero, w2r, w2i, w3r, w3i);
+        deinterleave (time + 2 * n, x0r, x0i);
+        deinterleave (time + 2 * n + m / 2, x2r, x2i);
+        firstPasses (fftRe.data(), fftIm.data(), groupSlot.data() + n, x0r, x0i, zero, zero, x2r, x2i, zero, zero,
+                     w2r, w2i, w3r, w3i);
     }
 
     laterPasses (false, nullptr);

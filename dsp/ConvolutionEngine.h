@@ -75,10 +75,10 @@ private:
 
     std::vector<Channel> channels;
     // Complex FFT of one partition length, on split real and imaginary parts in place; inputs
-    // are read straight from their bit-reversed positions. groupSource[g] is the bit reversal of
-    // 4g, where the inputs of slots 4g .. 4g + 3 start; groupSlot maps it back to 4g.
+    // are read straight from their bit-reversed positions. groupSlot[n] (n below a quarter of
+    // the length) is n bit-reversed: the group of four slots whose first input is n.
     std::vector<float> fftRe, fftIm, stageTwiddleRe, stageTwiddleIm, stageTwiddleImInverse;
-    std::vector<int> groupSource, groupSlot;
+    std::vector<int> groupSlot;
     std::vector<float> twiddleRe, twiddleIm;
     std::vector<float> spectrumRe, spectrumIm, timeScratch;
     std::vector<float*> outputPointers;
