@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+
+#if JUCE_USE_SSE_INTRINSICS
+ #include <xmmintrin.h>
+#endif
 
 namespace ZUVaudio
 {
@@ -15,32 +20,201 @@ constexpr int maxPartition = 2048;
 
 int nextPowerOfTwo (int n) { return juce::nextPowerOfTwo (juce::jmax (1, n)); }
 
-void multiplyAccumulate (float* __restrict sumRe, float* __restrict sumIm,
-                         const float* __restrict aRe, const float* __restrict aIm,
-                         const float* __restrict bRe, const float* __restrict bIm, int n) noexcept
+// Four floats side by side. Every helper works lane by lane with the scalar arithmetic's own
+// operations in its own order, so vector and scalar builds round identically.
+#if JUCE_USE_SSE_INTRINSICS
+struct Lanes
 {
-    for (int k = 0; k < n; ++k)
+    __m128 v;
+};
+// Every array loaded from this way is a std::vector<float>, whose storage operator new aligns to
+// 16 bytes wherever there is SSE, and every offset is a multiple of four floats; aligned loads
+// let the compiler use them directly as operands.
+inline Lanes load (const float* p) noexcept { return { _mm_load_ps (p) }; }
+inline void store (float* p, Lanes a) noexcept { _mm_storeu_ps (p, a.v); }
+inline Lanes all (float x) noexcept { return { _mm_set1_ps (x) }; }
+inline Lanes operator+ (Lanes a, Lanes b) noexcept { return { _mm_add_ps (a.v, b.v) }; }
+inline Lanes operator- (Lanes a, Lanes b) noexcept { return { _mm_sub_ps (a.v, b.v) }; }
+inline Lanes operator* (Lanes a, Lanes b) noexcept { return { _mm_mul_ps (a.v, b.v) }; }
+// p[3], p[2], p[1], p[0]: for walking down from the top of a spectrum while k walks up.
+inline Lanes loadReversed (const float* p) noexcept
+{
+    const auto a = _mm_loadu_ps (p);
+    return { _mm_shuffle_ps (a, a, _MM_SHUFFLE (0, 1, 2, 3)) };
+}
+// t[0 .. 7] as four (re, im) pairs, split into their real and imaginary lanes.
+inline void deinterleave (const float* t, Lanes& re, Lanes& im) noexcept
+{
+    const auto lo = _mm_loadu_ps (t), hi = _mm_loadu_ps (t + 4);
+    re.v = _mm_shuffle_ps (lo, hi, _MM_SHUFFLE (2, 0, 2, 0));
+    im.v = _mm_shuffle_ps (lo, hi, _MM_SHUFFLE (3, 1, 3, 1));
+}
+inline void transpose (Lanes& a, Lanes& b, Lanes& c, Lanes& d) noexcept { _MM_TRANSPOSE4_PS (a.v, b.v, c.v, d.v); }
+// re[0], im[0], re[1], im[1], ... into t[0 .. 7].
+inline void interleave (float* t, Lanes re, Lanes im) noexcept
+{
+    _mm_storeu_ps (t, _mm_unpacklo_ps (re.v, im.v));
+    _mm_storeu_ps (t + 4, _mm_unpackhi_ps (re.v, im.v));
+}
+#else
+struct Lanes
+{
+    float v[4];
+};
+inline Lanes load (const float* p) noexcept { return { { p[0], p[1], p[2], p[3] } }; }
+inline void store (float* p, Lanes a) noexcept { std::copy (a.v, a.v + 4, p); }
+inline Lanes all (float x) noexcept { return { { x, x, x, x } }; }
+inline Lanes operator+ (Lanes a, Lanes b) noexcept { return { { a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3] } }; }
+inline Lanes operator- (Lanes a, Lanes b) noexcept { return { { a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2], a.v[3] - b.v[3] } }; }
+inline Lanes operator* (Lanes a, Lanes b) noexcept { return { { a.v[0] * b.v[0], a.v[1] * b.v[1], a.v[2] * b.v[2], a.v[3] * b.v[3] } }; }
+inline Lanes loadReversed (const float* p) noexcept { return { { p[3], p[2], p[1], p[0] } }; }
+inline void deinterleave (const float* t, Lanes& re, Lanes& im) noexcept
+{
+    re = { { t[0], t[2], t[4], t[6] } };
+    im = { { t[1], t[3], t[5], t[7] } };
+}
+inline void transpose (Lanes& a, Lanes& b, Lanes& c, Lanes& d) noexcept
+{
+    const Lanes rows[] { a, b, c, d };
+    a = { { rows[0].v[0], rows[1].v[0], rows[2].v[0], rows[3].v[0] } };
+    b = { { rows[0].v[1], rows[1].v[1], rows[2].v[1], rows[3].v[1] } };
+    c = { { rows[0].v[2], rows[1].v[2], rows[2].v[2], rows[3].v[2] } };
+    d = { { rows[0].v[3], rows[1].v[3], rows[2].v[3], rows[3].v[3] } };
+}
+inline void interleave (float* t, Lanes re, Lanes im) noexcept
+{
+    for (int i = 0; i < 4; ++i)
     {
-        sumRe[k] += aRe[k] * bRe[k] - aIm[k] * bIm[k];
-        sumIm[k] += aRe[k] * bIm[k] + aIm[k] * bRe[k];
+        t[2 * i] = re.v[i];
+        t[2 * i + 1] = im.v[i];
     }
 }
+#endif
 
-// One radix-2 pass over a group: a ± w·b, with w's imaginary part negated for the inverse.
-template <bool inverse>
-void butterflies (float* __restrict aRe, float* __restrict aIm, float* __restrict bRe, float* __restrict bIm,
-                  const float* __restrict wRe, const float* __restrict wIm, int n) noexcept
+// a · b as the scalar code writes it: (ar br - ai bi, ar bi + ai br).
+inline void complexProduct (Lanes ar, Lanes ai, Lanes br, Lanes bi, Lanes& re, Lanes& im) noexcept
 {
-    for (int j = 0; j < n; ++j)
+    re = ar * br - ai * bi;
+    im = ar * bi + ai * br;
+}
+
+// One radix-2 butterfly on four lanes: a ± w·b.
+inline void butterfly (Lanes& aRe, Lanes& aIm, Lanes& bRe, Lanes& bIm, Lanes wRe, Lanes wIm) noexcept
+{
+    const auto tr = bRe * wRe - bIm * wIm;
+    const auto ti = bRe * wIm + bIm * wRe;
+    bRe = aRe - tr;
+    bIm = aIm - ti;
+    aRe = aRe + tr;
+    aIm = aIm + ti;
+}
+
+// Where a pass leaves its results: back in the split arrays, or, for the last pass of the
+// inverse, straight into the interleaved time signal.
+struct InPlace
+{
+    float* re;
+    float* im;
+    void put (int index, Lanes r, Lanes i) const noexcept
     {
-        const auto c = wRe[j], s = inverse ? -wIm[j] : wIm[j];
-        const auto tr = bRe[j] * c - bIm[j] * s;
-        const auto ti = bRe[j] * s + bIm[j] * c;
-        bRe[j] = aRe[j] - tr;
-        bIm[j] = aIm[j] - ti;
-        aRe[j] += tr;
-        aIm[j] += ti;
+        store (re + index, r);
+        store (im + index, i);
     }
+};
+
+struct Interleaved
+{
+    float* time;
+    void put (int index, Lanes r, Lanes i) const noexcept { interleave (time + 2 * index, r, i); }
+};
+
+// The pass with half-width `half` (a multiple of four) over the whole array.
+template <typename Out>
+void radix2Pass (float* re, float* im, const float* wRe, const float* wIm, int half, int m, Out out) noexcept
+{
+    for (int start = 0; start < m; start += 2 * half)
+        for (int j = start; j < start + half; j += 4)
+        {
+            auto aRe = load (re + j), aIm = load (im + j);
+            auto bRe = load (re + j + half), bIm = load (im + j + half);
+            butterfly (aRe, aIm, bRe, bIm, load (wRe + j - start), load (wIm + j - start));
+            out.put (j, aRe, aIm);
+            out.put (j + half, bRe, bIm);
+        }
+}
+
+// The passes with half-widths `half` and 2 × half on four values per lane, at index, index + half,
+// index + 2 half and index + 3 half; w1 and w2 are the two passes' twiddles for these lanes.
+template <typename Out>
+inline void radix4Group (const float* re, const float* im, int index, int half, Lanes w1r, Lanes w1i, Lanes w2r,
+                         Lanes w2i, Lanes w3r, Lanes w3i, Out out) noexcept
+{
+    const auto* r = re + index;
+    const auto* i = im + index;
+    auto aRe = load (r), aIm = load (i);
+    auto bRe = load (r + half), bIm = load (i + half);
+    auto cRe = load (r + 2 * half), cIm = load (i + 2 * half);
+    auto dRe = load (r + 3 * half), dIm = load (i + 3 * half);
+
+    butterfly (aRe, aIm, bRe, bIm, w1r, w1i);
+    butterfly (cRe, cIm, dRe, dIm, w1r, w1i);
+    butterfly (aRe, aIm, cRe, cIm, w2r, w2i);
+    butterfly (bRe, bIm, dRe, dIm, w3r, w3i);
+
+    out.put (index, aRe, aIm);
+    out.put (index + half, bRe, bIm);
+    out.put (index + 2 * half, cRe, cIm);
+    out.put (index + 3 * half, dRe, dIm);
+}
+
+// The passes with half-widths `half` and 2 × half in one sweep (w: the whole twiddle table): the
+// same butterflies, with each value loaded and stored once for the two.
+template <typename Out>
+void radix4Pass (float* re, float* im, const float* wRe, const float* wIm, int half, int m, Out out) noexcept
+{
+    const auto* w1Re = wRe + half;
+    const auto* w1Im = wIm + half;
+    const auto* w2Re = wRe + 2 * half;
+    const auto* w2Im = wIm + 2 * half;
+
+    // The narrowest pair of passes has a single lane group per sweep, all with the same twiddles.
+    if (half == 4)
+    {
+        const auto w1r = load (w1Re), w1i = load (w1Im);
+        const auto w2r = load (w2Re), w2i = load (w2Im);
+        const auto w3r = load (w2Re + 4), w3i = load (w2Im + 4);
+        for (int start = 0; start < m; start += 16)
+            radix4Group (re, im, start, 4, w1r, w1i, w2r, w2i, w3r, w3i, out);
+        return;
+    }
+
+    for (int start = 0; start < m; start += 4 * half)
+        for (int j = 0; j < half; j += 4)
+            radix4Group (re, im, start + j, half, load (w1Re + j), load (w1Im + j), load (w2Re + j), load (w2Im + j),
+                         load (w2Re + j + half), load (w2Im + j + half), out);
+}
+
+// The first two passes (half-widths 1 and 2) on four groups of four slots, one group per lane,
+// given each group's four inputs; lane i's results go to its four slots from offset[i] on.
+inline void firstPasses (float* re, float* im, const int* offset, Lanes x0r, Lanes x0i, Lanes x1r, Lanes x1i,
+                         Lanes x2r, Lanes x2i, Lanes x3r, Lanes x3i, Lanes w2r, Lanes w2i, Lanes w3r, Lanes w3i) noexcept
+{
+    auto a0r = x0r + x1r, a0i = x0i + x1i;
+    auto a1r = x0r - x1r, a1i = x0i - x1i;
+    auto a2r = x2r + x3r, a2i = x2i + x3i;
+    auto a3r = x2r - x3r, a3i = x2i - x3i;
+    butterfly (a0r, a0i, a2r, a2i, w2r, w2i);
+    butterfly (a1r, a1i, a3r, a3i, w3r, w3i);
+    transpose (a0r, a1r, a2r, a3r);
+    transpose (a0i, a1i, a2i, a3i);
+    store (re + offset[0], a0r);
+    store (re + offset[1], a1r);
+    store (re + offset[2], a2r);
+    store (re + offset[3], a3r);
+    store (im + offset[0], a0i);
+    store (im + offset[1], a1i);
+    store (im + offset[2], a2i);
+    store (im + offset[3], a3i);
 }
 
 float dot (const float* __restrict a, const float* __restrict b, int n) noexcept
@@ -85,13 +259,13 @@ void PartitionedConvolver::setImpulse (const juce::AudioBuffer<float>& response,
     const auto order = juce::roundToInt (std::log2 ((double) size));
     fftRe.assign ((size_t) size, 0.0f);
     fftIm.assign ((size_t) size, 0.0f);
-    bitReversed.resize ((size_t) size);
-    for (int i = 0; i < size; ++i)
+    groupSlot.resize ((size_t) (size / 4));
+    for (int n = 0; n < size / 4; ++n)
     {
         int reversed = 0;
         for (int bit = 0; bit < order; ++bit)
-            reversed |= ((i >> bit) & 1) << (order - 1 - bit);
-        bitReversed[(size_t) i] = reversed;
+            reversed |= ((n >> bit) & 1) << (order - 1 - bit);
+        groupSlot[(size_t) n] = reversed;
     }
 
     // The twiddles of the pass with half-width h sit at h .. 2h - 1.
@@ -104,6 +278,9 @@ void PartitionedConvolver::setImpulse (const juce::AudioBuffer<float>& response,
             stageTwiddleRe[(size_t) (half + j)] = (float) std::cos (angle);
             stageTwiddleIm[(size_t) (half + j)] = (float) std::sin (angle);
         }
+    stageTwiddleImInverse.resize ((size_t) size);
+    for (int i = 0; i < size; ++i)
+        stageTwiddleImInverse[(size_t) i] = -stageTwiddleIm[(size_t) i];
 
     twiddleRe.resize ((size_t) bins);
     twiddleIm.resize ((size_t) bins);
@@ -190,95 +367,179 @@ void PartitionedConvolver::reset() noexcept
     queueCount = 0;
 }
 
-template <bool inverse>
-void PartitionedConvolver::transform() noexcept
+void PartitionedConvolver::laterPasses (bool inverse, float* time) noexcept
 {
+    // The last pass writes to the time signal when one is given.
     const auto m = partitionSize;
     auto* re = fftRe.data();
     auto* im = fftIm.data();
+    const auto* wRe = stageTwiddleRe.data();
+    const auto* wIm = inverse ? stageTwiddleImInverse.data() : stageTwiddleIm.data();
+    const InPlace inPlace { re, im };
 
-    for (int i = 0; i < m; i += 2)
+    for (int half = 4; half < m; half *= 4)
     {
-        const auto tr = re[i + 1], ti = im[i + 1];
-        re[i + 1] = re[i] - tr;
-        im[i + 1] = im[i] - ti;
-        re[i] += tr;
-        im[i] += ti;
+        if (4 * half <= m)
+        {
+            if (time != nullptr && 4 * half == m)
+                radix4Pass (re, im, wRe, wIm, half, m, Interleaved { time });
+            else
+                radix4Pass (re, im, wRe, wIm, half, m, inPlace);
+        }
+        else if (time != nullptr)
+        {
+            radix2Pass (re, im, wRe + half, wIm + half, half, m, Interleaved { time });
+        }
+        else
+        {
+            radix2Pass (re, im, wRe + half, wIm + half, half, m, inPlace);
+        }
     }
-
-    for (int half = 2; half < m; half <<= 1)
-        for (int start = 0; start < m; start += 2 * half)
-            butterflies<inverse> (re + start, im + start, re + start + half, im + start + half,
-                                  stageTwiddleRe.data() + half, stageTwiddleIm.data() + half, half);
 }
 
 void PartitionedConvolver::forward (const float* time, float* re, float* im) noexcept
 {
     // A real signal of 2M samples (the second half zero) as a complex signal of M samples:
     // even samples in the real part, odd ones in the imaginary part; the two half spectra are
-    // separated again afterwards and combined with the twiddles.
+    // separated again afterwards and combined with the twiddles. Only the first M samples can be
+    // non-zero, and they land in the even slots of the bit-reversed order, so the first two
+    // passes are done straight from the samples, with zero for every odd slot: slot 4g takes
+    // pair n, 4g bit-reversed (below M/4), and slot 4g + 2 pair n + M/4. Four consecutive n make
+    // the four lanes, read as they lie; the four groups' results go to their own slots.
     const auto m = partitionSize;
-    std::fill (fftRe.begin(), fftRe.end(), 0.0f);
-    std::fill (fftIm.begin(), fftIm.end(), 0.0f);
-    for (int n = 0; n < m / 2; ++n)
+    const auto zero = all (0.0f);
+    const auto w2r = all (stageTwiddleRe[2]), w2i = all (stageTwiddleIm[2]);
+    const auto w3r = all (stageTwiddleRe[3]), w3i = all (stageTwiddleIm[3]);
+    for (int n = 0; n < m / 4; n += 4)
     {
-        const auto slot = (size_t) bitReversed[(size_t) n];
-        fftRe[slot] = time[2 * n];
-        fftIm[slot] = time[2 * n + 1];
+        Lanes x0r, x0i, x2r, x2i;
+        deinterleave (time + 2 * n, x0r, x0i);
+        deinterleave (time + 2 * n + m / 2, x2r, x2i);
+        firstPasses (fftRe.data(), fftIm.data(), groupSlot.data() + n, x0r, x0i, zero, zero, x2r, x2i, zero, zero,
+                     w2r, w2i, w3r, w3i);
     }
 
-    transform<false>();
+    laterPasses (false, nullptr);
 
-    for (int k = 0; k <= m; ++k)
-    {
-        const auto i = (size_t) (k == m ? 0 : k);
-        const auto j = (size_t) (k == 0 ? 0 : m - k);
-        const auto a = fftRe[i], b = fftIm[i], c = fftRe[j], d = fftIm[j];
+    const auto* fr = fftRe.data();
+    const auto* fi = fftIm.data();
+    const auto* tr = twiddleRe.data();
+    const auto* ti = twiddleIm.data();
+    const auto bin = [&] (int k) {
+        const auto i = k == m ? 0 : k;
+        const auto j = k == 0 ? 0 : m - k;
+        const auto a = fr[i], b = fi[i], c = fr[j], d = fi[j];
         const auto evenRe = 0.5f * (a + c), evenIm = 0.5f * (b - d);
         const auto oddRe = 0.5f * (b + d), oddIm = -0.5f * (a - c);
-        const auto wr = twiddleRe[(size_t) k], wi = twiddleIm[(size_t) k];
+        const auto wr = tr[k], wi = ti[k];
         re[k] = evenRe + wr * oddRe - wi * oddIm;
         im[k] = evenIm + wr * oddIm + wi * oddRe;
+    };
+    for (int k = 0; k < 4; ++k)
+        bin (k);
+    bin (m);
+
+    const auto half = all (0.5f), minusHalf = all (-0.5f);
+    for (int k = 4; k < m; k += 4)
+    {
+        const auto a = load (fr + k), b = load (fi + k);
+        const auto c = loadReversed (fr + m - k - 3), d = loadReversed (fi + m - k - 3);
+        const auto evenRe = half * (a + c), evenIm = half * (b - d);
+        const auto oddRe = half * (b + d), oddIm = minusHalf * (a - c);
+        const auto wr = load (tr + k), wi = load (ti + k);
+        store (re + k, evenRe + wr * oddRe - wi * oddIm);
+        store (im + k, evenIm + wr * oddIm + wi * oddRe);
     }
 }
 
 void PartitionedConvolver::inverse (const float* re, const float* im, float* time) noexcept
 {
+    // The two half spectra packed back into one complex spectrum, computed right where the first
+    // two passes need it: slot 4g + r takes packed bin n + {0, M/2, M/4, 3M/4}[r], where n is 4g
+    // bit-reversed (below M/4). Four consecutive n make the four lanes, so the bins each lane
+    // group needs are contiguous, and the four groups' results go to their own slots.
     const auto m = partitionSize;
-    for (int k = 0; k < m; ++k)
-    {
-        const auto j = m - k;
-        const auto evenRe = 0.5f * (re[k] + re[j]), evenIm = 0.5f * (im[k] - im[j]);
-        const auto diffRe = 0.5f * (re[k] - re[j]), diffIm = 0.5f * (im[k] + im[j]);
-        const auto wr = twiddleRe[(size_t) k], wi = twiddleIm[(size_t) k];
+    const auto* tr = twiddleRe.data();
+    const auto* ti = twiddleIm.data();
+    const auto half = all (0.5f);
+    const auto packed = [&] (int k, Lanes& zr, Lanes& zi) {
+        const auto a = load (re + k), b = load (im + k);
+        const auto c = loadReversed (re + m - k - 3), d = loadReversed (im + m - k - 3);
+        const auto evenRe = half * (a + c), evenIm = half * (b - d);
+        const auto diffRe = half * (a - c), diffIm = half * (b + d);
+        const auto wr = load (tr + k), wi = load (ti + k);
         const auto oddRe = diffRe * wr + diffIm * wi;
         const auto oddIm = diffIm * wr - diffRe * wi;
-        const auto slot = (size_t) bitReversed[(size_t) k];
-        fftRe[slot] = evenRe - oddIm;
-        fftIm[slot] = evenIm + oddRe;
-    }
+        zr = evenRe - oddIm;
+        zi = evenIm + oddRe;
+    };
 
-    transform<true>();
-
-    for (int n = 0; n < m; ++n)
+    const auto w2r = all (stageTwiddleRe[2]), w2i = all (stageTwiddleImInverse[2]);
+    const auto w3r = all (stageTwiddleRe[3]), w3i = all (stageTwiddleImInverse[3]);
+    for (int n = 0; n < m / 4; n += 4)
     {
-        time[2 * n] = fftRe[(size_t) n];
-        time[2 * n + 1] = fftIm[(size_t) n];
+        Lanes x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i;
+        packed (n, x0r, x0i);
+        packed (n + m / 2, x1r, x1i);
+        packed (n + m / 4, x2r, x2i);
+        packed (n + 3 * m / 4, x3r, x3i);
+        firstPasses (fftRe.data(), fftIm.data(), groupSlot.data() + n, x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i,
+                     w2r, w2i, w3r, w3i);
     }
+
+    laterPasses (true, time);
 }
 
 void PartitionedConvolver::computeTail (Channel& c) noexcept
 {
-    std::fill (c.tailRe.begin(), c.tailRe.end(), 0.0f);
-    std::fill (c.tailIm.begin(), c.tailIm.end(), 0.0f);
+    // The history ring runs downwards, so partition p back sits in slot ring + p (wrapping) and
+    // both the history and the response are walked upwards in step. Sixteen bins at a time (eight
+    // for the last group when the stride is not a multiple of sixteen), summed over every older
+    // partition in registers; each bin still adds its partitions in order 1, 2, ...
+    const auto stride = binStride;
+    const auto* historyRe = c.historyRe.data();
+    const auto* historyIm = c.historyIm.data();
+    const auto* responseRe = c.responseRe.data();
+    const auto* responseIm = c.responseIm.data();
+    auto* tailRe = c.tailRe.data();
+    auto* tailIm = c.tailIm.data();
+    const auto beforeWrap = numPartitions - 1 - c.ring;   // partitions 1 .. beforeWrap: slots ring + 1 ..
+    const auto afterWrap = c.ring;                        // the rest: slots 0 .. ring - 1
 
-    for (int p = 1; p < numPartitions; ++p)
-    {
-        const auto slot = (c.ring - p + numPartitions) % numPartitions;
-        multiplyAccumulate (c.tailRe.data(), c.tailIm.data(),
-                            c.historyRe.data() + slot * binStride, c.historyIm.data() + slot * binStride,
-                            c.responseRe.data() + p * binStride, c.responseIm.data() + p * binStride, bins);
-    }
+    const auto sumGroup = [&] (auto groupsConstant, int k) {
+        constexpr int groups = decltype (groupsConstant)::value;
+        Lanes sumRe[(size_t) groups], sumIm[(size_t) groups];
+        for (int g = 0; g < groups; ++g)
+            sumRe[g] = sumIm[g] = all (0.0f);
+
+        const auto accumulate = [&] (const float* xr, const float* xi, const float* hr, const float* hi, int count) {
+            for (int offset = 0; offset < count * stride; offset += stride)
+                for (int g = 0; g < groups; ++g)
+                {
+                    Lanes pr, pi;
+                    complexProduct (load (xr + offset + 4 * g), load (xi + offset + 4 * g),
+                                    load (hr + offset + 4 * g), load (hi + offset + 4 * g), pr, pi);
+                    sumRe[g] = sumRe[g] + pr;
+                    sumIm[g] = sumIm[g] + pi;
+                }
+        };
+        accumulate (historyRe + (c.ring + 1) * stride + k, historyIm + (c.ring + 1) * stride + k,
+                    responseRe + stride + k, responseIm + stride + k, beforeWrap);
+        accumulate (historyRe + k, historyIm + k, responseRe + (1 + beforeWrap) * stride + k,
+                    responseIm + (1 + beforeWrap) * stride + k, afterWrap);
+
+        for (int g = 0; g < groups; ++g)
+        {
+            store (tailRe + k + 4 * g, sumRe[g]);
+            store (tailIm + k + 4 * g, sumIm[g]);
+        }
+    };
+
+    int k = 0;
+    for (; k + 16 <= stride; k += 16)
+        sumGroup (std::integral_constant<int, 4>(), k);
+    if (k < stride)
+        sumGroup (std::integral_constant<int, 2>(), k);
 
     c.tailReady = true;
     c.tailTimeReady = false;
@@ -288,12 +549,17 @@ void PartitionedConvolver::processChunk (Channel& c, const float* in, float* out
 {
     const auto size = partitionSize;
     const auto pos = c.position;
-    std::copy (in, in + n, c.input.begin() + pos);
+    const bool completes = pos + n == size;
+
+    // A partition arriving whole in one call is transformed straight from the caller's samples,
+    // and the partition buffer, clear at its start, stays clear.
+    const bool whole = pos == 0 && completes;
+    if (! whole)
+        std::copy (in, in + n, c.input.begin() + pos);
 
     if (! c.tailReady)
         computeTail (c);
 
-    const bool completes = pos + n == size;
     auto directCost = 2 * n * (pos + (n + 1) / 2);
     if (! c.tailTimeReady && numPartitions > 1)
         directCost += transformCost / 2;
@@ -322,11 +588,23 @@ void PartitionedConvolver::processChunk (Channel& c, const float* in, float* out
     // partition is complete this is its final spectrum.
     auto* xRe = c.historyRe.data() + c.ring * binStride;
     auto* xIm = c.historyIm.data() + c.ring * binStride;
-    forward (c.input.data(), xRe, xIm);
+    forward (whole ? in : c.input.data(), xRe, xIm);
 
-    std::copy (c.tailRe.begin(), c.tailRe.begin() + bins, spectrumRe.begin());
-    std::copy (c.tailIm.begin(), c.tailIm.begin() + bins, spectrumIm.begin());
-    multiplyAccumulate (spectrumRe.data(), spectrumIm.data(), xRe, xIm, c.responseRe.data(), c.responseIm.data(), bins);
+    {
+        const auto* hr = c.responseRe.data();
+        const auto* hi = c.responseIm.data();
+        const auto* tr = c.tailRe.data();
+        const auto* ti = c.tailIm.data();
+        auto* sr = spectrumRe.data();
+        auto* si = spectrumIm.data();
+        for (int k = 0; k < binStride; k += 4)
+        {
+            Lanes pr, pi;
+            complexProduct (load (xRe + k), load (xIm + k), load (hr + k), load (hi + k), pr, pi);
+            store (sr + k, load (tr + k) + pr);
+            store (si + k, load (ti + k) + pi);
+        }
+    }
     inverse (spectrumRe.data(), spectrumIm.data(), timeScratch.data());
 
     for (int i = 0; i < n; ++i)
@@ -339,8 +617,9 @@ void PartitionedConvolver::processChunk (Channel& c, const float* in, float* out
     }
 
     std::copy (timeScratch.begin() + size, timeScratch.begin() + 2 * size, c.overlap.begin());
-    std::fill (c.input.begin(), c.input.end(), 0.0f);
-    c.ring = (c.ring + 1) % numPartitions;
+    if (! whole)
+        std::fill (c.input.begin(), c.input.end(), 0.0f);
+    c.ring = (c.ring + numPartitions - 1) % numPartitions;
     c.position = 0;
     c.tailReady = false;
     c.tailTimeReady = false;

@@ -71,14 +71,14 @@ private:
     void finishPartition (Channel& c, const float* spectrumRe, const float* spectrumIm) noexcept;
     void forward (const float* time, float* re, float* im) noexcept;
     void inverse (const float* re, const float* im, float* time) noexcept;
-    template <bool inverse>
-    void transform() noexcept;
+    void laterPasses (bool inverse, float* time) noexcept;
 
     std::vector<Channel> channels;
     // Complex FFT of one partition length, on split real and imaginary parts in place; inputs
-    // are written straight to their bit-reversed positions.
-    std::vector<float> fftRe, fftIm, stageTwiddleRe, stageTwiddleIm;
-    std::vector<int> bitReversed;
+    // are read straight from their bit-reversed positions. groupSlot[n] (n below a quarter of
+    // the length) is n bit-reversed: the group of four slots whose first input is n.
+    std::vector<float> fftRe, fftIm, stageTwiddleRe, stageTwiddleIm, stageTwiddleImInverse;
+    std::vector<int> groupSlot;
     std::vector<float> twiddleRe, twiddleIm;
     std::vector<float> spectrumRe, spectrumIm, timeScratch;
     std::vector<float*> outputPointers;

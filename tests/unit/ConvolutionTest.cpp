@@ -50,11 +50,13 @@ double relativeError (const juce::AudioBuffer<float>& output, const juce::AudioB
 
 // The engine's whole promise: exact linear convolution with no latency, for responses shorter and
 // longer than a partition and calls of any length, through both the queued and the direct
-// interface. Call lengths are random (including empty calls) so partitions fill unevenly.
+// interface. Call lengths are random (including empty calls) so partitions fill unevenly. The
+// announced blocks give partitions from the smallest to the largest, with both odd and even
+// powers of two, since the transform pairs its passes differently for each.
 TEST (PartitionedConvolver, MatchesDirectConvolutionForAnyResponseAndCallLength)
 {
     for (const auto taps : { 1, 5, 64, 300, 1024, 1500, 4800 })
-        for (const auto knownBlock : { 1, 17, 64, 512, 1000 })
+        for (const auto knownBlock : { 1, 17, 64, 512, 1000, 2048 })
         {
             SCOPED_TRACE ("taps " + std::to_string (taps) + ", announced block " + std::to_string (knownBlock));
             const auto response = randomSignal (2, taps, taps);
