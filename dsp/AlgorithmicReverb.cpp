@@ -68,14 +68,22 @@ inline void copyOutOfRing (const std::vector<float>& ring, int at, float* destin
     std::copy (ring.begin(), ring.begin() + (n - first), destination + first);
 }
 
-// Delays a block in place by `lag` samples through the line's ring. Pieces no longer than the lag
-// are written before they are read back, so every sample read was stored earlier.
+// Delays a block in place by `lag` samples through the line's ring. When the ring holds the lag and
+// the block together, the whole block goes in and then comes out `lag` samples earlier: the older
+// samples it reads are not overwritten by this block. Otherwise pieces no longer than the lag are
+// written before they are read back, so every sample read was stored earlier.
 inline void delayBlock (AlgorithmicReverb::DelayLine& line, float* data, int n, int lag) noexcept
 {
     const auto mask = line.mask;
     auto w = line.writePosition;
 
-    if (lag < 16)
+    if (lag + n <= mask + 1)
+    {
+        copyIntoRing (line.buffer, w, data, n);
+        copyOutOfRing (line.buffer, (w - lag) & mask, data, n);
+        w = (w + n) & mask;
+    }
+    else if (lag < 16)
     {
         auto* memory = line.buffer.data();
         for (int i = 0; i < n; ++i)
