@@ -107,6 +107,126 @@ inline void delayBlock (AlgorithmicReverb::DelayLine& line, float* data, int n, 
     }
     line.writePosition = w;
 }
+
+#if JUCE_USE_SSE_INTRINSICS
+// Eight channels, four samples at a time, turned into one row of eight per sample. Reads up to three
+// samples past n, which the scratch buffer's rounded-up length holds.
+void toRows (const float* const* channels, float* rows, int n) noexcept
+{
+    for (int i = 0; i < n; i += 4)
+    {
+        for (int h = 0; h < AlgorithmicReverb::numChannels; h += 4)
+        {
+            auto r0 = _mm_loadu_ps (channels[h] + i), r1 = _mm_loadu_ps (channels[h + 1] + i);
+            auto r2 = _mm_loadu_ps (channels[h + 2] + i), r3 = _mm_loadu_ps (channels[h + 3] + i);
+            _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+            auto* row = rows + i * AlgorithmicReverb::numChannels + h;
+            _mm_storeu_ps (row, r0);
+            _mm_storeu_ps (row + AlgorithmicReverb::numChannels, r1);
+            _mm_storeu_ps (row + 2 * AlgorithmicReverb::numChannels, r2);
+            _mm_storeu_ps (row + 3 * AlgorithmicReverb::numChannels, r3);
+        }
+    }
+}
+
+struct NetworkRun
+{
+    float* rows;
+    int mask;
+    const float* input; // rows of eight, one per sample
+    float* left;
+    float* right;
+    bool stereoOut;
+    float gain, wet, dry, depth;
+    const float* lengths;
+    float* sine;
+    float* cosine;
+    const float* stepSine;
+    const float* stepCosine;
+};
+
+inline void turn (__m128& s, __m128& c, __m128 ss, __m128 sc, __m128 threeHalves, __m128 half) noexcept
+{
+    const auto nextSine = _mm_add_ps (_mm_mul_ps (s, sc), _mm_mul_ps (c, ss));
+    const auto nextCosine = _mm_sub_ps (_mm_mul_ps (c, sc), _mm_mul_ps (s, ss));
+    const auto correction = _mm_sub_ps (
+        threeHalves, _mm_mul_ps (half, _mm_add_ps (_mm_mul_ps (nextSine, nextSine), _mm_mul_ps (nextCosine, nextCosine))));
+    s = _mm_mul_ps (nextSine, correction);
+    c = _mm_mul_ps (nextCosine, correction);
+}
+
+// Samples [start, end) of the modulated network, with the write position w not wrapping on the way.
+// The same arithmetic as the per-line form, in the same order, with the eight lines on two vectors:
+// the modulators, delays, read positions and interpolation all run four lines at a time.
+void runModulatedNetwork (const NetworkRun& r, int w, int start, int end) noexcept
+{
+    constexpr auto n8 = AlgorithmicReverb::numChannels;
+    auto s0 = _mm_load_ps (r.sine), s1 = _mm_load_ps (r.sine + 4);
+    auto c0 = _mm_load_ps (r.cosine), c1 = _mm_load_ps (r.cosine + 4);
+    const auto ss0 = _mm_load_ps (r.stepSine), ss1 = _mm_load_ps (r.stepSine + 4);
+    const auto sc0 = _mm_load_ps (r.stepCosine), sc1 = _mm_load_ps (r.stepCosine + 4);
+    const auto length0 = _mm_load_ps (r.lengths), length1 = _mm_load_ps (r.lengths + 4);
+    const auto depth = _mm_set1_ps (r.depth), one = _mm_set1_ps (1.0f);
+    const auto threeHalves = _mm_set1_ps (1.5f), half = _mm_set1_ps (0.5f);
+    const auto gain = _mm_set1_ps (r.gain);
+    const auto mask = _mm_set1_epi32 (r.mask);
+    const auto column0 = _mm_setr_epi32 (0, 1, 2, 3), column1 = _mm_setr_epi32 (4, 5, 6, 7);
+    const auto dry = r.dry, outScale = 0.25f * r.wet;
+    const auto* rows = r.rows;
+
+    for (int i = start; i < end; ++i, ++w)
+    {
+        // The read position uses the sine from before the turn.
+        const auto delay0 = _mm_max_ps (_mm_add_ps (length0, _mm_mul_ps (s0, depth)), one);
+        const auto delay1 = _mm_max_ps (_mm_add_ps (length1, _mm_mul_ps (s1, depth)), one);
+        turn (s0, c0, ss0, sc0, threeHalves, half);
+        turn (s1, c1, ss1, sc1, threeHalves, half);
+
+        const auto whole0 = _mm_cvttps_epi32 (delay0), whole1 = _mm_cvttps_epi32 (delay1);
+        const auto fraction0 = _mm_sub_ps (delay0, _mm_cvtepi32_ps (whole0));
+        const auto fraction1 = _mm_sub_ps (delay1, _mm_cvtepi32_ps (whole1));
+
+        // Where line k's newer sample sits; its older one is a row before, the copy row included.
+        const auto now = _mm_set1_epi32 (w);
+        alignas (16) int at[n8];
+        _mm_store_si128 ((__m128i*) at,
+                         _mm_add_epi32 (_mm_slli_epi32 (_mm_and_si128 (_mm_sub_epi32 (now, whole0), mask), 3), column0));
+        _mm_store_si128 ((__m128i*) (at + 4),
+                         _mm_add_epi32 (_mm_slli_epi32 (_mm_and_si128 (_mm_sub_epi32 (now, whole1), mask), 3), column1));
+
+        const auto a0 = _mm_setr_ps (rows[at[0]], rows[at[1]], rows[at[2]], rows[at[3]]);
+        const auto a1 = _mm_setr_ps (rows[at[4]], rows[at[5]], rows[at[6]], rows[at[7]]);
+        const auto b0 = _mm_setr_ps (rows[at[0] - n8], rows[at[1] - n8], rows[at[2] - n8], rows[at[3] - n8]);
+        const auto b1 = _mm_setr_ps (rows[at[4] - n8], rows[at[5] - n8], rows[at[6] - n8], rows[at[7] - n8]);
+
+        const auto out0 = _mm_add_ps (a0, _mm_mul_ps (_mm_sub_ps (b0, a0), fraction0));
+        const auto out1 = _mm_add_ps (a1, _mm_mul_ps (_mm_sub_ps (b1, a1), fraction1));
+        alignas (16) float out[n8];
+        _mm_store_ps (out, out0);
+        _mm_store_ps (out + 4, out1);
+
+        // Summed in line order, as the per-line form does, so the result is the same to the bit.
+        float sum = 0.0f;
+        for (int k = 0; k < n8; ++k)
+            sum += out[k];
+        const auto mean = _mm_set1_ps (0.25f * sum);
+
+        auto* write = r.rows + (w << 3);
+        const auto* in = r.input + i * n8;
+        _mm_storeu_ps (write, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (out0, mean), gain), _mm_loadu_ps (in)));
+        _mm_storeu_ps (write + 4, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (out1, mean), gain), _mm_loadu_ps (in + 4)));
+
+        r.left[i] = r.left[i] * dry + outScale * (out[0] + out[2] + out[4] + out[6]);
+        if (r.stereoOut)
+            r.right[i] = r.right[i] * dry + outScale * (out[1] + out[3] + out[5] + out[7]);
+    }
+
+    _mm_store_ps (r.sine, s0);
+    _mm_store_ps (r.sine + 4, s1);
+    _mm_store_ps (r.cosine, c0);
+    _mm_store_ps (r.cosine + 4, c1);
+}
+#endif
 } // namespace
 
 //==============================================================================
@@ -236,7 +356,7 @@ void AlgorithmicReverb::prepare (const juce::dsp::ProcessSpec& spec)
     roomSizeInForce = roomSizeMs;
     const auto lineSize = (int) std::ceil (0.45850201416015623 * sampleRate) + (int) std::ceil (0.05 * sampleRate) + 4;
     const auto networkSize = juce::nextPowerOfTwo (lineSize + 1);
-    network.assign ((size_t) (networkSize * numChannels), 0.0f);
+    network.assign ((size_t) ((networkSize + 1) * numChannels), 0.0f);
     networkMask = networkSize - 1;
     networkWrite = 0;
 
@@ -246,6 +366,7 @@ void AlgorithmicReverb::prepare (const juce::dsp::ProcessSpec& spec)
     const auto blockSize = ((int) juce::jmax ((juce::uint32) 1, spec.maximumBlockSize) + 3) & ~3;
     scratch.setSize (numChannels, blockSize);
     scratch.clear();
+    diffusedRows.assign ((size_t) (blockSize * numChannels), 0.0f);
 
     computePhaseSteps();
     computeModulationDepth();
@@ -336,7 +457,8 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
     const auto dry = 1.0f - wet;
     const auto depth = modulationDepth;
     const auto mask = networkMask;
-    auto* net = network.data();
+    // Row r of the network starts at rows + 8 r; row -1 is the copy of the last row.
+    auto* rows = network.data() + numChannels;
     auto w = networkWrite;
 
     using Vec = juce::dsp::SIMDRegister<float>;
@@ -356,54 +478,87 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
         lengths[k] = (float) lineLengths[(size_t) k];
     }
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        alignas (32) float out[numChannels];
+#if JUCE_USE_SSE_INTRINSICS
+    const NetworkRun modulatedRun { rows,  mask,  diffusedRows.data(), left,   right,           stereoOut,
+                                    gain,  wet,   dry,                 depth,  lengths,         sine,
+                                    cosine, stepSine, stepCosine };
+    if (depth > 0.0f)
+        toRows (diffused, diffusedRows.data(), numSamples);
+#endif
 
+    // Writes run up to the end of the network at most, so the write position needs no wrap inside
+    // a run and the last row's copy is renewed right after that row is written.
+    for (int start = 0; start < numSamples;)
+    {
+        const auto run = juce::jmin (numSamples - start, mask + 1 - w);
+        const auto end = start + run;
+
+#if JUCE_USE_SSE_INTRINSICS
         if (depth > 0.0f)
         {
-            // Each modulator turns by its step; the correction holds its amplitude at 1. The read
-            // position uses the sine from before the turn.
-            alignas (32) float delay[numChannels];
-            for (int k = 0; k < numChannels; k += lanes)
-            {
-                const auto s = Vec::fromRawArray (sine + k), c = Vec::fromRawArray (cosine + k);
-                const auto ss = Vec::fromRawArray (stepSine + k), sc = Vec::fromRawArray (stepCosine + k);
-                const auto nextSine = s * sc + c * ss;
-                const auto nextCosine = c * sc - s * ss;
-                const auto correction = threeHalves - half * (nextSine * nextSine + nextCosine * nextCosine);
-                (nextSine * correction).copyToRawArray (sine + k);
-                (nextCosine * correction).copyToRawArray (cosine + k);
-                Vec::max (Vec::fromRawArray (lengths + k) + s * depthVec, one).copyToRawArray (delay + k);
-            }
-            for (int k = 0; k < numChannels; ++k)
-            {
-                const auto whole = (int) delay[k];
-                const auto fraction = delay[k] - (float) whole;
-                const auto a = net[(((w - whole) & mask) << 3) + k];
-                const auto b = net[(((w - whole - 1) & mask) << 3) + k];
-                out[k] = a + (b - a) * fraction;
-            }
+            runModulatedNetwork (modulatedRun, w, start, end);
+            w += run;
         }
         else
+#endif
         {
-            for (int k = 0; k < numChannels; ++k)
-                out[k] = net[(((w - lineLengths[(size_t) k]) & mask) << 3) + k];
+            for (int i = start; i < end; ++i, ++w)
+            {
+                alignas (32) float out[numChannels];
+
+                if (depth > 0.0f)
+                {
+                    // Each modulator turns by its step; the correction holds its amplitude at 1. The
+                    // read position uses the sine from before the turn.
+                    alignas (32) float delay[numChannels];
+                    for (int k = 0; k < numChannels; k += lanes)
+                    {
+                        const auto s = Vec::fromRawArray (sine + k), c = Vec::fromRawArray (cosine + k);
+                        const auto ss = Vec::fromRawArray (stepSine + k), sc = Vec::fromRawArray (stepCosine + k);
+                        const auto nextSine = s * sc + c * ss;
+                        const auto nextCosine = c * sc - s * ss;
+                        const auto correction = threeHalves - half * (nextSine * nextSine + nextCosine * nextCosine);
+                        (nextSine * correction).copyToRawArray (sine + k);
+                        (nextCosine * correction).copyToRawArray (cosine + k);
+                        Vec::max (Vec::fromRawArray (lengths + k) + s * depthVec, one).copyToRawArray (delay + k);
+                    }
+                    for (int k = 0; k < numChannels; ++k)
+                    {
+                        const auto whole = (int) delay[k];
+                        const auto fraction = delay[k] - (float) whole;
+                        const auto* row = rows + (((w - whole) & mask) << 3);
+                        const auto a = row[k];
+                        const auto b = row[k - numChannels];
+                        out[k] = a + (b - a) * fraction;
+                    }
+                }
+                else
+                {
+                    for (int k = 0; k < numChannels; ++k)
+                        out[k] = rows[(((w - lineLengths[(size_t) k]) & mask) << 3) + k];
+                }
+
+                float sum = 0.0f;
+                for (int k = 0; k < numChannels; ++k)
+                    sum += out[k];
+                const auto mean = 0.25f * sum;
+
+                auto* write = rows + (w << 3);
+                for (int k = 0; k < numChannels; ++k)
+                    write[k] = (out[k] - mean) * gain + diffused[k][i];
+
+                left[i] = left[i] * dry + 0.25f * wet * (out[0] + out[2] + out[4] + out[6]);
+                if (stereoOut)
+                    right[i] = right[i] * dry + 0.25f * wet * (out[1] + out[3] + out[5] + out[7]);
+            }
         }
 
-        float sum = 0.0f;
-        for (int k = 0; k < numChannels; ++k)
-            sum += out[k];
-        const auto mean = 0.25f * sum;
-
-        auto* write = net + (w << 3);
-        for (int k = 0; k < numChannels; ++k)
-            write[k] = (out[k] - mean) * gain + diffused[k][i];
-        w = (w + 1) & mask;
-
-        left[i] = left[i] * dry + 0.25f * wet * (out[0] + out[2] + out[4] + out[6]);
-        if (stereoOut)
-            right[i] = right[i] * dry + 0.25f * wet * (out[1] + out[3] + out[5] + out[7]);
+        start = end;
+        if (w > mask)
+        {
+            std::copy (rows + (mask << 3), rows + ((mask + 1) << 3), rows - numChannels);
+            w = 0;
+        }
     }
 
     networkWrite = w;

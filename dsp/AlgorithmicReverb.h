@@ -75,7 +75,8 @@ public:
     std::array<DiffusionStage, 4> stages;
     std::array<int, numChannels> lineLengths {};
     // The eight feedback lines, interleaved sample by sample: all eight are written at the same
-    // position on every sample, so that write is one contiguous store.
+    // position on every sample, so that write is one contiguous store. One extra row in front
+    // repeats the last row, so an interpolated read never has to wrap between its two samples.
     std::vector<float> network;
     int networkMask = 0;
     int networkWrite = 0;
@@ -85,6 +86,8 @@ public:
     std::atomic<float> feedbackGain { 0.66069f };
     float modulationDepth = 0.0f;
     juce::AudioBuffer<float> scratch;
+    // The diffused block turned into rows of eight, one row per sample, as the network stores them.
+    std::vector<float> diffusedRows;
     bool prepared = false;
 
 private:
