@@ -1,6 +1,7 @@
 #include "dsp/AlgorithmicReverb.h"
 
 #include <cmath>
+#include <limits>
 
 namespace ZUVaudio
 {
@@ -109,42 +110,6 @@ inline void delayBlock (AlgorithmicReverb::DelayLine& line, float* data, int n, 
 }
 
 #if JUCE_USE_SSE_INTRINSICS
-// Eight channels, four samples at a time, turned into one row of eight per sample. Reads up to three
-// samples past n, which the scratch buffer's rounded-up length holds.
-void toRows (const float* const* channels, float* rows, int n) noexcept
-{
-    for (int i = 0; i < n; i += 4)
-    {
-        for (int h = 0; h < AlgorithmicReverb::numChannels; h += 4)
-        {
-            auto r0 = _mm_loadu_ps (channels[h] + i), r1 = _mm_loadu_ps (channels[h + 1] + i);
-            auto r2 = _mm_loadu_ps (channels[h + 2] + i), r3 = _mm_loadu_ps (channels[h + 3] + i);
-            _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
-            auto* row = rows + i * AlgorithmicReverb::numChannels + h;
-            _mm_storeu_ps (row, r0);
-            _mm_storeu_ps (row + AlgorithmicReverb::numChannels, r1);
-            _mm_storeu_ps (row + 2 * AlgorithmicReverb::numChannels, r2);
-            _mm_storeu_ps (row + 3 * AlgorithmicReverb::numChannels, r3);
-        }
-    }
-}
-
-struct NetworkRun
-{
-    float* rows;
-    int mask;
-    const float* input; // rows of eight, one per sample
-    float* left;
-    float* right;
-    bool stereoOut;
-    float gain, wet, dry, depth;
-    const float* lengths;
-    float* sine;
-    float* cosine;
-    const float* stepSine;
-    const float* stepCosine;
-};
-
 inline void turn (__m128& s, __m128& c, __m128 ss, __m128 sc, __m128 threeHalves, __m128 half) noexcept
 {
     const auto nextSine = _mm_add_ps (_mm_mul_ps (s, sc), _mm_mul_ps (c, ss));
@@ -155,76 +120,152 @@ inline void turn (__m128& s, __m128& c, __m128 ss, __m128 sc, __m128 threeHalves
     c = _mm_mul_ps (nextCosine, correction);
 }
 
-// Samples [start, end) of the modulated network, with the write position w not wrapping on the way.
-// The same arithmetic as the per-line form, in the same order, with the eight lines on two vectors:
-// the modulators, delays, read positions and interpolation all run four lines at a time.
-void runModulatedNetwork (const NetworkRun& r, int w, int start, int end) noexcept
+// The modulators depend on nothing but themselves, so a whole block of read positions is found
+// before the network runs: for sample i and line k, where in the network its newer sample sits
+// (the older one is a row before, the copy row included) and how far towards the older one to go.
+// Returns the shortest whole delay of the block.
+int findReadPositions (int w, int mask, int n, float depth, const float* lengths, float* sine, float* cosine,
+                       const float* stepSine, const float* stepCosine, int* at, float* fractions) noexcept
 {
-    constexpr auto n8 = AlgorithmicReverb::numChannels;
-    auto s0 = _mm_load_ps (r.sine), s1 = _mm_load_ps (r.sine + 4);
-    auto c0 = _mm_load_ps (r.cosine), c1 = _mm_load_ps (r.cosine + 4);
-    const auto ss0 = _mm_load_ps (r.stepSine), ss1 = _mm_load_ps (r.stepSine + 4);
-    const auto sc0 = _mm_load_ps (r.stepCosine), sc1 = _mm_load_ps (r.stepCosine + 4);
-    const auto length0 = _mm_load_ps (r.lengths), length1 = _mm_load_ps (r.lengths + 4);
-    const auto depth = _mm_set1_ps (r.depth), one = _mm_set1_ps (1.0f);
+    auto s0 = _mm_load_ps (sine), s1 = _mm_load_ps (sine + 4);
+    auto c0 = _mm_load_ps (cosine), c1 = _mm_load_ps (cosine + 4);
+    const auto ss0 = _mm_load_ps (stepSine), ss1 = _mm_load_ps (stepSine + 4);
+    const auto sc0 = _mm_load_ps (stepCosine), sc1 = _mm_load_ps (stepCosine + 4);
+    const auto length0 = _mm_load_ps (lengths), length1 = _mm_load_ps (lengths + 4);
+    const auto depthVec = _mm_set1_ps (depth), one = _mm_set1_ps (1.0f);
     const auto threeHalves = _mm_set1_ps (1.5f), half = _mm_set1_ps (0.5f);
-    const auto gain = _mm_set1_ps (r.gain);
-    const auto mask = _mm_set1_epi32 (r.mask);
+    const auto maskVec = _mm_set1_epi32 (mask);
     const auto column0 = _mm_setr_epi32 (0, 1, 2, 3), column1 = _mm_setr_epi32 (4, 5, 6, 7);
-    const auto dry = r.dry, outScale = 0.25f * r.wet;
-    const auto* rows = r.rows;
+    auto now = _mm_set1_epi32 (w);
+    auto shortest = _mm_set1_ps (std::numeric_limits<float>::max());
 
-    for (int i = start; i < end; ++i, ++w)
+    for (int i = 0; i < n; ++i)
     {
         // The read position uses the sine from before the turn.
-        const auto delay0 = _mm_max_ps (_mm_add_ps (length0, _mm_mul_ps (s0, depth)), one);
-        const auto delay1 = _mm_max_ps (_mm_add_ps (length1, _mm_mul_ps (s1, depth)), one);
+        const auto delay0 = _mm_max_ps (_mm_add_ps (length0, _mm_mul_ps (s0, depthVec)), one);
+        const auto delay1 = _mm_max_ps (_mm_add_ps (length1, _mm_mul_ps (s1, depthVec)), one);
         turn (s0, c0, ss0, sc0, threeHalves, half);
         turn (s1, c1, ss1, sc1, threeHalves, half);
+        shortest = _mm_min_ps (shortest, _mm_min_ps (delay0, delay1));
 
         const auto whole0 = _mm_cvttps_epi32 (delay0), whole1 = _mm_cvttps_epi32 (delay1);
-        const auto fraction0 = _mm_sub_ps (delay0, _mm_cvtepi32_ps (whole0));
-        const auto fraction1 = _mm_sub_ps (delay1, _mm_cvtepi32_ps (whole1));
-
-        // Where line k's newer sample sits; its older one is a row before, the copy row included.
-        const auto now = _mm_set1_epi32 (w);
-        alignas (16) int at[n8];
-        _mm_store_si128 ((__m128i*) at,
-                         _mm_add_epi32 (_mm_slli_epi32 (_mm_and_si128 (_mm_sub_epi32 (now, whole0), mask), 3), column0));
-        _mm_store_si128 ((__m128i*) (at + 4),
-                         _mm_add_epi32 (_mm_slli_epi32 (_mm_and_si128 (_mm_sub_epi32 (now, whole1), mask), 3), column1));
-
-        const auto a0 = _mm_setr_ps (rows[at[0]], rows[at[1]], rows[at[2]], rows[at[3]]);
-        const auto a1 = _mm_setr_ps (rows[at[4]], rows[at[5]], rows[at[6]], rows[at[7]]);
-        const auto b0 = _mm_setr_ps (rows[at[0] - n8], rows[at[1] - n8], rows[at[2] - n8], rows[at[3] - n8]);
-        const auto b1 = _mm_setr_ps (rows[at[4] - n8], rows[at[5] - n8], rows[at[6] - n8], rows[at[7] - n8]);
-
-        const auto out0 = _mm_add_ps (a0, _mm_mul_ps (_mm_sub_ps (b0, a0), fraction0));
-        const auto out1 = _mm_add_ps (a1, _mm_mul_ps (_mm_sub_ps (b1, a1), fraction1));
-        alignas (16) float out[n8];
-        _mm_store_ps (out, out0);
-        _mm_store_ps (out + 4, out1);
-
-        // Summed in line order, as the per-line form does, so the result is the same to the bit.
-        float sum = 0.0f;
-        for (int k = 0; k < n8; ++k)
-            sum += out[k];
-        const auto mean = _mm_set1_ps (0.25f * sum);
-
-        auto* write = r.rows + (w << 3);
-        const auto* in = r.input + i * n8;
-        _mm_storeu_ps (write, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (out0, mean), gain), _mm_loadu_ps (in)));
-        _mm_storeu_ps (write + 4, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (out1, mean), gain), _mm_loadu_ps (in + 4)));
-
-        r.left[i] = r.left[i] * dry + outScale * (out[0] + out[2] + out[4] + out[6]);
-        if (r.stereoOut)
-            r.right[i] = r.right[i] * dry + outScale * (out[1] + out[3] + out[5] + out[7]);
+        auto* row = at + i * AlgorithmicReverb::numChannels;
+        _mm_storeu_si128 ((__m128i*) row,
+                          _mm_add_epi32 (_mm_slli_epi32 (_mm_and_si128 (_mm_sub_epi32 (now, whole0), maskVec), 3), column0));
+        _mm_storeu_si128 ((__m128i*) (row + 4),
+                          _mm_add_epi32 (_mm_slli_epi32 (_mm_and_si128 (_mm_sub_epi32 (now, whole1), maskVec), 3), column1));
+        auto* fraction = fractions + i * AlgorithmicReverb::numChannels;
+        _mm_storeu_ps (fraction, _mm_sub_ps (delay0, _mm_cvtepi32_ps (whole0)));
+        _mm_storeu_ps (fraction + 4, _mm_sub_ps (delay1, _mm_cvtepi32_ps (whole1)));
+        now = _mm_add_epi32 (now, _mm_set1_epi32 (1));
     }
 
-    _mm_store_ps (r.sine, s0);
-    _mm_store_ps (r.sine + 4, s1);
-    _mm_store_ps (r.cosine, c0);
-    _mm_store_ps (r.cosine + 4, c1);
+    _mm_store_ps (sine, s0);
+    _mm_store_ps (sine + 4, s1);
+    _mm_store_ps (cosine, c0);
+    _mm_store_ps (cosine + 4, c1);
+
+    shortest = _mm_min_ps (shortest, _mm_shuffle_ps (shortest, shortest, _MM_SHUFFLE (1, 0, 3, 2)));
+    shortest = _mm_min_ps (shortest, _mm_shuffle_ps (shortest, shortest, _MM_SHUFFLE (2, 3, 0, 1)));
+    return (int) _mm_cvtss_f32 (shortest);
+}
+
+struct NetworkPass
+{
+    float* rows;
+    const int* at;
+    const float* fractions;
+    const float* const* input;
+    float* left;
+    float* right;
+    bool stereoOut;
+    float gain, wet, dry;
+};
+
+// Four samples of the network at once, one vector per line across time. Each line's delay is at
+// least four samples, so all four reads come from rows written before the first of the four.
+// Every sample gets the same arithmetic in the same order as in the per-sample form, the sum over
+// the lines included, so the result is the same to the bit.
+inline void networkFourSamples (const NetworkPass& p, int i, int w) noexcept
+{
+    constexpr auto n8 = AlgorithmicReverb::numChannels;
+    const auto* rows = p.rows;
+    const auto* at0 = p.at + i * n8;
+    const auto* at1 = at0 + n8;
+    const auto* at2 = at1 + n8;
+    const auto* at3 = at2 + n8;
+
+    __m128 f[n8];
+    for (int h = 0; h < n8; h += 4)
+    {
+        f[h] = _mm_loadu_ps (p.fractions + i * n8 + h);
+        f[h + 1] = _mm_loadu_ps (p.fractions + (i + 1) * n8 + h);
+        f[h + 2] = _mm_loadu_ps (p.fractions + (i + 2) * n8 + h);
+        f[h + 3] = _mm_loadu_ps (p.fractions + (i + 3) * n8 + h);
+        _MM_TRANSPOSE4_PS (f[h], f[h + 1], f[h + 2], f[h + 3]);
+    }
+
+    __m128 out[n8];
+    auto sum = _mm_setzero_ps();
+    for (int k = 0; k < n8; ++k)
+    {
+        const auto a = _mm_setr_ps (rows[at0[k]], rows[at1[k]], rows[at2[k]], rows[at3[k]]);
+        const auto b = _mm_setr_ps (rows[at0[k] - n8], rows[at1[k] - n8], rows[at2[k] - n8], rows[at3[k] - n8]);
+        out[k] = _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), f[k]));
+        sum = _mm_add_ps (sum, out[k]);
+    }
+    const auto mean = _mm_mul_ps (_mm_set1_ps (0.25f), sum);
+
+    const auto gain = _mm_set1_ps (p.gain);
+    __m128 y[n8];
+    for (int k = 0; k < n8; ++k)
+        y[k] = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (out[k], mean), gain), _mm_loadu_ps (p.input[k] + i));
+    _MM_TRANSPOSE4_PS (y[0], y[1], y[2], y[3]);
+    _MM_TRANSPOSE4_PS (y[4], y[5], y[6], y[7]);
+    auto* write = p.rows + (w << 3);
+    for (int j = 0; j < 4; ++j)
+    {
+        _mm_storeu_ps (write + j * n8, y[j]);
+        _mm_storeu_ps (write + j * n8 + 4, y[j + 4]);
+    }
+
+    const auto dry = _mm_set1_ps (p.dry), outScale = _mm_set1_ps (0.25f * p.wet);
+    const auto leftSum = _mm_add_ps (_mm_add_ps (_mm_add_ps (out[0], out[2]), out[4]), out[6]);
+    _mm_storeu_ps (p.left + i, _mm_add_ps (_mm_mul_ps (_mm_loadu_ps (p.left + i), dry), _mm_mul_ps (outScale, leftSum)));
+    if (p.stereoOut)
+    {
+        const auto rightSum = _mm_add_ps (_mm_add_ps (_mm_add_ps (out[1], out[3]), out[5]), out[7]);
+        _mm_storeu_ps (p.right + i,
+                       _mm_add_ps (_mm_mul_ps (_mm_loadu_ps (p.right + i), dry), _mm_mul_ps (outScale, rightSum)));
+    }
+}
+
+// One sample of the network from the read positions found for it.
+inline void networkOneSample (const NetworkPass& p, int i, int w) noexcept
+{
+    constexpr auto n8 = AlgorithmicReverb::numChannels;
+    const auto* at = p.at + i * n8;
+    const auto* fraction = p.fractions + i * n8;
+    float out[n8];
+    for (int k = 0; k < n8; ++k)
+    {
+        const auto a = p.rows[at[k]];
+        const auto b = p.rows[at[k] - n8];
+        out[k] = a + (b - a) * fraction[k];
+    }
+
+    float sum = 0.0f;
+    for (int k = 0; k < n8; ++k)
+        sum += out[k];
+    const auto mean = 0.25f * sum;
+
+    auto* write = p.rows + (w << 3);
+    for (int k = 0; k < n8; ++k)
+        write[k] = (out[k] - mean) * p.gain + p.input[k][i];
+
+    p.left[i] = p.left[i] * p.dry + 0.25f * p.wet * (out[0] + out[2] + out[4] + out[6]);
+    if (p.stereoOut)
+        p.right[i] = p.right[i] * p.dry + 0.25f * p.wet * (out[1] + out[3] + out[5] + out[7]);
 }
 #endif
 } // namespace
@@ -366,7 +407,8 @@ void AlgorithmicReverb::prepare (const juce::dsp::ProcessSpec& spec)
     const auto blockSize = ((int) juce::jmax ((juce::uint32) 1, spec.maximumBlockSize) + 3) & ~3;
     scratch.setSize (numChannels, blockSize);
     scratch.clear();
-    diffusedRows.assign ((size_t) (blockSize * numChannels), 0.0f);
+    readRows.assign ((size_t) (blockSize * numChannels), 0);
+    readFractions.assign ((size_t) (blockSize * numChannels), 0.0f);
 
     computePhaseSteps();
     computeModulationDepth();
@@ -479,11 +521,10 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
     }
 
 #if JUCE_USE_SSE_INTRINSICS
-    const NetworkRun modulatedRun { rows,  mask,  diffusedRows.data(), left,   right,           stereoOut,
-                                    gain,  wet,   dry,                 depth,  lengths,         sine,
-                                    cosine, stepSine, stepCosine };
-    if (depth > 0.0f)
-        toRows (diffused, diffusedRows.data(), numSamples);
+    const NetworkPass pass { rows, readRows.data(), readFractions.data(), diffused, left, right, stereoOut, gain, wet, dry };
+    const auto shortestDelay = depth > 0.0f ? findReadPositions (w, mask, numSamples, depth, lengths, sine, cosine, stepSine,
+                                                                 stepCosine, readRows.data(), readFractions.data())
+                                            : 0;
 #endif
 
     // Writes run up to the end of the network at most, so the write position needs no wrap inside
@@ -496,8 +537,12 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
 #if JUCE_USE_SSE_INTRINSICS
         if (depth > 0.0f)
         {
-            runModulatedNetwork (modulatedRun, w, start, end);
-            w += run;
+            auto i = start;
+            if (shortestDelay >= 4)
+                for (; i + 4 <= end; i += 4, w += 4)
+                    networkFourSamples (pass, i, w);
+            for (; i < end; ++i, ++w)
+                networkOneSample (pass, i, w);
         }
         else
 #endif

@@ -86,8 +86,9 @@ public:
     std::atomic<float> feedbackGain { 0.66069f };
     float modulationDepth = 0.0f;
     juce::AudioBuffer<float> scratch;
-    // The diffused block turned into rows of eight, one row per sample, as the network stores them.
-    std::vector<float> diffusedRows;
+    // Where each line reads on each sample of a block, and how far between its two samples.
+    std::vector<int> readRows;
+    std::vector<float> readFractions;
     bool prepared = false;
 
 private:
