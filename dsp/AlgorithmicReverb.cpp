@@ -24,7 +24,7 @@ constexpr double halfPi = juce::MathConstants<double>::halfPi;
 constexpr double startPhases[AlgorithmicReverb::numChannels] { 0.0, halfPi, 0.4, 0.4 + halfPi,
                                                                0.2, 0.2 + halfPi, 0.6, 0.6 + halfPi };
 
-static_assert (AlgorithmicReverb::numChannels == 8, "the network is indexed with shifts by 3");
+static_assert (AlgorithmicReverb::numChannels == 8, "the network runs its lines on two vectors of four");
 
 const float signMagnitude = 1.0f / std::sqrt (8.0f);
 
@@ -121,11 +121,13 @@ inline void turn (__m128& s, __m128& c, __m128 ss, __m128 sc, __m128 threeHalves
 }
 
 // The modulators depend on nothing but themselves, so a whole block of read positions is found
-// before the network runs: for sample i and line k, where in the network its newer sample sits
-// (the older one is a row before, the copy row included) and how far towards the older one to go.
-// Returns the shortest whole delay of the block.
+// before the network runs: for sample i and line k, where in its line the newer sample sits (the
+// older one is just before it, the copy in front of the line included) and how far towards the
+// older one to go; and for each sample, which lines read at a whole delay other than the sample
+// before. Returns the shortest whole delay of the block.
 int findReadPositions (int w, int mask, int n, float depth, const float* lengths, float* sine, float* cosine,
-                       const float* stepSine, const float* stepCosine, int* at, float* fractions) noexcept
+                       const float* stepSine, const float* stepCosine, int* at, float* fractions,
+                       std::uint8_t* wholeChanges) noexcept
 {
     auto s0 = _mm_load_ps (sine), s1 = _mm_load_ps (sine + 4);
     auto c0 = _mm_load_ps (cosine), c1 = _mm_load_ps (cosine + 4);
@@ -135,9 +137,10 @@ int findReadPositions (int w, int mask, int n, float depth, const float* lengths
     const auto depthVec = _mm_set1_ps (depth), one = _mm_set1_ps (1.0f);
     const auto threeHalves = _mm_set1_ps (1.5f), half = _mm_set1_ps (0.5f);
     const auto maskVec = _mm_set1_epi32 (mask);
-    const auto column0 = _mm_setr_epi32 (0, 1, 2, 3), column1 = _mm_setr_epi32 (4, 5, 6, 7);
     auto now = _mm_set1_epi32 (w);
     auto shortest = _mm_set1_ps (std::numeric_limits<float>::max());
+    auto previous0 = _mm_cvttps_epi32 (_mm_max_ps (_mm_add_ps (length0, _mm_mul_ps (s0, depthVec)), one));
+    auto previous1 = _mm_cvttps_epi32 (_mm_max_ps (_mm_add_ps (length1, _mm_mul_ps (s1, depthVec)), one));
 
     for (int i = 0; i < n; ++i)
     {
@@ -149,11 +152,15 @@ int findReadPositions (int w, int mask, int n, float depth, const float* lengths
         shortest = _mm_min_ps (shortest, _mm_min_ps (delay0, delay1));
 
         const auto whole0 = _mm_cvttps_epi32 (delay0), whole1 = _mm_cvttps_epi32 (delay1);
-        auto* row = at + i * AlgorithmicReverb::numChannels;
-        _mm_storeu_si128 ((__m128i*) row,
-                          _mm_add_epi32 (_mm_slli_epi32 (_mm_and_si128 (_mm_sub_epi32 (now, whole0), maskVec), 3), column0));
-        _mm_storeu_si128 ((__m128i*) (row + 4),
-                          _mm_add_epi32 (_mm_slli_epi32 (_mm_and_si128 (_mm_sub_epi32 (now, whole1), maskVec), 3), column1));
+        const auto same = _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (whole0, previous0)))
+                          | (_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (whole1, previous1))) << 4);
+        wholeChanges[i] = (std::uint8_t) (~same & 0xff);
+        previous0 = whole0;
+        previous1 = whole1;
+
+        auto* position = at + i * AlgorithmicReverb::numChannels;
+        _mm_storeu_si128 ((__m128i*) position, _mm_and_si128 (_mm_sub_epi32 (now, whole0), maskVec));
+        _mm_storeu_si128 ((__m128i*) (position + 4), _mm_and_si128 (_mm_sub_epi32 (now, whole1), maskVec));
         auto* fraction = fractions + i * AlgorithmicReverb::numChannels;
         _mm_storeu_ps (fraction, _mm_sub_ps (delay0, _mm_cvtepi32_ps (whole0)));
         _mm_storeu_ps (fraction + 4, _mm_sub_ps (delay1, _mm_cvtepi32_ps (whole1)));
@@ -172,9 +179,11 @@ int findReadPositions (int w, int mask, int n, float depth, const float* lengths
 
 struct NetworkPass
 {
-    float* rows;
+    float* lines;
+    int stride, mask;
     const int* at;
     const float* fractions;
+    const std::uint8_t* wholeChanges;
     const float* const* input;
     float* left;
     float* right;
@@ -182,18 +191,39 @@ struct NetworkPass
     float gain, wet, dry;
 };
 
+// Line k's four interpolated reads for four samples in a row. A line whose whole delay holds over the
+// four reads two runs of four neighbouring samples; the others are gathered sample by sample.
+forcedinline __m128 readLine (const NetworkPass& p, int k, int changing, const int* at0, const int* at1, const int* at2,
+                              const int* at3, __m128 fraction) noexcept
+{
+    const auto* line = p.lines + k * p.stride;
+    const auto first = at0[k];
+    __m128 a, b;
+    if (((changing >> k) & 1) == 0 && first <= p.mask - 3)
+    {
+        a = _mm_loadu_ps (line + first);
+        b = _mm_loadu_ps (line + first - 1);
+    }
+    else
+    {
+        a = _mm_setr_ps (line[first], line[at1[k]], line[at2[k]], line[at3[k]]);
+        b = _mm_setr_ps (line[first - 1], line[at1[k] - 1], line[at2[k] - 1], line[at3[k] - 1]);
+    }
+    return _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), fraction));
+}
+
 // Four samples of the network at once, one vector per line across time. Each line's delay is at
-// least four samples, so all four reads come from rows written before the first of the four.
-// Every sample gets the same arithmetic in the same order as in the per-sample form, the sum over
-// the lines included, so the result is the same to the bit.
+// least four samples, so all four reads come from samples written before the first of the four.
+// Every sample gets the same arithmetic in the same order as
+// in the per-sample form, the sum over the lines included, so the result is the same to the bit.
 inline void networkFourSamples (const NetworkPass& p, int i, int w) noexcept
 {
     constexpr auto n8 = AlgorithmicReverb::numChannels;
-    const auto* rows = p.rows;
     const auto* at0 = p.at + i * n8;
     const auto* at1 = at0 + n8;
     const auto* at2 = at1 + n8;
     const auto* at3 = at2 + n8;
+    const auto changing = p.wholeChanges[i + 1] | p.wholeChanges[i + 2] | p.wholeChanges[i + 3];
 
     __m128 f[n8];
     for (int h = 0; h < n8; h += 4)
@@ -205,29 +235,24 @@ inline void networkFourSamples (const NetworkPass& p, int i, int w) noexcept
         _MM_TRANSPOSE4_PS (f[h], f[h + 1], f[h + 2], f[h + 3]);
     }
 
-    __m128 out[n8];
+    // Written out line by line so each line's place in the network is a constant offset.
+    const __m128 out[n8] { readLine (p, 0, changing, at0, at1, at2, at3, f[0]),
+                           readLine (p, 1, changing, at0, at1, at2, at3, f[1]),
+                           readLine (p, 2, changing, at0, at1, at2, at3, f[2]),
+                           readLine (p, 3, changing, at0, at1, at2, at3, f[3]),
+                           readLine (p, 4, changing, at0, at1, at2, at3, f[4]),
+                           readLine (p, 5, changing, at0, at1, at2, at3, f[5]),
+                           readLine (p, 6, changing, at0, at1, at2, at3, f[6]),
+                           readLine (p, 7, changing, at0, at1, at2, at3, f[7]) };
     auto sum = _mm_setzero_ps();
     for (int k = 0; k < n8; ++k)
-    {
-        const auto a = _mm_setr_ps (rows[at0[k]], rows[at1[k]], rows[at2[k]], rows[at3[k]]);
-        const auto b = _mm_setr_ps (rows[at0[k] - n8], rows[at1[k] - n8], rows[at2[k] - n8], rows[at3[k] - n8]);
-        out[k] = _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), f[k]));
         sum = _mm_add_ps (sum, out[k]);
-    }
     const auto mean = _mm_mul_ps (_mm_set1_ps (0.25f), sum);
 
     const auto gain = _mm_set1_ps (p.gain);
-    __m128 y[n8];
     for (int k = 0; k < n8; ++k)
-        y[k] = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (out[k], mean), gain), _mm_loadu_ps (p.input[k] + i));
-    _MM_TRANSPOSE4_PS (y[0], y[1], y[2], y[3]);
-    _MM_TRANSPOSE4_PS (y[4], y[5], y[6], y[7]);
-    auto* write = p.rows + (w << 3);
-    for (int j = 0; j < 4; ++j)
-    {
-        _mm_storeu_ps (write + j * n8, y[j]);
-        _mm_storeu_ps (write + j * n8 + 4, y[j + 4]);
-    }
+        _mm_storeu_ps (p.lines + k * p.stride + w,
+                       _mm_add_ps (_mm_mul_ps (_mm_sub_ps (out[k], mean), gain), _mm_loadu_ps (p.input[k] + i)));
 
     const auto dry = _mm_set1_ps (p.dry), outScale = _mm_set1_ps (0.25f * p.wet);
     const auto leftSum = _mm_add_ps (_mm_add_ps (_mm_add_ps (out[0], out[2]), out[4]), out[6]);
@@ -249,8 +274,9 @@ inline void networkOneSample (const NetworkPass& p, int i, int w) noexcept
     float out[n8];
     for (int k = 0; k < n8; ++k)
     {
-        const auto a = p.rows[at[k]];
-        const auto b = p.rows[at[k] - n8];
+        const auto* line = p.lines + k * p.stride;
+        const auto a = line[at[k]];
+        const auto b = line[at[k] - 1];
         out[k] = a + (b - a) * fraction[k];
     }
 
@@ -259,9 +285,8 @@ inline void networkOneSample (const NetworkPass& p, int i, int w) noexcept
         sum += out[k];
     const auto mean = 0.25f * sum;
 
-    auto* write = p.rows + (w << 3);
     for (int k = 0; k < n8; ++k)
-        write[k] = (out[k] - mean) * p.gain + p.input[k][i];
+        p.lines[k * p.stride + w] = (out[k] - mean) * p.gain + p.input[k][i];
 
     p.left[i] = p.left[i] * p.dry + 0.25f * p.wet * (out[0] + out[2] + out[4] + out[6]);
     if (p.stereoOut)
@@ -397,7 +422,8 @@ void AlgorithmicReverb::prepare (const juce::dsp::ProcessSpec& spec)
     roomSizeInForce = roomSizeMs;
     const auto lineSize = (int) std::ceil (0.45850201416015623 * sampleRate) + (int) std::ceil (0.05 * sampleRate) + 4;
     const auto networkSize = juce::nextPowerOfTwo (lineSize + 1);
-    network.assign ((size_t) ((networkSize + 1) * numChannels), 0.0f);
+    networkStride = networkSize + networkGap;
+    network.assign ((size_t) (networkGap + networkStride * numChannels), 0.0f);
     networkMask = networkSize - 1;
     networkWrite = 0;
 
@@ -409,6 +435,7 @@ void AlgorithmicReverb::prepare (const juce::dsp::ProcessSpec& spec)
     scratch.clear();
     readRows.assign ((size_t) (blockSize * numChannels), 0);
     readFractions.assign ((size_t) (blockSize * numChannels), 0.0f);
+    wholeChanges.assign ((size_t) blockSize, 0);
 
     computePhaseSteps();
     computeModulationDepth();
@@ -499,8 +526,9 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
     const auto dry = 1.0f - wet;
     const auto depth = modulationDepth;
     const auto mask = networkMask;
-    // Row r of the network starts at rows + 8 r; row -1 is the copy of the last row.
-    auto* rows = network.data() + numChannels;
+    // Line k starts at lines + k * stride; the sample just before each line is the copy of its last.
+    auto* lines = network.data() + networkGap;
+    const auto stride = networkStride;
     auto w = networkWrite;
 
     using Vec = juce::dsp::SIMDRegister<float>;
@@ -521,14 +549,16 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
     }
 
 #if JUCE_USE_SSE_INTRINSICS
-    const NetworkPass pass { rows, readRows.data(), readFractions.data(), diffused, left, right, stereoOut, gain, wet, dry };
+    const NetworkPass pass { lines, stride,   mask,      readRows.data(), readFractions.data(), wholeChanges.data(),
+                             diffused, left, right, stereoOut, gain,  wet, dry };
     const auto shortestDelay = depth > 0.0f ? findReadPositions (w, mask, numSamples, depth, lengths, sine, cosine, stepSine,
-                                                                 stepCosine, readRows.data(), readFractions.data())
+                                                                 stepCosine, readRows.data(), readFractions.data(),
+                                                                 wholeChanges.data())
                                             : 0;
 #endif
 
-    // Writes run up to the end of the network at most, so the write position needs no wrap inside
-    // a run and the last row's copy is renewed right after that row is written.
+    // Writes run up to the end of the lines at most, so the write position needs no wrap inside a
+    // run and the copies of the lines' last samples are renewed right after those are written.
     for (int start = 0; start < numSamples;)
     {
         const auto run = juce::jmin (numSamples - start, mask + 1 - w);
@@ -571,16 +601,16 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
                     {
                         const auto whole = (int) delay[k];
                         const auto fraction = delay[k] - (float) whole;
-                        const auto* row = rows + (((w - whole) & mask) << 3);
-                        const auto a = row[k];
-                        const auto b = row[k - numChannels];
+                        const auto* read = lines + k * stride + ((w - whole) & mask);
+                        const auto a = read[0];
+                        const auto b = read[-1];
                         out[k] = a + (b - a) * fraction;
                     }
                 }
                 else
                 {
                     for (int k = 0; k < numChannels; ++k)
-                        out[k] = rows[(((w - lineLengths[(size_t) k]) & mask) << 3) + k];
+                        out[k] = lines[k * stride + ((w - lineLengths[(size_t) k]) & mask)];
                 }
 
                 float sum = 0.0f;
@@ -588,9 +618,8 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
                     sum += out[k];
                 const auto mean = 0.25f * sum;
 
-                auto* write = rows + (w << 3);
                 for (int k = 0; k < numChannels; ++k)
-                    write[k] = (out[k] - mean) * gain + diffused[k][i];
+                    lines[k * stride + w] = (out[k] - mean) * gain + diffused[k][i];
 
                 left[i] = left[i] * dry + 0.25f * wet * (out[0] + out[2] + out[4] + out[6]);
                 if (stereoOut)
@@ -601,7 +630,8 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
         start = end;
         if (w > mask)
         {
-            std::copy (rows + (mask << 3), rows + ((mask + 1) << 3), rows - numChannels);
+            for (int k = 0; k < numChannels; ++k)
+                lines[k * stride - 1] = lines[k * stride + mask];
             w = 0;
         }
     }

@@ -219,10 +219,12 @@ TEST (AlgorithmicReverb, BlockSizeDoesNotChangeTheOutput)
                 reverb.process (juce::dsp::ProcessContextReplacing<float> (view));
                 start += n;
             }
-            // The row in front of the network repeats its last row once the writes have passed it.
-            const auto rowLength = (std::ptrdiff_t) AlgorithmicReverb::numChannels;
-            EXPECT_TRUE (std::equal (reverb.network.begin(), reverb.network.begin() + rowLength,
-                                     reverb.network.end() - rowLength));
+            // The sample in front of each line repeats its last once the writes have passed it.
+            for (int k = 0; k < AlgorithmicReverb::numChannels; ++k)
+            {
+                const auto* line = reverb.network.data() + AlgorithmicReverb::networkGap + k * reverb.networkStride;
+                EXPECT_EQ (line[-1], line[reverb.networkMask]) << k;
+            }
             return buffer;
         };
 
