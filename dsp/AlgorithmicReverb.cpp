@@ -31,9 +31,11 @@ const float signMagnitude = 1.0f / std::sqrt (8.0f);
 // The 8-point Walsh-Hadamard transform in natural order (output k sums input n with the sign
 // (-1)^popcount(k & n)), then a sign per output, sample by sample over eight separate channels:
 // written out so the compiler can run it on vectors of samples.
-void hadamardWithSigns (float* __restrict c0, float* __restrict c1, float* __restrict c2, float* __restrict c3,
-                        float* __restrict c4, float* __restrict c5, float* __restrict c6, float* __restrict c7,
-                        const float* signs, int n) noexcept
+void hadamardWithSigns (const float* __restrict c0, const float* __restrict c1, const float* __restrict c2,
+                        const float* __restrict c3, const float* __restrict c4, const float* __restrict c5,
+                        const float* __restrict c6, const float* __restrict c7, float* __restrict y0,
+                        float* __restrict y1, float* __restrict y2, float* __restrict y3, float* __restrict y4,
+                        float* __restrict y5, float* __restrict y6, float* __restrict y7, const float* signs, int n) noexcept
 {
     const auto s0 = signs[0], s1 = signs[1], s2 = signs[2], s3 = signs[3];
     const auto s4 = signs[4], s5 = signs[5], s6 = signs[6], s7 = signs[7];
@@ -43,70 +45,23 @@ void hadamardWithSigns (float* __restrict c0, float* __restrict c1, float* __res
         const auto a4 = c4[i] + c5[i], a5 = c4[i] - c5[i], a6 = c6[i] + c7[i], a7 = c6[i] - c7[i];
         const auto b0 = a0 + a2, b1 = a1 + a3, b2 = a0 - a2, b3 = a1 - a3;
         const auto b4 = a4 + a6, b5 = a5 + a7, b6 = a4 - a6, b7 = a5 - a7;
-        c0[i] = (b0 + b4) * s0;
-        c1[i] = (b1 + b5) * s1;
-        c2[i] = (b2 + b6) * s2;
-        c3[i] = (b3 + b7) * s3;
-        c4[i] = (b0 - b4) * s4;
-        c5[i] = (b1 - b5) * s5;
-        c6[i] = (b2 - b6) * s6;
-        c7[i] = (b3 - b7) * s7;
+        y0[i] = (b0 + b4) * s0;
+        y1[i] = (b1 + b5) * s1;
+        y2[i] = (b2 + b6) * s2;
+        y3[i] = (b3 + b7) * s3;
+        y4[i] = (b0 - b4) * s4;
+        y5[i] = (b1 - b5) * s5;
+        y6[i] = (b2 - b6) * s6;
+        y7[i] = (b3 - b7) * s7;
     }
 }
 
-// Copies n samples into a ring at position `at`, or out of it, wrapping at its end.
+// Copies n samples into a ring at position `at`, wrapping at its end.
 inline void copyIntoRing (std::vector<float>& ring, int at, const float* source, int n) noexcept
 {
     const auto first = juce::jmin (n, (int) ring.size() - at);
     std::copy (source, source + first, ring.begin() + at);
     std::copy (source + first, source + n, ring.begin());
-}
-
-inline void copyOutOfRing (const std::vector<float>& ring, int at, float* destination, int n) noexcept
-{
-    const auto first = juce::jmin (n, (int) ring.size() - at);
-    std::copy (ring.begin() + at, ring.begin() + at + first, destination);
-    std::copy (ring.begin(), ring.begin() + (n - first), destination + first);
-}
-
-// Delays a block in place by `lag` samples through the line's ring. When the ring holds the lag and
-// the block together, the whole block goes in and then comes out `lag` samples earlier: the older
-// samples it reads are not overwritten by this block. Otherwise pieces no longer than the lag are
-// written before they are read back, so every sample read was stored earlier.
-inline void delayBlock (AlgorithmicReverb::DelayLine& line, float* data, int n, int lag) noexcept
-{
-    const auto mask = line.mask;
-    auto w = line.writePosition;
-
-    if (lag + n <= mask + 1)
-    {
-        copyIntoRing (line.buffer, w, data, n);
-        copyOutOfRing (line.buffer, (w - lag) & mask, data, n);
-        w = (w + n) & mask;
-    }
-    else if (lag < 16)
-    {
-        auto* memory = line.buffer.data();
-        for (int i = 0; i < n; ++i)
-        {
-            memory[w] = data[i];
-            data[i] = memory[(w - lag) & mask];
-            w = (w + 1) & mask;
-        }
-    }
-    else
-    {
-        const auto size = mask + 1;
-        for (int done = 0; done < n;)
-        {
-            const auto piece = juce::jmin (n - done, lag, size - lag);
-            copyIntoRing (line.buffer, w, data + done, piece);
-            copyOutOfRing (line.buffer, (w - lag) & mask, data + done, piece);
-            w = (w + piece) & mask;
-            done += piece;
-        }
-    }
-    line.writePosition = w;
 }
 
 #if JUCE_USE_SSE_INTRINSICS
@@ -347,16 +302,46 @@ void AlgorithmicReverb::DiffusionStage::clear() noexcept
 
 void AlgorithmicReverb::DiffusionStage::processBlock (float* const* channelData, int numSamples) noexcept
 {
-    for (int k = 0; k < numChannels; ++k)
+    // Pieces no longer than this leave every line's older samples in place while the piece goes in,
+    // so the mix can read the delayed samples straight out of the rings.
+    auto longestPiece = numSamples;
+    for (size_t k = 0; k < lines.size(); ++k)
     {
-        auto& line = lines[(size_t) k];
-        if (line.buffer.empty())
+        if (lines[k].buffer.empty())
             return;
-        delayBlock (line, channelData[k], numSamples, delays[(size_t) k] - 1);
+        longestPiece = juce::jmin (longestPiece, lines[k].mask + 1 - (delays[k] - 1));
     }
 
-    hadamardWithSigns (channelData[0], channelData[1], channelData[2], channelData[3], channelData[4], channelData[5],
-                       channelData[6], channelData[7], signs.data(), numSamples);
+    for (int done = 0; done < numSamples;)
+    {
+        const auto piece = juce::jmin (numSamples - done, longestPiece);
+        std::array<int, numChannels> readAt;
+        for (size_t k = 0; k < lines.size(); ++k)
+        {
+            auto& line = lines[k];
+            copyIntoRing (line.buffer, line.writePosition, channelData[k] + done, piece);
+            readAt[k] = (line.writePosition - (delays[k] - 1)) & line.mask;
+            line.writePosition = (line.writePosition + piece) & line.mask;
+        }
+
+        // The reads wrap at the rings' ends: the mix runs in stretches that none of them crosses.
+        for (int mixed = 0; mixed < piece;)
+        {
+            auto stretch = piece - mixed;
+            for (size_t k = 0; k < lines.size(); ++k)
+                stretch = juce::jmin (stretch, lines[k].mask + 1 - readAt[k]);
+
+            const auto from = [&] (size_t k) { return lines[k].buffer.data() + readAt[k]; };
+            const auto to = [&] (size_t k) { return channelData[k] + done + mixed; };
+            hadamardWithSigns (from (0), from (1), from (2), from (3), from (4), from (5), from (6), from (7), to (0), to (1),
+                               to (2), to (3), to (4), to (5), to (6), to (7), signs.data(), stretch);
+
+            for (size_t k = 0; k < lines.size(); ++k)
+                readAt[k] = (readAt[k] + stretch) & lines[k].mask;
+            mixed += stretch;
+        }
+        done += piece;
+    }
 }
 
 //==============================================================================
@@ -433,7 +418,7 @@ void AlgorithmicReverb::prepare (const juce::dsp::ProcessSpec& spec)
     const auto blockSize = ((int) juce::jmax ((juce::uint32) 1, spec.maximumBlockSize) + 3) & ~3;
     scratch.setSize (numChannels, blockSize);
     scratch.clear();
-    readRows.assign ((size_t) (blockSize * numChannels), 0);
+    readPositions.assign ((size_t) (blockSize * numChannels), 0);
     readFractions.assign ((size_t) (blockSize * numChannels), 0.0f);
     wholeChanges.assign ((size_t) blockSize, 0);
 
@@ -549,10 +534,10 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
     }
 
 #if JUCE_USE_SSE_INTRINSICS
-    const NetworkPass pass { lines, stride,   mask,      readRows.data(), readFractions.data(), wholeChanges.data(),
+    const NetworkPass pass { lines, stride,   mask,      readPositions.data(), readFractions.data(), wholeChanges.data(),
                              diffused, left, right, stereoOut, gain,  wet, dry };
     const auto shortestDelay = depth > 0.0f ? findReadPositions (w, mask, numSamples, depth, lengths, sine, cosine, stepSine,
-                                                                 stepCosine, readRows.data(), readFractions.data(),
+                                                                 stepCosine, readPositions.data(), readFractions.data(),
                                                                  wholeChanges.data())
                                             : 0;
 #endif

@@ -90,7 +90,7 @@ public:
     float modulationDepth = 0.0f;
     juce::AudioBuffer<float> scratch;
     // Where each line reads on each sample of a block, and how far between its two samples.
-    std::vector<int> readRows;
+    std::vector<int> readPositions;
     std::vector<float> readFractions;
     // Per sample of a block, a bit for each line whose whole delay differs from the sample before.
     std::vector<std::uint8_t> wholeChanges;
