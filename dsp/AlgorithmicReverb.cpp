@@ -534,8 +534,8 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
     }
 
 #if JUCE_USE_SSE_INTRINSICS
-    const NetworkPass pass { lines, stride,   mask,      readPositions.data(), readFractions.data(), wholeChanges.data(),
-                             diffused, left, right, stereoOut, gain,  wet, dry };
+    const NetworkPass pass { lines, stride, mask, readPositions.data(), readFractions.data(), wholeChanges.data(),
+                             diffused, left, right, stereoOut, gain, wet, dry };
     const auto shortestDelay = depth > 0.0f ? findReadPositions (w, mask, numSamples, depth, lengths, sine, cosine, stepSine,
                                                                  stepCosine, readPositions.data(), readFractions.data(),
                                                                  wholeChanges.data())
