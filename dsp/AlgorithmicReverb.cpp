@@ -1,6 +1,7 @@
 #include "dsp/AlgorithmicReverb.h"
 
 #include <cmath>
+#include <limits>
 
 namespace ZUVaudio
 {
@@ -23,16 +24,18 @@ constexpr double halfPi = juce::MathConstants<double>::halfPi;
 constexpr double startPhases[AlgorithmicReverb::numChannels] { 0.0, halfPi, 0.4, 0.4 + halfPi,
                                                                0.2, 0.2 + halfPi, 0.6, 0.6 + halfPi };
 
-static_assert (AlgorithmicReverb::numChannels == 8, "the network is indexed with shifts by 3");
+static_assert (AlgorithmicReverb::numChannels == 8, "the network runs its lines on two vectors of four");
 
 const float signMagnitude = 1.0f / std::sqrt (8.0f);
 
 // The 8-point Walsh-Hadamard transform in natural order (output k sums input n with the sign
 // (-1)^popcount(k & n)), then a sign per output, sample by sample over eight separate channels:
 // written out so the compiler can run it on vectors of samples.
-void hadamardWithSigns (float* __restrict c0, float* __restrict c1, float* __restrict c2, float* __restrict c3,
-                        float* __restrict c4, float* __restrict c5, float* __restrict c6, float* __restrict c7,
-                        const float* signs, int n) noexcept
+void hadamardWithSigns (const float* __restrict c0, const float* __restrict c1, const float* __restrict c2,
+                        const float* __restrict c3, const float* __restrict c4, const float* __restrict c5,
+                        const float* __restrict c6, const float* __restrict c7, float* __restrict y0,
+                        float* __restrict y1, float* __restrict y2, float* __restrict y3, float* __restrict y4,
+                        float* __restrict y5, float* __restrict y6, float* __restrict y7, const float* signs, int n) noexcept
 {
     const auto s0 = signs[0], s1 = signs[1], s2 = signs[2], s3 = signs[3];
     const auto s4 = signs[4], s5 = signs[5], s6 = signs[6], s7 = signs[7];
@@ -42,18 +45,18 @@ void hadamardWithSigns (float* __restrict c0, float* __restrict c1, float* __res
         const auto a4 = c4[i] + c5[i], a5 = c4[i] - c5[i], a6 = c6[i] + c7[i], a7 = c6[i] - c7[i];
         const auto b0 = a0 + a2, b1 = a1 + a3, b2 = a0 - a2, b3 = a1 - a3;
         const auto b4 = a4 + a6, b5 = a5 + a7, b6 = a4 - a6, b7 = a5 - a7;
-        c0[i] = (b0 + b4) * s0;
-        c1[i] = (b1 + b5) * s1;
-        c2[i] = (b2 + b6) * s2;
-        c3[i] = (b3 + b7) * s3;
-        c4[i] = (b0 - b4) * s4;
-        c5[i] = (b1 - b5) * s5;
-        c6[i] = (b2 - b6) * s6;
-        c7[i] = (b3 - b7) * s7;
+        y0[i] = (b0 + b4) * s0;
+        y1[i] = (b1 + b5) * s1;
+        y2[i] = (b2 + b6) * s2;
+        y3[i] = (b3 + b7) * s3;
+        y4[i] = (b0 - b4) * s4;
+        y5[i] = (b1 - b5) * s5;
+        y6[i] = (b2 - b6) * s6;
+        y7[i] = (b3 - b7) * s7;
     }
 }
 
-// Copies n samples into a ring at position `at`, or out of it, wrapping at its end.
+// Copies n samples into a ring at position `at`, wrapping at its end.
 inline void copyIntoRing (std::vector<float>& ring, int at, const float* source, int n) noexcept
 {
     const auto first = juce::jmin (n, (int) ring.size() - at);
@@ -61,44 +64,190 @@ inline void copyIntoRing (std::vector<float>& ring, int at, const float* source,
     std::copy (source + first, source + n, ring.begin());
 }
 
-inline void copyOutOfRing (const std::vector<float>& ring, int at, float* destination, int n) noexcept
+#if JUCE_USE_SSE_INTRINSICS
+inline void turn (__m128& s, __m128& c, __m128 ss, __m128 sc, __m128 threeHalves, __m128 half) noexcept
 {
-    const auto first = juce::jmin (n, (int) ring.size() - at);
-    std::copy (ring.begin() + at, ring.begin() + at + first, destination);
-    std::copy (ring.begin(), ring.begin() + (n - first), destination + first);
+    const auto nextSine = _mm_add_ps (_mm_mul_ps (s, sc), _mm_mul_ps (c, ss));
+    const auto nextCosine = _mm_sub_ps (_mm_mul_ps (c, sc), _mm_mul_ps (s, ss));
+    const auto correction = _mm_sub_ps (
+        threeHalves, _mm_mul_ps (half, _mm_add_ps (_mm_mul_ps (nextSine, nextSine), _mm_mul_ps (nextCosine, nextCosine))));
+    s = _mm_mul_ps (nextSine, correction);
+    c = _mm_mul_ps (nextCosine, correction);
 }
 
-// Delays a block in place by `lag` samples through the line's ring. Pieces no longer than the lag
-// are written before they are read back, so every sample read was stored earlier.
-inline void delayBlock (AlgorithmicReverb::DelayLine& line, float* data, int n, int lag) noexcept
+// The modulators depend on nothing but themselves, so a whole block of read positions is found
+// before the network runs: for sample i and line k, where in its line the newer sample sits (the
+// older one is just before it, the copy in front of the line included) and how far towards the
+// older one to go; and for each sample, which lines read at a whole delay other than the sample
+// before. Returns the shortest whole delay of the block.
+int findReadPositions (int w, int mask, int n, float depth, const float* lengths, float* sine, float* cosine,
+                       const float* stepSine, const float* stepCosine, int* at, float* fractions,
+                       std::uint8_t* wholeChanges) noexcept
 {
-    const auto mask = line.mask;
-    auto w = line.writePosition;
+    auto s0 = _mm_load_ps (sine), s1 = _mm_load_ps (sine + 4);
+    auto c0 = _mm_load_ps (cosine), c1 = _mm_load_ps (cosine + 4);
+    const auto ss0 = _mm_load_ps (stepSine), ss1 = _mm_load_ps (stepSine + 4);
+    const auto sc0 = _mm_load_ps (stepCosine), sc1 = _mm_load_ps (stepCosine + 4);
+    const auto length0 = _mm_load_ps (lengths), length1 = _mm_load_ps (lengths + 4);
+    const auto depthVec = _mm_set1_ps (depth), one = _mm_set1_ps (1.0f);
+    const auto threeHalves = _mm_set1_ps (1.5f), half = _mm_set1_ps (0.5f);
+    const auto maskVec = _mm_set1_epi32 (mask);
+    auto now = _mm_set1_epi32 (w);
+    auto shortest = _mm_set1_ps (std::numeric_limits<float>::max());
+    auto previous0 = _mm_cvttps_epi32 (_mm_max_ps (_mm_add_ps (length0, _mm_mul_ps (s0, depthVec)), one));
+    auto previous1 = _mm_cvttps_epi32 (_mm_max_ps (_mm_add_ps (length1, _mm_mul_ps (s1, depthVec)), one));
 
-    if (lag < 16)
+    for (int i = 0; i < n; ++i)
     {
-        auto* memory = line.buffer.data();
-        for (int i = 0; i < n; ++i)
-        {
-            memory[w] = data[i];
-            data[i] = memory[(w - lag) & mask];
-            w = (w + 1) & mask;
-        }
+        // The read position uses the sine from before the turn.
+        const auto delay0 = _mm_max_ps (_mm_add_ps (length0, _mm_mul_ps (s0, depthVec)), one);
+        const auto delay1 = _mm_max_ps (_mm_add_ps (length1, _mm_mul_ps (s1, depthVec)), one);
+        turn (s0, c0, ss0, sc0, threeHalves, half);
+        turn (s1, c1, ss1, sc1, threeHalves, half);
+        shortest = _mm_min_ps (shortest, _mm_min_ps (delay0, delay1));
+
+        const auto whole0 = _mm_cvttps_epi32 (delay0), whole1 = _mm_cvttps_epi32 (delay1);
+        const auto same = _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (whole0, previous0)))
+                          | (_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (whole1, previous1))) << 4);
+        wholeChanges[i] = (std::uint8_t) (~same & 0xff);
+        previous0 = whole0;
+        previous1 = whole1;
+
+        auto* position = at + i * AlgorithmicReverb::numChannels;
+        _mm_storeu_si128 ((__m128i*) position, _mm_and_si128 (_mm_sub_epi32 (now, whole0), maskVec));
+        _mm_storeu_si128 ((__m128i*) (position + 4), _mm_and_si128 (_mm_sub_epi32 (now, whole1), maskVec));
+        auto* fraction = fractions + i * AlgorithmicReverb::numChannels;
+        _mm_storeu_ps (fraction, _mm_sub_ps (delay0, _mm_cvtepi32_ps (whole0)));
+        _mm_storeu_ps (fraction + 4, _mm_sub_ps (delay1, _mm_cvtepi32_ps (whole1)));
+        now = _mm_add_epi32 (now, _mm_set1_epi32 (1));
+    }
+
+    _mm_store_ps (sine, s0);
+    _mm_store_ps (sine + 4, s1);
+    _mm_store_ps (cosine, c0);
+    _mm_store_ps (cosine + 4, c1);
+
+    shortest = _mm_min_ps (shortest, _mm_shuffle_ps (shortest, shortest, _MM_SHUFFLE (1, 0, 3, 2)));
+    shortest = _mm_min_ps (shortest, _mm_shuffle_ps (shortest, shortest, _MM_SHUFFLE (2, 3, 0, 1)));
+    return (int) _mm_cvtss_f32 (shortest);
+}
+
+struct NetworkPass
+{
+    float* lines;
+    int stride, mask;
+    const int* at;
+    const float* fractions;
+    const std::uint8_t* wholeChanges;
+    const float* const* input;
+    float* left;
+    float* right;
+    bool stereoOut;
+    float gain, wet, dry;
+};
+
+// Line k's four interpolated reads for four samples in a row. A line whose whole delay holds over the
+// four reads two runs of four neighbouring samples; the others are gathered sample by sample.
+forcedinline __m128 readLine (const NetworkPass& p, int k, int changing, const int* at0, const int* at1, const int* at2,
+                              const int* at3, __m128 fraction) noexcept
+{
+    const auto* line = p.lines + k * p.stride;
+    const auto first = at0[k];
+    __m128 a, b;
+    if (((changing >> k) & 1) == 0 && first <= p.mask - 3)
+    {
+        a = _mm_loadu_ps (line + first);
+        b = _mm_loadu_ps (line + first - 1);
     }
     else
     {
-        const auto size = mask + 1;
-        for (int done = 0; done < n;)
-        {
-            const auto piece = juce::jmin (n - done, lag, size - lag);
-            copyIntoRing (line.buffer, w, data + done, piece);
-            copyOutOfRing (line.buffer, (w - lag) & mask, data + done, piece);
-            w = (w + piece) & mask;
-            done += piece;
-        }
+        a = _mm_setr_ps (line[first], line[at1[k]], line[at2[k]], line[at3[k]]);
+        b = _mm_setr_ps (line[first - 1], line[at1[k] - 1], line[at2[k] - 1], line[at3[k] - 1]);
     }
-    line.writePosition = w;
+    return _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), fraction));
 }
+
+// Four samples of the network at once, one vector per line across time. Each line's delay is at
+// least four samples, so all four reads come from samples written before the first of the four.
+// Every sample gets the same arithmetic in the same order as
+// in the per-sample form, the sum over the lines included, so the result is the same to the bit.
+inline void networkFourSamples (const NetworkPass& p, int i, int w) noexcept
+{
+    constexpr auto n8 = AlgorithmicReverb::numChannels;
+    const auto* at0 = p.at + i * n8;
+    const auto* at1 = at0 + n8;
+    const auto* at2 = at1 + n8;
+    const auto* at3 = at2 + n8;
+    const auto changing = p.wholeChanges[i + 1] | p.wholeChanges[i + 2] | p.wholeChanges[i + 3];
+
+    __m128 f[n8];
+    for (int h = 0; h < n8; h += 4)
+    {
+        f[h] = _mm_loadu_ps (p.fractions + i * n8 + h);
+        f[h + 1] = _mm_loadu_ps (p.fractions + (i + 1) * n8 + h);
+        f[h + 2] = _mm_loadu_ps (p.fractions + (i + 2) * n8 + h);
+        f[h + 3] = _mm_loadu_ps (p.fractions + (i + 3) * n8 + h);
+        _MM_TRANSPOSE4_PS (f[h], f[h + 1], f[h + 2], f[h + 3]);
+    }
+
+    // Written out line by line so each line's place in the network is a constant offset.
+    const __m128 out[n8] { readLine (p, 0, changing, at0, at1, at2, at3, f[0]),
+                           readLine (p, 1, changing, at0, at1, at2, at3, f[1]),
+                           readLine (p, 2, changing, at0, at1, at2, at3, f[2]),
+                           readLine (p, 3, changing, at0, at1, at2, at3, f[3]),
+                           readLine (p, 4, changing, at0, at1, at2, at3, f[4]),
+                           readLine (p, 5, changing, at0, at1, at2, at3, f[5]),
+                           readLine (p, 6, changing, at0, at1, at2, at3, f[6]),
+                           readLine (p, 7, changing, at0, at1, at2, at3, f[7]) };
+    auto sum = _mm_setzero_ps();
+    for (int k = 0; k < n8; ++k)
+        sum = _mm_add_ps (sum, out[k]);
+    const auto mean = _mm_mul_ps (_mm_set1_ps (0.25f), sum);
+
+    const auto gain = _mm_set1_ps (p.gain);
+    for (int k = 0; k < n8; ++k)
+        _mm_storeu_ps (p.lines + k * p.stride + w,
+                       _mm_add_ps (_mm_mul_ps (_mm_sub_ps (out[k], mean), gain), _mm_loadu_ps (p.input[k] + i)));
+
+    const auto dry = _mm_set1_ps (p.dry), outScale = _mm_set1_ps (0.25f * p.wet);
+    const auto leftSum = _mm_add_ps (_mm_add_ps (_mm_add_ps (out[0], out[2]), out[4]), out[6]);
+    _mm_storeu_ps (p.left + i, _mm_add_ps (_mm_mul_ps (_mm_loadu_ps (p.left + i), dry), _mm_mul_ps (outScale, leftSum)));
+    if (p.stereoOut)
+    {
+        const auto rightSum = _mm_add_ps (_mm_add_ps (_mm_add_ps (out[1], out[3]), out[5]), out[7]);
+        _mm_storeu_ps (p.right + i,
+                       _mm_add_ps (_mm_mul_ps (_mm_loadu_ps (p.right + i), dry), _mm_mul_ps (outScale, rightSum)));
+    }
+}
+
+// One sample of the network from the read positions found for it.
+inline void networkOneSample (const NetworkPass& p, int i, int w) noexcept
+{
+    constexpr auto n8 = AlgorithmicReverb::numChannels;
+    const auto* at = p.at + i * n8;
+    const auto* fraction = p.fractions + i * n8;
+    float out[n8];
+    for (int k = 0; k < n8; ++k)
+    {
+        const auto* line = p.lines + k * p.stride;
+        const auto a = line[at[k]];
+        const auto b = line[at[k] - 1];
+        out[k] = a + (b - a) * fraction[k];
+    }
+
+    float sum = 0.0f;
+    for (int k = 0; k < n8; ++k)
+        sum += out[k];
+    const auto mean = 0.25f * sum;
+
+    for (int k = 0; k < n8; ++k)
+        p.lines[k * p.stride + w] = (out[k] - mean) * p.gain + p.input[k][i];
+
+    p.left[i] = p.left[i] * p.dry + 0.25f * p.wet * (out[0] + out[2] + out[4] + out[6]);
+    if (p.stereoOut)
+        p.right[i] = p.right[i] * p.dry + 0.25f * p.wet * (out[1] + out[3] + out[5] + out[7]);
+}
+#endif
 } // namespace
 
 //==============================================================================
@@ -153,16 +302,46 @@ void AlgorithmicReverb::DiffusionStage::clear() noexcept
 
 void AlgorithmicReverb::DiffusionStage::processBlock (float* const* channelData, int numSamples) noexcept
 {
-    for (int k = 0; k < numChannels; ++k)
+    // Pieces no longer than this leave every line's older samples in place while the piece goes in,
+    // so the mix can read the delayed samples straight out of the rings.
+    auto longestPiece = numSamples;
+    for (size_t k = 0; k < lines.size(); ++k)
     {
-        auto& line = lines[(size_t) k];
-        if (line.buffer.empty())
+        if (lines[k].buffer.empty())
             return;
-        delayBlock (line, channelData[k], numSamples, delays[(size_t) k] - 1);
+        longestPiece = juce::jmin (longestPiece, lines[k].mask + 1 - (delays[k] - 1));
     }
 
-    hadamardWithSigns (channelData[0], channelData[1], channelData[2], channelData[3], channelData[4], channelData[5],
-                       channelData[6], channelData[7], signs.data(), numSamples);
+    for (int done = 0; done < numSamples;)
+    {
+        const auto piece = juce::jmin (numSamples - done, longestPiece);
+        std::array<int, numChannels> readAt;
+        for (size_t k = 0; k < lines.size(); ++k)
+        {
+            auto& line = lines[k];
+            copyIntoRing (line.buffer, line.writePosition, channelData[k] + done, piece);
+            readAt[k] = (line.writePosition - (delays[k] - 1)) & line.mask;
+            line.writePosition = (line.writePosition + piece) & line.mask;
+        }
+
+        // The reads wrap at the rings' ends: the mix runs in stretches that none of them crosses.
+        for (int mixed = 0; mixed < piece;)
+        {
+            auto stretch = piece - mixed;
+            for (size_t k = 0; k < lines.size(); ++k)
+                stretch = juce::jmin (stretch, lines[k].mask + 1 - readAt[k]);
+
+            const auto from = [&] (size_t k) { return lines[k].buffer.data() + readAt[k]; };
+            const auto to = [&] (size_t k) { return channelData[k] + done + mixed; };
+            hadamardWithSigns (from (0), from (1), from (2), from (3), from (4), from (5), from (6), from (7), to (0), to (1),
+                               to (2), to (3), to (4), to (5), to (6), to (7), signs.data(), stretch);
+
+            for (size_t k = 0; k < lines.size(); ++k)
+                readAt[k] = (readAt[k] + stretch) & lines[k].mask;
+            mixed += stretch;
+        }
+        done += piece;
+    }
 }
 
 //==============================================================================
@@ -228,7 +407,8 @@ void AlgorithmicReverb::prepare (const juce::dsp::ProcessSpec& spec)
     roomSizeInForce = roomSizeMs;
     const auto lineSize = (int) std::ceil (0.45850201416015623 * sampleRate) + (int) std::ceil (0.05 * sampleRate) + 4;
     const auto networkSize = juce::nextPowerOfTwo (lineSize + 1);
-    network.assign ((size_t) (networkSize * numChannels), 0.0f);
+    networkStride = networkSize + networkGap;
+    network.assign ((size_t) (networkGap + networkStride * numChannels), 0.0f);
     networkMask = networkSize - 1;
     networkWrite = 0;
 
@@ -238,6 +418,9 @@ void AlgorithmicReverb::prepare (const juce::dsp::ProcessSpec& spec)
     const auto blockSize = ((int) juce::jmax ((juce::uint32) 1, spec.maximumBlockSize) + 3) & ~3;
     scratch.setSize (numChannels, blockSize);
     scratch.clear();
+    readPositions.assign ((size_t) (blockSize * numChannels), 0);
+    readFractions.assign ((size_t) (blockSize * numChannels), 0.0f);
+    wholeChanges.assign ((size_t) blockSize, 0);
 
     computePhaseSteps();
     computeModulationDepth();
@@ -328,7 +511,9 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
     const auto dry = 1.0f - wet;
     const auto depth = modulationDepth;
     const auto mask = networkMask;
-    auto* net = network.data();
+    // Line k starts at lines + k * stride; the sample just before each line is the copy of its last.
+    auto* lines = network.data() + networkGap;
+    const auto stride = networkStride;
     auto w = networkWrite;
 
     using Vec = juce::dsp::SIMDRegister<float>;
@@ -348,54 +533,92 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
         lengths[k] = (float) lineLengths[(size_t) k];
     }
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        alignas (32) float out[numChannels];
+#if JUCE_USE_SSE_INTRINSICS
+    const NetworkPass pass { lines, stride, mask, readPositions.data(), readFractions.data(), wholeChanges.data(),
+                             diffused, left, right, stereoOut, gain, wet, dry };
+    const auto shortestDelay = depth > 0.0f ? findReadPositions (w, mask, numSamples, depth, lengths, sine, cosine, stepSine,
+                                                                 stepCosine, readPositions.data(), readFractions.data(),
+                                                                 wholeChanges.data())
+                                            : 0;
+#endif
 
+    // Writes run up to the end of the lines at most, so the write position needs no wrap inside a
+    // run and the copies of the lines' last samples are renewed right after those are written.
+    for (int start = 0; start < numSamples;)
+    {
+        const auto run = juce::jmin (numSamples - start, mask + 1 - w);
+        const auto end = start + run;
+
+#if JUCE_USE_SSE_INTRINSICS
         if (depth > 0.0f)
         {
-            // Each modulator turns by its step; the correction holds its amplitude at 1. The read
-            // position uses the sine from before the turn.
-            alignas (32) float delay[numChannels];
-            for (int k = 0; k < numChannels; k += lanes)
-            {
-                const auto s = Vec::fromRawArray (sine + k), c = Vec::fromRawArray (cosine + k);
-                const auto ss = Vec::fromRawArray (stepSine + k), sc = Vec::fromRawArray (stepCosine + k);
-                const auto nextSine = s * sc + c * ss;
-                const auto nextCosine = c * sc - s * ss;
-                const auto correction = threeHalves - half * (nextSine * nextSine + nextCosine * nextCosine);
-                (nextSine * correction).copyToRawArray (sine + k);
-                (nextCosine * correction).copyToRawArray (cosine + k);
-                Vec::max (Vec::fromRawArray (lengths + k) + s * depthVec, one).copyToRawArray (delay + k);
-            }
-            for (int k = 0; k < numChannels; ++k)
-            {
-                const auto whole = (int) delay[k];
-                const auto fraction = delay[k] - (float) whole;
-                const auto a = net[(((w - whole) & mask) << 3) + k];
-                const auto b = net[(((w - whole - 1) & mask) << 3) + k];
-                out[k] = a + (b - a) * fraction;
-            }
+            auto i = start;
+            if (shortestDelay >= 4)
+                for (; i + 4 <= end; i += 4, w += 4)
+                    networkFourSamples (pass, i, w);
+            for (; i < end; ++i, ++w)
+                networkOneSample (pass, i, w);
         }
         else
+#endif
         {
-            for (int k = 0; k < numChannels; ++k)
-                out[k] = net[(((w - lineLengths[(size_t) k]) & mask) << 3) + k];
+            for (int i = start; i < end; ++i, ++w)
+            {
+                alignas (32) float out[numChannels];
+
+                if (depth > 0.0f)
+                {
+                    // Each modulator turns by its step; the correction holds its amplitude at 1. The
+                    // read position uses the sine from before the turn.
+                    alignas (32) float delay[numChannels];
+                    for (int k = 0; k < numChannels; k += lanes)
+                    {
+                        const auto s = Vec::fromRawArray (sine + k), c = Vec::fromRawArray (cosine + k);
+                        const auto ss = Vec::fromRawArray (stepSine + k), sc = Vec::fromRawArray (stepCosine + k);
+                        const auto nextSine = s * sc + c * ss;
+                        const auto nextCosine = c * sc - s * ss;
+                        const auto correction = threeHalves - half * (nextSine * nextSine + nextCosine * nextCosine);
+                        (nextSine * correction).copyToRawArray (sine + k);
+                        (nextCosine * correction).copyToRawArray (cosine + k);
+                        Vec::max (Vec::fromRawArray (lengths + k) + s * depthVec, one).copyToRawArray (delay + k);
+                    }
+                    for (int k = 0; k < numChannels; ++k)
+                    {
+                        const auto whole = (int) delay[k];
+                        const auto fraction = delay[k] - (float) whole;
+                        const auto* read = lines + k * stride + ((w - whole) & mask);
+                        const auto a = read[0];
+                        const auto b = read[-1];
+                        out[k] = a + (b - a) * fraction;
+                    }
+                }
+                else
+                {
+                    for (int k = 0; k < numChannels; ++k)
+                        out[k] = lines[k * stride + ((w - lineLengths[(size_t) k]) & mask)];
+                }
+
+                float sum = 0.0f;
+                for (int k = 0; k < numChannels; ++k)
+                    sum += out[k];
+                const auto mean = 0.25f * sum;
+
+                for (int k = 0; k < numChannels; ++k)
+                    lines[k * stride + w] = (out[k] - mean) * gain + diffused[k][i];
+
+                left[i] = left[i] * dry + 0.25f * wet * (out[0] + out[2] + out[4] + out[6]);
+                if (stereoOut)
+                    right[i] = right[i] * dry + 0.25f * wet * (out[1] + out[3] + out[5] + out[7]);
+            }
         }
 
-        float sum = 0.0f;
-        for (int k = 0; k < numChannels; ++k)
-            sum += out[k];
-        const auto mean = 0.25f * sum;
-
-        auto* write = net + (w << 3);
-        for (int k = 0; k < numChannels; ++k)
-            write[k] = (out[k] - mean) * gain + diffused[k][i];
-        w = (w + 1) & mask;
-
-        left[i] = left[i] * dry + 0.25f * wet * (out[0] + out[2] + out[4] + out[6]);
-        if (stereoOut)
-            right[i] = right[i] * dry + 0.25f * wet * (out[1] + out[3] + out[5] + out[7]);
+        start = end;
+        if (w > mask)
+        {
+            for (int k = 0; k < numChannels; ++k)
+                lines[k * stride - 1] = lines[k * stride + mask];
+            w = 0;
+        }
     }
 
     networkWrite = w;

@@ -74,9 +74,13 @@ public:
     float wanderMs = 0.0f;
     std::array<DiffusionStage, 4> stages;
     std::array<int, numChannels> lineLengths {};
-    // The eight feedback lines, interleaved sample by sample: all eight are written at the same
-    // position on every sample, so that write is one contiguous store.
+    // The eight feedback lines one after another, networkStride apart, so four neighbouring samples
+    // of a line are read or written as one vector. A gap of networkGap samples sits in front of each
+    // line; its last sample repeats the line's last, so an interpolated read never has to wrap
+    // between its two samples.
     std::vector<float> network;
+    static constexpr int networkGap = 4;
+    int networkStride = 0;
     int networkMask = 0;
     int networkWrite = 0;
     Modulators modulators;
@@ -85,6 +89,11 @@ public:
     std::atomic<float> feedbackGain { 0.66069f };
     float modulationDepth = 0.0f;
     juce::AudioBuffer<float> scratch;
+    // Where each line reads on each sample of a block, and how far between its two samples.
+    std::vector<int> readPositions;
+    std::vector<float> readFractions;
+    // Per sample of a block, a bit for each line whose whole delay differs from the sample before.
+    std::vector<std::uint8_t> wholeChanges;
     bool prepared = false;
 
 private:

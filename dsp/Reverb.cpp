@@ -24,7 +24,6 @@ void setTarget (juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& s
 
 Reverb::Reverb()
 {
-    mixer.setMixingRule (juce::dsp::DryWetMixingRule::balanced);
     lowCutFilter.setType (juce::dsp::LinkwitzRileyFilterType::highpass);
     highCutFilter.setType (juce::dsp::LinkwitzRileyFilterType::lowpass);
     lowCutFilter.setCutoffFrequency (2000.0f);
@@ -100,9 +99,13 @@ void Reverb::prepare (const juce::dsp::ProcessSpec& spec)
 
     hybridReverb.prepare (safeSpec);
 
-    mixer.setWetMixProportion (mixTarget.load());
     appliedMix = mixTarget.load();
-    mixer.prepare (safeSpec);
+    setMixVolumes (appliedMix);
+    for (auto* volume : { &dryVolume, &wetVolume })
+        volume->reset (sampleRate, 0.05);
+    if (dryBuffer.getNumChannels() != (int) safeSpec.numChannels
+        || dryBuffer.getNumSamples() != (int) safeSpec.maximumBlockSize)
+        dryBuffer.setSize ((int) safeSpec.numChannels, (int) safeSpec.maximumBlockSize);
     duckingCompressor.prepare (safeSpec);
 
     // The key buffer gets its final size here, so the first ducked block does not have to grow it.
@@ -138,7 +141,7 @@ void Reverb::takeTargets()
     const auto newMix = mixTarget.load (std::memory_order_relaxed);
     if (newMix != appliedMix)
     {
-        mixer.setWetMixProportion (newMix);
+        setMixVolumes (newMix);
         appliedMix = newMix;
     }
 
@@ -195,7 +198,8 @@ void Reverb::processChunk (const juce::dsp::AudioBlock<float>& block)
     const auto wetChannels = juce::jmin ((int) block.getNumChannels(), workBuffer.getNumChannels());
 
     takeTargets();
-    mixer.pushDrySamples (block.getSubsetChannelBlock (0, (size_t) wetChannels));
+    for (int ch = 0; ch < wetChannels; ++ch)
+        dryBuffer.copyFrom (ch, 0, block.getChannelPointer ((size_t) ch), n);
 
     for (int ch = 0; ch < wetChannels; ++ch)
     {
@@ -258,7 +262,43 @@ void Reverb::processChunk (const juce::dsp::AudioBlock<float>& block)
         }
     }
 
-    mixer.mixWetSamples (block.getSubsetChannelBlock (0, (size_t) wetChannels));
+    mixDryAndWet (block, wetChannels);
+}
+
+void Reverb::setMixVolumes (float wetProportion)
+{
+    const auto mixAmount = juce::jlimit (0.0f, 1.0f, wetProportion);
+    dryVolume.setTargetValue (2.0f * juce::jmin (0.5f, 1.0f - mixAmount));
+    wetVolume.setTargetValue (2.0f * juce::jmin (0.5f, mixAmount));
+}
+
+void Reverb::mixDryAndWet (const juce::dsp::AudioBlock<float>& block, int channels)
+{
+    const auto n = (int) block.getNumSamples();
+
+    // Settled volumes are the same on every sample: taken once, the mix runs on vectors.
+    if (! dryVolume.isSmoothing() && ! wetVolume.isSmoothing())
+    {
+        const auto dryGain = dryVolume.getTargetValue(), wetGain = wetVolume.getTargetValue();
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            auto* out = block.getChannelPointer ((size_t) ch);
+            const auto* dry = dryBuffer.getReadPointer (ch);
+            for (int i = 0; i < n; ++i)
+                out[i] = out[i] * wetGain + dry[i] * dryGain;
+        }
+        return;
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto wetGain = wetVolume.getNextValue(), dryGain = dryVolume.getNextValue();
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            auto* out = block.getChannelPointer ((size_t) ch);
+            out[i] = out[i] * wetGain + dryBuffer.getSample (ch, i) * dryGain;
+        }
+    }
 }
 
 void Reverb::bindParameters (juce::AudioProcessorValueTreeState& apvts)

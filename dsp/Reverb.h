@@ -54,8 +54,11 @@ public:
 
     ZUVCompressor duckingCompressor;
     HybridReverb hybridReverb;
-    // The wet path adds no latency, so the dry side needs no delay line: a plain copy is cheaper.
-    juce::dsp::DryWetMixer<float> mixer { 0 };
+    // The dry/wet balance, mixed as a balanced dry/wet mixer does: each side at twice the smaller of
+    // one half and its share, each volume gliding over 50 ms. The wet path adds no latency, so the dry
+    // side is a plain copy of the block, and the two are mixed in one pass.
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> dryVolume, wetVolume;
+    juce::AudioBuffer<float> dryBuffer;
 
     juce::Array<juce::RangedAudioParameter*> parameters;
     juce::AudioParameterChoice* choiceParameter = nullptr;
@@ -85,6 +88,8 @@ private:
     void takeTargets();
     void processChunk (const juce::dsp::AudioBlock<float>& block);
     void setFilterFrequencies (int numSamples);
+    void setMixVolumes (float wetProportion);
+    void mixDryAndWet (const juce::dsp::AudioBlock<float>& block, int channels);
 
     float appliedMix = -1.0f, appliedDuckRange = 1.0f;
     bool prepared = false;

@@ -186,6 +186,54 @@ TEST (AlgorithmicReverb, TailStartsAfterTheShortestPathAndFallsAtTheSetDecay)
     EXPECT_NEAR (drop1s / dropOver500ms (slower.impulseResponse (48000)), 2.0, 0.3);
 }
 
+// Blocks of four samples or more run the network four samples at a time, shorter ones a sample at a
+// time: both must give the same output to the bit, through the network's wrap (40000 samples pass
+// the end of the network at these rates) and with delays that fall below four samples under deep
+// modulation.
+TEST (AlgorithmicReverb, BlockSizeDoesNotChangeTheOutput)
+{
+    struct Case
+    {
+        double rate;
+        int channels;
+        float roomMs, wanderMs, spinHz;
+    };
+    for (const auto& c : { Case { 22050.0, 2, 250.0f, 0.2f, 3.0f }, Case { 22050.0, 2, 5.0f, 50.0f, 10.0f },
+                           Case { 48000.0, 1, 80.0f, 3.0f, 1.5f } })
+    {
+        SCOPED_TRACE (c.roomMs);
+        const auto render = [&c] (bool tinyBlocks) {
+            AlgorithmicReverb reverb;
+            reverb.setRoomSizeMs (c.roomMs);
+            reverb.wetAmount = 0.7f;
+            reverb.prepare ({ c.rate, 512, (juce::uint32) c.channels });
+            reverb.setSpinHz (c.spinHz);
+            reverb.setWanderMs (c.wanderMs);
+
+            auto buffer = TestSignals::noise (c.channels, 40000, 0.5f, 11);
+            for (int start = 0, block = 0; start < buffer.getNumSamples(); ++block)
+            {
+                const auto n = juce::jmin (tinyBlocks ? 1 + block % 3 : 512, buffer.getNumSamples() - start);
+                juce::dsp::AudioBlock<float> view (buffer.getArrayOfWritePointers(), (size_t) c.channels, (size_t) start,
+                                                   (size_t) n);
+                reverb.process (juce::dsp::ProcessContextReplacing<float> (view));
+                start += n;
+            }
+            // The sample in front of each line repeats its last once the writes have passed it.
+            for (int k = 0; k < AlgorithmicReverb::numChannels; ++k)
+            {
+                const auto* line = reverb.network.data() + AlgorithmicReverb::networkGap + k * reverb.networkStride;
+                EXPECT_EQ (line[-1], line[reverb.networkMask]) << k;
+            }
+            return buffer;
+        };
+
+        const auto whole = render (false);
+        EXPECT_GT (TestSignals::rms (whole, 0, 30000, 10000), 0.01f);
+        EXPECT_EQ (TestSignals::maxDifference (whole, render (true)), 0.0f);
+    }
+}
+
 //==============================================================================
 namespace
 {
