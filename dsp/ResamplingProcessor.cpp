@@ -138,15 +138,33 @@ void crush (ResamplingCrusher& c, float* left, float* right, int numSamples, con
                     z = form == Form::companded ? u : m * y + (1.0f - m) * u;
                 }
 
-                if (quantise)
-                    z = std::copysign (std::ceil (std::abs (z) / quantum) * shrink, z);
-
-                r = z;
-                if constexpr (form != Form::linear)
+                // Companded and quantised, the expanded value depends only on the step count
+                // and the quantum (its sign is the input's), so it is kept per step count.
+                const auto steps = quantise ? std::ceil (std::abs (z) / quantum) : 0.0f;
+                if (form == Form::companded && quantise && steps < (float) ResamplingCrusher::numLevels)
                 {
-                    const auto e = std::abs (z) > 1.0f ? 8.0f : 8.0f * std::abs (z);
-                    const auto w = std::copysign ((std::exp2 (e) - 1.0f) / 255.0f, z);
-                    r = form == Form::companded ? w : m * z + (1.0f - m) * w;
+                    auto& level = c.levels[(size_t) steps];
+                    if (level.quantum != quantum)
+                    {
+                        const auto magnitude = steps * shrink;
+                        const auto e = magnitude > 1.0f ? 8.0f : 8.0f * magnitude;
+                        level.quantum = quantum;
+                        level.expanded = (std::exp2 (e) - 1.0f) / 255.0f;
+                    }
+                    r = std::copysign (level.expanded, z);
+                }
+                else
+                {
+                    if (quantise)
+                        z = std::copysign (steps * shrink, z);
+
+                    r = z;
+                    if constexpr (form != Form::linear)
+                    {
+                        const auto e = std::abs (z) > 1.0f ? 8.0f : 8.0f * std::abs (z);
+                        const auto w = std::copysign ((std::exp2 (e) - 1.0f) / 255.0f, z);
+                        r = form == Form::companded ? w : m * z + (1.0f - m) * w;
+                    }
                 }
 
                 lane.lastQuantiserInput = y;
