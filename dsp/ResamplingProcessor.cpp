@@ -128,6 +128,17 @@ void crush (ResamplingCrusher& c, float* left, float* right, int numSamples, con
             {
                 r = lane.lastQuantiserOutput;
             }
+            else if (form == Form::companded && ! quantise)
+            {
+                // Expanding undoes the companding in real numbers (8 / ln 256 is 1 / ln 2, so the
+                // exponent is log2 (1 + 255 t)): with no quantiser between them the pair only adds
+                // rounding, under 6e-7 of the value. Only the compander's input grid is kept.
+                const auto t = juce::jmin (std::abs (y), 1.0f);
+                r = std::copysign (((1.0f + 255.0f * t) - 1.0f) / 255.0f, y);
+                lane.lastQuantiserInput = y;
+                lane.lastQuantum = quantum;
+                lane.lastQuantiserOutput = r;
+            }
             else
             {
                 float z = y;
