@@ -78,31 +78,38 @@ void crush (ResamplingCrusher& c, float* left, float* right, int numSamples, con
     const auto k = (1.0f - s) * (1.0f - s) * (1.0f - s);
     const auto gain = settings.outputGain;
 
+    // The state in locals for the loop: kept in members, it would be stored and reloaded every
+    // sample, as the compiler cannot rule out that the sample pointers reach it.
+    auto lanes = c.lanes;
+    auto step = c.step;
+    auto smoothedQuantum = c.quantum;
+    auto phase = c.phase;
+
     for (int i = 0; i < numSamples; ++i)
     {
         const float x[2] { left[i], right[i] };
 
-        c.step = (c.step * 999.0f + stepTarget) / 1000.0f;
-        c.quantum = (c.quantum * 999.0f + quantumTarget) / 1000.0f;
-        c.phase += c.step;
+        step = (step * 999.0f + stepTarget) / 1000.0f;
+        smoothedQuantum = (smoothedQuantum * 999.0f + quantumTarget) / 1000.0f;
+        phase += step;
 
-        const bool takeSample = c.phase > 1.0f;
+        const bool takeSample = phase > 1.0f;
         if (takeSample)
-            c.phase -= 1.0f;
+            phase -= 1.0f;
 
-        const auto quantum = c.quantum;
+        const auto quantum = smoothedQuantum;
         const bool quantise = quantum > 0.0005f;
         const auto shrink = quantum * (1.0f - quantum);
         float out[2];
 
         for (size_t l = 0; l < 2; ++l)
         {
-            auto& lane = c.lanes[l];
+            auto& lane = lanes[l];
 
             float h;
             if (takeSample)
             {
-                const auto v = x[l] * (1.0f - c.phase) + lane.previousInput * c.phase;
+                const auto v = x[l] * (1.0f - phase) + lane.previousInput * phase;
                 h = v * newWeight + lane.heldValue * oldWeight;
                 lane.heldValue = v;
             }
@@ -202,6 +209,11 @@ void crush (ResamplingCrusher& c, float* left, float* right, int numSamples, con
         left[i] = out[0];
         right[i] = out[1];
     }
+
+    c.lanes = lanes;
+    c.step = step;
+    c.quantum = smoothedQuantum;
+    c.phase = phase;
 }
 } // namespace
 
