@@ -469,7 +469,34 @@ void DropoutAndVolumeProcessor::processFrames (float* left, float* right, int nu
             const auto scaled = [] (float sample, float factor) {
                 return std::isfinite (sample) ? sample * factor : 0.0f;
             };
-            for (int k = i; k < i + rest; ++k)
+            const auto end = i + rest;
+            int k = i;
+#if JUCE_USE_SSE_INTRINSICS
+            // Four frames at a time, with the scalar loop's operations in its order.
+            const auto half = _mm_set1_ps (0.5f);
+            const auto exponentBits = _mm_set1_epi32 (0x7f800000);
+            const auto scaled4 = [exponentBits] (float* samples, __m128 factor) {
+                const auto x = _mm_loadu_ps (samples);
+                const auto nonFinite = _mm_castsi128_ps (
+                    _mm_cmpeq_epi32 (_mm_and_si128 (_mm_castps_si128 (x), exponentBits), exponentBits));
+                _mm_storeu_ps (samples, _mm_andnot_ps (nonFinite, _mm_mul_ps (x, factor)));
+            };
+            for (; k + 4 <= end; k += 4)
+            {
+                const auto dL = _mm_loadu_ps (driftGainsLeft + k), dR = _mm_loadu_ps (driftGainsRight + k);
+                const auto rL = _mm_loadu_ps (rippleGainsLeft + k), rR = _mm_loadu_ps (rippleGainsRight + k);
+                const auto factorCentre = _mm_mul_ps (_mm_mul_ps (_mm_add_ps (dL, dR), half),
+                                                      _mm_mul_ps (_mm_add_ps (rL, rR), half));
+                const auto w = _mm_loadu_ps (widths + k);
+                const auto towards = [&] (__m128 factor) {
+                    return _mm_add_ps (factorCentre, _mm_mul_ps (w, _mm_sub_ps (factor, factorCentre)));
+                };
+                scaled4 (left + k, towards (_mm_mul_ps (dL, rL)));
+                if (right != nullptr)
+                    scaled4 (right + k, towards (_mm_mul_ps (dR, rR)));
+            }
+#endif
+            for (; k < end; ++k)
             {
                 const auto dL = driftGainsLeft[k], dR = driftGainsRight[k];
                 const auto rL = rippleGainsLeft[k], rR = rippleGainsRight[k];
