@@ -455,7 +455,21 @@ void ResamplingProcessor::processChunk (juce::dsp::AudioBlock<float> block)
     {
         const auto* in = block.getChannelPointer ((size_t) ch);
         auto* low = lowBuffer.getWritePointer (ch);
-        for (int i = 0; i < numSamples; ++i)
+        int i = 0;
+#if JUCE_USE_SSE_INTRINSICS
+        // Four at a time: a finite sample is clamped (max, then min: the same result as jlimit
+        // for every finite value, -0 included), anything else becomes 0.
+        const auto exponentBits = _mm_set1_epi32 (0x7f800000);
+        for (; i + 4 <= numSamples; i += 4)
+        {
+            const auto x = _mm_loadu_ps (in + i);
+            const auto nonFinite = _mm_castsi128_ps (
+                _mm_cmpeq_epi32 (_mm_and_si128 (_mm_castps_si128 (x), exponentBits), exponentBits));
+            const auto clamped = _mm_min_ps (_mm_max_ps (x, _mm_set1_ps (-maxInputMagnitude)), _mm_set1_ps (maxInputMagnitude));
+            _mm_storeu_ps (low + i, _mm_andnot_ps (nonFinite, clamped));
+        }
+#endif
+        for (; i < numSamples; ++i)
             low[i] = clean (in[i]);
     }
 
