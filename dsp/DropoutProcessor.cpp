@@ -4,6 +4,10 @@
 #include "dsp/TapeStop.h"
 #include "dsp/WobbleFlux.h"
 
+#if JUCE_USE_SSE_INTRINSICS
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
@@ -73,6 +77,95 @@ void DriftProcessor::updatePhaseIncrement()
         rate.setTargetValue (baseRate * (2.0f + 4.0f * random.nextFloat()));
     rate.getNextValue();
     phaseIncrement = (float) (rate.getCurrentValue() * twoPi / sampleRate);
+}
+
+#if JUCE_USE_SSE_INTRINSICS
+namespace
+{
+// WobbleFlux::sineOfPhase on four phases: the same range reduction in double and the same series
+// in float, operation for operation, so each lane rounds as the scalar form does.
+__m128 sineOfPhases (__m128 phases) noexcept
+{
+    const auto pi = _mm_set1_pd (juce::MathConstants<double>::pi);
+    const auto halfPi = _mm_set1_pd (juce::MathConstants<double>::halfPi);
+    const auto select = [] (__m128d mask, __m128d whenTrue, __m128d whenFalse) {
+        return _mm_or_pd (_mm_and_pd (mask, whenTrue), _mm_andnot_pd (mask, whenFalse));
+    };
+
+    // Two phases as doubles in, the reduced angle and the sign (+1 or -1) out.
+    const auto reduce = [&] (__m128d x, __m128d& sign) {
+        const auto secondHalf = _mm_cmpgt_pd (x, pi);
+        x = _mm_sub_pd (x, _mm_and_pd (secondHalf, pi));
+        sign = select (secondHalf, _mm_set1_pd (-1.0), _mm_set1_pd (1.0));
+        const auto above = _mm_cmpgt_pd (x, halfPi);
+        const auto below = _mm_cmplt_pd (x, _mm_set1_pd (-juce::MathConstants<double>::halfPi));
+        return select (above, _mm_sub_pd (pi, x), select (below, _mm_sub_pd (_mm_set1_pd (-juce::MathConstants<double>::pi), x), x));
+    };
+
+    __m128d signLow, signHigh;
+    const auto low = reduce (_mm_cvtps_pd (phases), signLow);
+    const auto high = reduce (_mm_cvtps_pd (_mm_movehl_ps (phases, phases)), signHigh);
+    const auto x = _mm_movelh_ps (_mm_cvtpd_ps (low), _mm_cvtpd_ps (high));
+    const auto sign = _mm_movelh_ps (_mm_cvtpd_ps (signLow), _mm_cvtpd_ps (signHigh));
+
+    const auto x2 = _mm_mul_ps (x, x);
+    const auto term = [&] (float c, __m128 inner) { return _mm_add_ps (_mm_set1_ps (c), _mm_mul_ps (x2, inner)); };
+    auto p = term (-2.5052108e-8f, _mm_set1_ps (1.6059044e-10f));
+    p = term (2.7557319e-6f, p);
+    p = term (-1.9841270e-4f, p);
+    p = term (8.3333333e-3f, p);
+    p = term (-1.6666667e-1f, p);
+    p = term (1.0f, p);
+    return _mm_mul_ps (sign, _mm_mul_ps (x, p));
+}
+} // namespace
+#endif
+
+void DriftProcessor::fillGains (float* gains, int numSamples, float currentDepth) noexcept
+{
+    if (! (currentDepth > 0.0f))
+    {
+        std::fill (gains, gains + numSamples, 1.0f);
+        return;
+    }
+
+    // The phase is a running sum and walks on sample by sample; the gains of the phases it
+    // passes through are then independent of each other. The phases wait in `gains`.
+    // Locals, so that the stores to `gains` do not make the compiler reload them every sample.
+    auto p = phase;
+    auto increment = phaseIncrement;
+    const auto rate2 = sampleRate;
+    const auto moving = rate2 > 0.0;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (moving)
+        {
+            if (! rate.isSmoothing())
+                rate.setTargetValue (baseRate * (2.0f + 4.0f * random.nextFloat()));
+            rate.getNextValue();
+            increment = (float) (rate.getCurrentValue() * twoPi / rate2);
+        }
+        gains[i] = p;
+        p += increment;
+        if (p > twoPi)
+            p -= twoPi;
+    }
+    phase = p;
+    phaseIncrement = increment;
+
+    const auto rest = 1.0f - currentDepth;
+    int i = 0;
+#if JUCE_USE_SSE_INTRINSICS
+    const auto depth4 = _mm_set1_ps (currentDepth);
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const auto sine = sineOfPhases (_mm_loadu_ps (gains + i));
+        const auto swing = _mm_mul_ps (_mm_mul_ps (depth4, _mm_add_ps (sine, _mm_set1_ps (1.0f))), _mm_set1_ps (0.5f));
+        _mm_storeu_ps (gains + i, _mm_add_ps (_mm_set1_ps (rest), swing));
+    }
+#endif
+    for (; i < numSamples; ++i)
+        gains[i] = rest + currentDepth * (WobbleFlux::sineOfPhase (gains[i]) + 1.0f) * 0.5f;
 }
 
 float DriftProcessor::nextGain (float currentDepth)
@@ -307,36 +400,142 @@ void DropoutAndVolumeProcessor::processBlock (float* left, float* right, int num
     const auto depthRight = driftRight.depth.load();
     int nextHit = 0;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += framesPerStretch)
     {
-        const auto dL = driftLeft.nextGain (depthLeft);
-        const auto dR = driftRight.nextGain (depthRight);
+        const auto n = juce::jmin (framesPerStretch, numSamples - start);
 
-        float rL = 1.0f, rR = 1.0f;
+        // Drift, ripple and width never look at the dropout state, so each can run ahead over
+        // the stretch on its own.
+        driftLeft.fillGains (driftGainsLeft, n, depthLeft);
+        driftRight.fillGains (driftGainsRight, n, depthRight);
         if (driftLeft.mode != 0)
         {
-            rL = rippleLeft.getRippleValue();
-            rR = rippleRight.getRippleValue();
+            for (int i = 0; i < n; ++i)
+                rippleGainsLeft[i] = rippleLeft.getRippleValue();
+            for (int i = 0; i < n; ++i)
+                rippleGainsRight[i] = rippleRight.getRippleValue();
+        }
+        else
+        {
+            std::fill (rippleGainsLeft, rippleGainsLeft + n, 1.0f);
+            std::fill (rippleGainsRight, rippleGainsRight + n, 1.0f);
+        }
+        for (int i = 0; i < n; ++i)
+            widths[i] = juce::jlimit (0.0f, 1.0f, width.getNextValue());
+
+        stretchStart = start;
+        processFrames (left + start, right != nullptr ? right + start : nullptr, n, level, nextHit);
+    }
+    gridHitPending = false;
+}
+
+// How many frames from firstFrame on (within the stretch) leave the dropout state exactly as it
+// is: no dropout under way, the gain resting at 1 and none able to start. The long-drop
+// character's gain never rests (it trembles around 1), so it has none.
+int DropoutAndVolumeProcessor::framesAtRest (int firstFrame, int numFrames, int stepsPerFrame, float level,
+                                             int& nextHit) const noexcept
+{
+    if (inDropout || gain != 1.0 || dropoutMode == LongDropShortRise)
+        return 0;
+
+    auto frames = numFrames - firstFrame;
+    if (! (level > 0.0f))
+        return frames;
+
+    if (gridActive)
+    {
+        const auto frame = stretchStart + firstFrame;
+        while (nextHit < numGridHits && gridHits[nextHit] < frame)
+            ++nextHit;
+        if (nextHit < numGridHits)
+            frames = juce::jmin (frames, gridHits[nextHit] - frame);
+        return frames;
+    }
+
+    // Every step counts the wait down; the one that reaches 0 starts a dropout.
+    return juce::jmax (0, juce::jmin (frames, (waitSamples - 1) / stepsPerFrame));
+}
+
+void DropoutAndVolumeProcessor::processFrames (float* left, float* right, int numFrames, float level,
+                                               int& nextHit) noexcept
+{
+    const auto stepsPerFrame = right != nullptr ? 2 : 1;
+
+    for (int i = 0; i < numFrames;)
+    {
+        if (const auto rest = framesAtRest (i, numFrames, stepsPerFrame, level, nextHit); rest > 0)
+        {
+            // The gain is exactly 1 throughout, so the product with it drops out bit for bit.
+            const auto scaled = [] (float sample, float factor) {
+                return std::isfinite (sample) ? sample * factor : 0.0f;
+            };
+            const auto end = i + rest;
+            int k = i;
+#if JUCE_USE_SSE_INTRINSICS
+            // Four frames at a time, with the scalar loop's operations in its order.
+            const auto half = _mm_set1_ps (0.5f);
+            const auto exponentBits = _mm_set1_epi32 (0x7f800000);
+            const auto scaled4 = [exponentBits] (float* samples, __m128 factor) {
+                const auto x = _mm_loadu_ps (samples);
+                const auto nonFinite = _mm_castsi128_ps (
+                    _mm_cmpeq_epi32 (_mm_and_si128 (_mm_castps_si128 (x), exponentBits), exponentBits));
+                _mm_storeu_ps (samples, _mm_andnot_ps (nonFinite, _mm_mul_ps (x, factor)));
+            };
+            for (; k + 4 <= end; k += 4)
+            {
+                const auto dL = _mm_loadu_ps (driftGainsLeft + k), dR = _mm_loadu_ps (driftGainsRight + k);
+                const auto rL = _mm_loadu_ps (rippleGainsLeft + k), rR = _mm_loadu_ps (rippleGainsRight + k);
+                const auto factorCentre = _mm_mul_ps (_mm_mul_ps (_mm_add_ps (dL, dR), half),
+                                                      _mm_mul_ps (_mm_add_ps (rL, rR), half));
+                const auto w = _mm_loadu_ps (widths + k);
+                const auto towards = [&] (__m128 factor) {
+                    return _mm_add_ps (factorCentre, _mm_mul_ps (w, _mm_sub_ps (factor, factorCentre)));
+                };
+                scaled4 (left + k, towards (_mm_mul_ps (dL, rL)));
+                if (right != nullptr)
+                    scaled4 (right + k, towards (_mm_mul_ps (dR, rR)));
+            }
+#endif
+            for (; k < end; ++k)
+            {
+                const auto dL = driftGainsLeft[k], dR = driftGainsRight[k];
+                const auto rL = rippleGainsLeft[k], rR = rippleGainsRight[k];
+                const auto factorLeft = dL * rL;
+                const auto factorRight = dR * rR;
+                const auto factorCentre = ((dL + dR) * 0.5f) * ((rL + rR) * 0.5f);
+                const auto w = widths[k];
+                left[k] = scaled (left[k], factorCentre + w * (factorLeft - factorCentre));
+                if (right != nullptr)
+                    right[k] = scaled (right[k], factorCentre + w * (factorRight - factorCentre));
+            }
+
+            if (! gridActive && waitSamples > 0)
+                waitSamples = juce::jmax (0, waitSamples - rest * stepsPerFrame);
+            i += rest;
+            continue;
         }
 
+        const auto dL = driftGainsLeft[i], dR = driftGainsRight[i];
+        const auto rL = rippleGainsLeft[i], rR = rippleGainsRight[i];
         const auto g = (float) gain;
         const auto factorLeft = dL * g * rL;
         const auto factorRight = dR * g * rR;
         const auto factorCentre = ((dL + dR) * 0.5f) * g * ((rL + rR) * 0.5f);
-        const auto w = juce::jlimit (0.0f, 1.0f, width.getNextValue());
+        const auto w = widths[i];
 
+        const auto frame = stretchStart + i;
         gridHitPending = false;
-        while (nextHit < numGridHits && gridHits[nextHit] <= i)
+        while (nextHit < numGridHits && gridHits[nextHit] <= frame)
         {
-            gridHitPending = gridHits[nextHit] == i;
+            gridHitPending = gridHits[nextHit] == frame;
             ++nextHit;
         }
 
         processDropoutsAndModulations (left, i, factorCentre + w * (factorLeft - factorCentre), level);
         if (right != nullptr)
             processDropoutsAndModulations (right, i, factorCentre + w * (factorRight - factorCentre), level);
+        ++i;
     }
-    gridHitPending = false;
 }
 
 // Forced inline: it runs twice per frame, and a call costs more than its common path.

@@ -83,6 +83,8 @@ public:
     void updatePhaseIncrement();
     // The gain of this step (1 − depth … 1); moves the phase on. 1 while the depth is 0.
     float nextGain (float currentDepth);
+    // The gains of the next numSamples steps, the same as that many nextGain calls.
+    void fillGains (float* gains, int numSamples, float currentDepth) noexcept;
 
     int mode = 0;
     juce::Random random;
@@ -148,6 +150,8 @@ private:
     void calculateWaitTimeBeforeDropout (DropoutMode mode);
     void startDropout (float level);
     void processDropoutsAndModulations (float* samples, int index, float factor, float level) noexcept;
+    void processFrames (float* left, float* right, int numFrames, float level, int& nextHit) noexcept;
+    int framesAtRest (int firstFrame, int numFrames, int stepsPerFrame, float level, int& nextHit) const noexcept;
     void findGridHits (int numSamples);
 
     // Written by the listener on any thread, taken over by the audio thread at block start.
@@ -186,4 +190,12 @@ private:
     double holdSamples = 0.0;
     int waitSamples = 0;
     double attackCoefficient = 0.0, releaseCoefficient = 0.0;
+
+    // Per-frame drift, ripple and width of the frames being processed, filled a stretch at a time
+    // so that each generator runs in its own tight loop.
+    static constexpr int framesPerStretch = 256;
+    float driftGainsLeft[framesPerStretch] {}, driftGainsRight[framesPerStretch] {};
+    float rippleGainsLeft[framesPerStretch] {}, rippleGainsRight[framesPerStretch] {};
+    float widths[framesPerStretch] {};
+    int stretchStart = 0;
 };

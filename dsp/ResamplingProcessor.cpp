@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if JUCE_USE_SSE_INTRINSICS
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
 // Anything beyond this magnitude (and any non-finite sample) is a fault upstream; letting it
@@ -56,6 +60,63 @@ double ditherScale (float state) noexcept
     return scale;
 }
 
+#if JUCE_USE_SSE_INTRINSICS
+// The dither of both lanes at once: the two random words step side by side in one register, and
+// each lane's sum is formed in double exactly as the scalar form does, operation for operation.
+// Zero, subnormal and non-finite states, whose exponent needs frexp, take the scalar form.
+class LaneDither
+{
+public:
+    LaneDither (std::uint32_t left, std::uint32_t right) noexcept
+        : words (_mm_setr_epi32 ((int) left, (int) right, 0, 0)) {}
+
+    // The dithered states of both lanes (in the low two floats of `states`).
+    __m128 next (__m128 states) noexcept
+    {
+        words = _mm_xor_si128 (words, _mm_slli_epi32 (words, 13));
+        words = _mm_xor_si128 (words, _mm_srli_epi32 (words, 17));
+        words = _mm_xor_si128 (words, _mm_slli_epi32 (words, 5));
+
+        // (float) word for an unsigned word, rounded once: both halves convert exactly.
+        const auto high = _mm_cvtepi32_ps (_mm_srli_epi32 (words, 16));
+        const auto low = _mm_cvtepi32_ps (_mm_and_si128 (words, _mm_set1_epi32 (0xffff)));
+        const auto centred = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (high, _mm_set1_ps (65536.0f)), low),
+                                         _mm_set1_ps (2147483648.0f));
+
+        const auto bits = _mm_castps_si128 (states);
+        const auto biased = _mm_and_si128 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (0xff));
+        const auto unusual = _mm_or_si128 (_mm_cmpeq_epi32 (biased, _mm_setzero_si128()),
+                                           _mm_cmpeq_epi32 (biased, _mm_set1_epi32 (0xff)));
+        if ((_mm_movemask_ps (_mm_castsi128_ps (unusual)) & 3) != 0)
+        {
+            alignas (16) float s[4], c[4];
+            _mm_store_ps (s, states);
+            _mm_store_ps (c, centred);
+            for (int l = 0; l < 2; ++l)
+                s[l] = (float) ((double) s[l] + ditherScale (s[l]) * (double) c[l] * 5.5e-36);
+            return _mm_load_ps (s);
+        }
+
+        // 2^(g + 62) with g = biased - 126, built in each double's exponent field.
+        const auto exponents = _mm_add_epi32 (biased, _mm_set1_epi32 (62 - 126 + 1023));
+        const auto scale = _mm_castsi128_pd (_mm_slli_epi64 (_mm_unpacklo_epi32 (exponents, _mm_setzero_si128()), 52));
+        const auto offset = _mm_mul_pd (_mm_mul_pd (scale, _mm_cvtps_pd (centred)), _mm_set1_pd (5.5e-36));
+        return _mm_cvtpd_ps (_mm_add_pd (_mm_cvtps_pd (states), offset));
+    }
+
+    void store (std::uint32_t& left, std::uint32_t& right) const noexcept
+    {
+        alignas (16) std::uint32_t w[4];
+        _mm_store_si128 ((__m128i*) w, words);
+        left = w[0];
+        right = w[1];
+    }
+
+private:
+    __m128i words;
+};
+#endif
+
 enum class Form
 {
     companded,
@@ -78,31 +139,41 @@ void crush (ResamplingCrusher& c, float* left, float* right, int numSamples, con
     const auto k = (1.0f - s) * (1.0f - s) * (1.0f - s);
     const auto gain = settings.outputGain;
 
+    // The state in locals for the loop: kept in members, it would be stored and reloaded every
+    // sample, as the compiler cannot rule out that the sample pointers reach it.
+    auto lanes = c.lanes;
+#if JUCE_USE_SSE_INTRINSICS
+    LaneDither dither (lanes[0].randomState, lanes[1].randomState);
+#endif
+    auto step = c.step;
+    auto smoothedQuantum = c.quantum;
+    auto phase = c.phase;
+
     for (int i = 0; i < numSamples; ++i)
     {
         const float x[2] { left[i], right[i] };
 
-        c.step = (c.step * 999.0f + stepTarget) / 1000.0f;
-        c.quantum = (c.quantum * 999.0f + quantumTarget) / 1000.0f;
-        c.phase += c.step;
+        step = (step * 999.0f + stepTarget) / 1000.0f;
+        smoothedQuantum = (smoothedQuantum * 999.0f + quantumTarget) / 1000.0f;
+        phase += step;
 
-        const bool takeSample = c.phase > 1.0f;
+        const bool takeSample = phase > 1.0f;
         if (takeSample)
-            c.phase -= 1.0f;
+            phase -= 1.0f;
 
-        const auto quantum = c.quantum;
+        const auto quantum = smoothedQuantum;
         const bool quantise = quantum > 0.0005f;
         const auto shrink = quantum * (1.0f - quantum);
         float out[2];
 
         for (size_t l = 0; l < 2; ++l)
         {
-            auto& lane = c.lanes[l];
+            auto& lane = lanes[l];
 
             float h;
             if (takeSample)
             {
-                const auto v = x[l] * (1.0f - c.phase) + lane.previousInput * c.phase;
+                const auto v = x[l] * (1.0f - phase) + lane.previousInput * phase;
                 h = v * newWeight + lane.heldValue * oldWeight;
                 lane.heldValue = v;
             }
@@ -128,6 +199,17 @@ void crush (ResamplingCrusher& c, float* left, float* right, int numSamples, con
             {
                 r = lane.lastQuantiserOutput;
             }
+            else if (form == Form::companded && ! quantise)
+            {
+                // Expanding undoes the companding in real numbers (8 / ln 256 is 1 / ln 2, so the
+                // exponent is log2 (1 + 255 t)): with no quantiser between them the pair only adds
+                // rounding, under 6e-7 of the value. Only the compander's input grid is kept.
+                const auto t = juce::jmin (std::abs (y), 1.0f);
+                r = std::copysign (((1.0f + 255.0f * t) - 1.0f) / 255.0f, y);
+                lane.lastQuantiserInput = y;
+                lane.lastQuantum = quantum;
+                lane.lastQuantiserOutput = r;
+            }
             else
             {
                 float z = y;
@@ -138,15 +220,33 @@ void crush (ResamplingCrusher& c, float* left, float* right, int numSamples, con
                     z = form == Form::companded ? u : m * y + (1.0f - m) * u;
                 }
 
-                if (quantise)
-                    z = std::copysign (std::ceil (std::abs (z) / quantum) * shrink, z);
-
-                r = z;
-                if constexpr (form != Form::linear)
+                // Companded and quantised, the expanded value depends only on the step count
+                // and the quantum (its sign is the input's), so it is kept per step count.
+                const auto steps = quantise ? std::ceil (std::abs (z) / quantum) : 0.0f;
+                if (form == Form::companded && quantise && steps < (float) ResamplingCrusher::numLevels)
                 {
-                    const auto e = std::abs (z) > 1.0f ? 8.0f : 8.0f * std::abs (z);
-                    const auto w = std::copysign ((std::exp2 (e) - 1.0f) / 255.0f, z);
-                    r = form == Form::companded ? w : m * z + (1.0f - m) * w;
+                    auto& level = c.levels[(size_t) steps];
+                    if (level.quantum != quantum)
+                    {
+                        const auto magnitude = steps * shrink;
+                        const auto e = magnitude > 1.0f ? 8.0f : 8.0f * magnitude;
+                        level.quantum = quantum;
+                        level.expanded = (std::exp2 (e) - 1.0f) / 255.0f;
+                    }
+                    r = std::copysign (level.expanded, z);
+                }
+                else
+                {
+                    if (quantise)
+                        z = std::copysign (steps * shrink, z);
+
+                    r = z;
+                    if constexpr (form != Form::linear)
+                    {
+                        const auto e = std::abs (z) > 1.0f ? 8.0f : 8.0f * std::abs (z);
+                        const auto w = std::copysign ((std::exp2 (e) - 1.0f) / 255.0f, z);
+                        r = form == Form::companded ? w : m * z + (1.0f - m) * w;
+                    }
                 }
 
                 lane.lastQuantiserInput = y;
@@ -158,6 +258,7 @@ void crush (ResamplingCrusher& c, float* left, float* right, int numSamples, con
             lane.previousInput = x[l];
 
             auto o = lane.smoothingState;
+#if ! JUCE_USE_SSE_INTRINSICS
             if constexpr (form == Form::companded)
             {
                 lane.randomState ^= lane.randomState << 13;
@@ -166,13 +267,32 @@ void crush (ResamplingCrusher& c, float* left, float* right, int numSamples, con
                 const auto centred = (float) lane.randomState - 2147483648.0f;
                 o = (float) ((double) lane.smoothingState + ditherScale (lane.smoothingState) * (double) centred * 5.5e-36);
             }
+#endif
 
-            out[l] = o * gain;
+            out[l] = o;
         }
 
-        left[i] = out[0];
-        right[i] = out[1];
+#if JUCE_USE_SSE_INTRINSICS
+        if constexpr (form == Form::companded)
+        {
+            const auto dithered = dither.next (_mm_setr_ps (out[0], out[1], 0.0f, 0.0f));
+            left[i] = _mm_cvtss_f32 (dithered) * gain;
+            right[i] = _mm_cvtss_f32 (_mm_shuffle_ps (dithered, dithered, 1)) * gain;
+            continue;
+        }
+#endif
+        left[i] = out[0] * gain;
+        right[i] = out[1] * gain;
     }
+
+#if JUCE_USE_SSE_INTRINSICS
+    if constexpr (form == Form::companded)
+        dither.store (lanes[0].randomState, lanes[1].randomState);
+#endif
+    c.lanes = lanes;
+    c.step = step;
+    c.quantum = smoothedQuantum;
+    c.phase = phase;
 }
 } // namespace
 
@@ -335,7 +455,21 @@ void ResamplingProcessor::processChunk (juce::dsp::AudioBlock<float> block)
     {
         const auto* in = block.getChannelPointer ((size_t) ch);
         auto* low = lowBuffer.getWritePointer (ch);
-        for (int i = 0; i < numSamples; ++i)
+        int i = 0;
+#if JUCE_USE_SSE_INTRINSICS
+        // Four at a time: a finite sample is clamped (max, then min: the same result as jlimit
+        // for every finite value, -0 included), anything else becomes 0.
+        const auto exponentBits = _mm_set1_epi32 (0x7f800000);
+        for (; i + 4 <= numSamples; i += 4)
+        {
+            const auto x = _mm_loadu_ps (in + i);
+            const auto nonFinite = _mm_castsi128_ps (
+                _mm_cmpeq_epi32 (_mm_and_si128 (_mm_castps_si128 (x), exponentBits), exponentBits));
+            const auto clamped = _mm_min_ps (_mm_max_ps (x, _mm_set1_ps (-maxInputMagnitude)), _mm_set1_ps (maxInputMagnitude));
+            _mm_storeu_ps (low + i, _mm_andnot_ps (nonFinite, clamped));
+        }
+#endif
+        for (; i < numSamples; ++i)
             low[i] = clean (in[i]);
     }
 

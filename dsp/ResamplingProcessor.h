@@ -55,6 +55,18 @@ struct ResamplingCrusher
 
     static constexpr float compandingConstant = 0.18033688f; // 1 / ln 256
 
+    // The expanded quantiser levels of the companded form by step count, each with the quantum
+    // it was made for (0 until made: quantising needs a quantum above 0.0005). The quantum settles
+    // within a fifth of a second of a change and the input then revisits the same few hundred
+    // levels, so most samples find theirs here instead of in exp2.
+    struct Level
+    {
+        float quantum = 0.0f;
+        float expanded = 0.0f;
+    };
+    static constexpr int numLevels = 2048; // above 1 / 0.0005, the most steps a quantum allows
+    std::array<Level, numLevels> levels {};
+
     std::array<Lane, 2> lanes;
     float phase = 0.0f;
     float step = 0.0f;

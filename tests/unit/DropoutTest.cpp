@@ -352,3 +352,44 @@ TEST (Dropout, DriftGainMatchesAPlainSineReference)
         EXPECT_GT (wraps, 20) << depth;
     }
 }
+
+// The drift fills a stretch of gains at once (four lanes at a time where the processor has
+// them); every gain must be bit for bit the one the step-by-step form gives, from phases that
+// sit on the range reduction's edges as well as ordinary ones, for stretch lengths that leave
+// remainders.
+TEST (Dropout, DriftStretchesMatchStepByStepGains)
+{
+    constexpr auto pi = juce::MathConstants<float>::pi;
+    const float startPhases[] { 0.0f, pi, std::nextafter (pi, 4.0f), 0.5f * pi, 1.5f * pi,
+                                std::nextafter (2.0f * pi, 0.0f), -1.0f, -0.5f * pi };
+    const int lengths[] { 1, 3, 4, 5, 8, 13, 256 };
+
+    for (const auto depth : { 0.6f, 0.25f, 0.0f })
+        for (const auto start : startPhases)
+        {
+            SCOPED_TRACE (juce::String (depth) + " from " + juce::String (start, 9));
+            DriftProcessor stretched, stepped;
+            for (auto* drift : { &stretched, &stepped })
+            {
+                drift->random.setSeed (99);
+                drift->baseRate = 40.0f; // many wraps and rate changes in a short run
+                drift->prepare (8000.0);
+                drift->phase = start;
+            }
+
+            float gains[256];
+            int mismatches = 0;
+            for (int round = 0; round < 40; ++round)
+            {
+                const auto n = lengths[round % (int) std::size (lengths)];
+                stretched.fillGains (gains, n, depth);
+                for (int i = 0; i < n; ++i)
+                {
+                    const auto expected = stepped.nextGain (depth);
+                    mismatches += std::memcmp (&gains[i], &expected, sizeof (float)) != 0;
+                }
+            }
+            EXPECT_EQ (mismatches, 0);
+            EXPECT_EQ (stretched.phase, stepped.phase);
+        }
+}

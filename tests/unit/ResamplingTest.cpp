@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <functional>
 #include <set>
 
 namespace
@@ -475,5 +476,55 @@ TEST (Resampling, OutputIsBitIdenticalToJuceCrossoverWithMovingCutoffs)
                            std::bit_cast<std::uint32_t> (expected.getSample (ch, i)))
                     << "channel " << ch << " sample " << i << ": " << input.getSample (ch, i) << " vs "
                     << expected.getSample (ch, i);
+    }
+}
+
+// The companded form's dither runs both lanes at once where the processor has vector registers;
+// each lane's random word must still step by its own xorshift, and each output be, bit for bit,
+// the lane's state plus that word scaled to one unit in the state's last place, in double. Silence and subnormal input reach the
+// states whose exponent needs frexp.
+TEST (Resampling, CompandedDitherIsTheScaledRandomWordOfEachLane)
+{
+    const auto settings = settingsFor (0.0f, 0.0f, 0.0f);
+    const struct { const char* name; std::function<float (int, int)> signal; } inputs[] {
+        { "sine", [] (int i, int ch) { return 0.5f * std::sin (0.01f * (float) (i + 7 * ch)); } },
+        { "silence", [] (int, int) { return 0.0f; } },
+        { "subnormal", [] (int i, int ch) { return (i + ch) % 3 == 0 ? 1.0e-39f : -2.0e-40f; } },
+        { "full scale", [] (int i, int ch) { return (i + ch) % 2 == 0 ? 1.0f : -1.0f; } },
+    };
+
+    for (const auto& input : inputs)
+    {
+        SCOPED_TRACE (input.name);
+        ResamplingCrusher crusher;
+        crusher.lanes[0].randomState = 0x12345678u;
+        crusher.lanes[1].randomState = 0x9abcdef0u;
+
+        int mismatches = 0;
+        for (int i = 0; i < 3000; ++i)
+        {
+            std::uint32_t words[2] { crusher.lanes[0].randomState, crusher.lanes[1].randomState };
+            for (auto& word : words)
+            {
+                word ^= word << 13;
+                word ^= word >> 17;
+                word ^= word << 5;
+            }
+
+            float frame[2] { input.signal (i, 0), input.signal (i, 1) };
+            crusher.process (&frame[0], &frame[1], 1, settings);
+            for (size_t l = 0; l < 2; ++l)
+            {
+                mismatches += crusher.lanes[l].randomState != words[l];
+                const auto state = crusher.lanes[l].smoothingState;
+                const auto centred = (float) crusher.lanes[l].randomState - 2147483648.0f;
+                int exponent = 0;
+                std::frexp (state, &exponent);
+                const auto expected = (float) ((double) state + std::ldexp (1.0, exponent + 62) * (double) centred * 5.5e-36)
+                                      * settings.outputGain;
+                mismatches += std::bit_cast<std::uint32_t> (frame[l]) != std::bit_cast<std::uint32_t> (expected);
+            }
+        }
+        EXPECT_EQ (mismatches, 0);
     }
 }
