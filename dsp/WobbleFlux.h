@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 // Shared by the wow and flutter stages: the random "sticking" of a worn transport (flux) and the
@@ -300,4 +301,60 @@ forcedinline void advancePhase (double& phase, double increment) noexcept
     if (phase > twoPi) // only at absurdly low sample rates
         phase = std::fmod (phase, twoPi);
 }
+
+// A block through both lines at one shared, swept delay: the sweep state is held locally, where
+// the compiler keeps it in registers, and the loop is written once for a mono block (right is
+// null) and once for a stereo one, so that it asks neither per sample. The stage gives its own
+// jitter of the sweep's speed and the delay its sweep aims at.
+struct SharedSweep
+{
+    Envelope& flux;
+    SweptDelayPair& lines;
+    double& phase;
+    float& smoothedDelay;
+    float fluxProbability;
+    double sampleRate;
+    const Timings& timings;
+    std::atomic<bool>& fluxEventActive;
+
+    template <typename Random, typename Jitter, typename Target>
+    forcedinline void run (float* left, float* right, int numSamples, Random& random, double radiansPerSample,
+                           float delaySmoothing, Jitter jitter, Target target) noexcept
+    {
+        auto envelope = flux;
+        auto line = lines.begin();
+        auto sweepPhase = phase;
+        auto delay = smoothedDelay;
+
+        const auto sweep = [&] (auto stereo) noexcept
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto speed = envelope.next (random, fluxProbability, sampleRate, timings, fluxEventActive);
+                advancePhase (sweepPhase, speed * radiansPerSample * jitter (random));
+                delay += (target (sineOfPhase ((float) sweepPhase)) - delay) * delaySmoothing;
+
+                const auto inLeft = left[i];
+                const auto inRight = decltype (stereo)::value ? right[i] : inLeft;
+
+                // A mono block feeds both lines, so a later stereo block finds the right line current.
+                float outLeft, outRight;
+                line.process (inLeft, inRight, delay, outLeft, outRight);
+                left[i] = outLeft;
+                if constexpr (decltype (stereo)::value)
+                    right[i] = outRight;
+            }
+        };
+
+        if (right != nullptr)
+            sweep (std::true_type {});
+        else
+            sweep (std::false_type {});
+
+        flux = envelope;
+        lines.end (line);
+        phase = sweepPhase;
+        smoothedDelay = delay;
+    }
+};
 } // namespace WobbleFlux

@@ -1,7 +1,5 @@
 #include "dsp/WowEffect.h"
 
-#include <type_traits>
-
 namespace
 {
 constexpr WobbleFlux::Timings wowTimings { 0.2, 1.0, 0.2, 0.5, 1.0, 1.0 };
@@ -81,46 +79,11 @@ void WoWEffect::processLinked (float* left, float* right, int numSamples, double
     if (right != nullptr)
         WobbleFlux::sanitise (right, numSamples);
 
-    // The state is held locally through the block, where the compiler can keep it in registers.
     RandomRun draws (random);
-    auto envelope = flux;
-    auto line = lines.begin();
-    auto sweepPhase = monoPhase;
-    auto delay = smoothedDelay;
-
-    // Written once for a mono and once for a stereo block, so the loop asks neither per sample.
-    const auto sweep = [&] (auto stereo) noexcept
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto speed = envelope.next (draws, fluxProbability, sampleRate, wowTimings, wowFluxEventActive);
-            const auto jitter = 1.0 + 0.005 * (WobbleFlux::draw (draws) - 0.5);
-            WobbleFlux::advancePhase (sweepPhase, speed * radiansPerSample * jitter);
-
-            const auto target = juce::jlimit (0.0f, linkedDelayLimit, stageDepth * (WobbleFlux::sineOfPhase ((float) sweepPhase) + 1.0f));
-            delay += (target - delay) * delaySmoothing;
-
-            const auto inLeft = left[i];
-            const auto inRight = decltype (stereo)::value ? right[i] : inLeft;
-
-            // A mono block feeds both lines, so a later stereo block finds the right line current.
-            float outLeft, outRight;
-            line.process (inLeft, inRight, delay, outLeft, outRight);
-            left[i] = outLeft;
-            if constexpr (decltype (stereo)::value)
-                right[i] = outRight;
-        }
-    };
-
-    if (right != nullptr)
-        sweep (std::true_type {});
-    else
-        sweep (std::false_type {});
-
-    flux = envelope;
-    lines.end (line);
-    monoPhase = sweepPhase;
-    smoothedDelay = delay;
+    WobbleFlux::SharedSweep { flux, lines, monoPhase, smoothedDelay, fluxProbability, sampleRate, wowTimings, wowFluxEventActive }
+        .run (left, right, numSamples, draws, radiansPerSample, delaySmoothing,
+              [] (RandomRun& r) { return 1.0 + 0.005 * (WobbleFlux::draw (r) - 0.5); },
+              [stageDepth] (float sine) { return juce::jlimit (0.0f, linkedDelayLimit, stageDepth * (sine + 1.0f)); });
 }
 
 void WoWEffect::processStereo (float* left, float* right, int numSamples, double radiansPerSample) noexcept
