@@ -422,6 +422,18 @@ struct Lanes
         return emphasisFinish (e, emphasisStep (e.a, pole), pole, amountScale, amount);
     }
 
+    // Two samples, each a stereo pair: the first in the lower lanes of x, the second in the upper.
+    static __m128 emphasisPair (__m128 x, const Pole& pole, float gainNow, float gainPrevious, __m128 amountScale,
+                                __m128& lowpass, __m128& previous, __m128& amount) noexcept
+    {
+        const auto first = emphasisFront (x, pole, gainNow, gainPrevious, lowpass, previous);
+        const auto second = emphasisFront (upper (x), pole, gainNow, gainPrevious, lowpass, previous);
+        const auto steps = emphasisStep (_mm_movelh_ps (first.a, second.a), pole);
+        const auto finishedFirst = emphasisFinish (first, steps, pole, amountScale, amount);
+        const auto finishedSecond = emphasisFinish (second, upper (steps), pole, amountScale, amount);
+        return _mm_movelh_ps (finishedFirst, finishedSecond);
+    }
+
     // The upper two lanes brought down to the lower two.
     static __m128 upper (__m128 x) noexcept { return _mm_movehl_ps (x, x); }
 
@@ -595,12 +607,7 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
                 x = replaceTiny (x, tinyLanes, _mm_unpacklo_epi64 (words, nextWords));
             x = _mm_mul_ps (x, inputGain);
 
-            const auto encodeFirst = L::emphasisFront (x, encode, 2.848f, 1.152f, encLow, encPrev);
-            const auto encodeSecond = L::emphasisFront (L::upper (x), encode, 2.848f, 1.152f, encLow, encPrev);
-            const auto encodeSteps = L::emphasisStep (_mm_movelh_ps (encodeFirst.a, encodeSecond.a), encode);
-            const auto encodedFirst = L::emphasisFinish (encodeFirst, encodeSteps, encode, preEmphasis, encAmount);
-            const auto encodedSecond = L::emphasisFinish (encodeSecond, L::upper (encodeSteps), encode, preEmphasis, encAmount);
-            x = _mm_add_ps (x, _mm_movelh_ps (encodedFirst, encodedSecond));
+            x = _mm_add_ps (x, L::emphasisPair (x, encode, 2.848f, 1.152f, preEmphasis, encLow, encPrev, encAmount));
 
             __m128 bFirst, bSecond;
             const auto lowFirst = lowStep (x, bFirst);
@@ -616,12 +623,7 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
             }
             auto out = _mm_add_ps (_mm_add_ps (hi, saturatedLow), _mm_mul_ps (y, bumpOutput));
 
-            const auto decodeFirst = L::emphasisFront (out, decode, 2.628f, 1.372f, decLow, decPrev);
-            const auto decodeSecond = L::emphasisFront (L::upper (out), decode, 2.628f, 1.372f, decLow, decPrev);
-            const auto decodeSteps = L::emphasisStep (_mm_movelh_ps (decodeFirst.a, decodeSecond.a), decode);
-            const auto decodedFirst = L::emphasisFinish (decodeFirst, decodeSteps, decode, deEmphasis, decAmount);
-            const auto decodedSecond = L::emphasisFinish (decodeSecond, L::upper (decodeSteps), decode, deEmphasis, decAmount);
-            out = _mm_add_ps (out, _mm_movelh_ps (decodedFirst, decodedSecond));
+            out = _mm_add_ps (out, L::emphasisPair (out, decode, 2.628f, 1.372f, deEmphasis, decLow, decPrev, decAmount));
 
             out = L::limit (-4.0f, 4.0f, _mm_mul_ps (out, outputGain));
             const auto resultFirst = clip (out);
