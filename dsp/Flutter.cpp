@@ -46,10 +46,6 @@ void Flutter::process (float* left, float* right, int numSamples) noexcept
     const double radiansPerSample = rate / sampleRate * juce::MathConstants<double>::twoPi;
     const float stageDepth = juce::jmax (0.0f, depth);
 
-    WobbleFlux::sanitise (left, numSamples);
-    if (right != nullptr)
-        WobbleFlux::sanitise (right, numSamples);
-
     RandomRun draws (random);
     WobbleFlux::SharedSweep { flux, lines, phase, smoothedDelay, fluxProbability, sampleRate, flutterTimings, flutterFluxEventActive }
         .run (left, right, numSamples, draws, radiansPerSample, delaySmoothing,

@@ -302,10 +302,10 @@ forcedinline void advancePhase (double& phase, double increment) noexcept
         phase = std::fmod (phase, twoPi);
 }
 
-// A block through both lines at one shared, swept delay: the sweep state is held locally, where
-// the compiler keeps it in registers, and the loop is written once for a mono block (right is
-// null) and once for a stereo one, so that it asks neither per sample. The stage gives its own
-// jitter of the sweep's speed and the delay its sweep aims at.
+// A block, cleaned of bad samples, through both lines at one shared, swept delay. The sweep
+// state is held locally, where the compiler keeps it in registers, and the loop is written once
+// for a mono block (right is null) and once for a stereo one, so that it asks neither per
+// sample. The stage gives its own jitter of the sweep's speed and the delay its sweep aims at.
 struct SharedSweep
 {
     Envelope& flux;
@@ -321,6 +321,10 @@ struct SharedSweep
     forcedinline void run (float* left, float* right, int numSamples, Random& random, double radiansPerSample,
                            float delaySmoothing, Jitter jitter, Target target) noexcept
     {
+        sanitise (left, numSamples);
+        if (right != nullptr)
+            sanitise (right, numSamples);
+
         auto envelope = flux;
         auto line = lines.begin();
         auto sweepPhase = phase;

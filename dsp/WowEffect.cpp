@@ -75,10 +75,6 @@ void WoWEffect::processLinked (float* left, float* right, int numSamples, double
 {
     const float stageDepth = juce::jmax (0.0f, depth);
 
-    WobbleFlux::sanitise (left, numSamples);
-    if (right != nullptr)
-        WobbleFlux::sanitise (right, numSamples);
-
     RandomRun draws (random);
     WobbleFlux::SharedSweep { flux, lines, monoPhase, smoothedDelay, fluxProbability, sampleRate, wowTimings, wowFluxEventActive }
         .run (left, right, numSamples, draws, radiansPerSample, delaySmoothing,
