@@ -7,10 +7,20 @@ namespace
 // The dry path sees the same clean samples that the capture records.
 void sanitise (juce::dsp::AudioBlock<float>& block)
 {
+    const auto numSamples = block.getNumSamples();
     for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
     {
         auto* data = block.getChannelPointer (ch);
-        for (size_t i = 0; i < block.getNumSamples(); ++i)
+
+        // Bad samples are rare: a pass that only compares (and vectorises) finds out whether
+        // there is anything to fix. NaN fails the comparison, so it counts as out of range.
+        bool inRange = true;
+        for (size_t i = 0; i < numSamples; ++i)
+            inRange &= std::abs (data[i]) <= HalfTimeEngine::maxCapturedMagnitude;
+        if (inRange)
+            continue;
+
+        for (size_t i = 0; i < numSamples; ++i)
             if (! std::isfinite (data[i]) || std::abs (data[i]) > HalfTimeEngine::maxCapturedMagnitude)
                 data[i] = std::isfinite (data[i]) ? std::copysign (HalfTimeEngine::maxCapturedMagnitude, data[i]) : 0.0f;
     }
