@@ -1,5 +1,7 @@
 #include "dsp/HalfTimeProcessor.h"
 
+#include "dsp/SampleGuard.h"
+
 #include <cmath>
 
 namespace
@@ -12,12 +14,9 @@ void sanitise (juce::dsp::AudioBlock<float>& block)
     {
         auto* data = block.getChannelPointer (ch);
 
-        // Bad samples are rare: a pass that only compares (and vectorises) finds out whether
-        // there is anything to fix. NaN fails the comparison, so it counts as out of range.
-        bool inRange = true;
-        for (size_t i = 0; i < numSamples; ++i)
-            inRange &= std::abs (data[i]) <= HalfTimeEngine::maxCapturedMagnitude;
-        if (inRange)
+        // Bad samples are rare: a pass that only compares finds out whether there is anything
+        // to fix.
+        if (SampleGuard::allWithin (data, numSamples, HalfTimeEngine::maxCapturedMagnitude))
             continue;
 
         for (size_t i = 0; i < numSamples; ++i)
