@@ -19,6 +19,22 @@ void process (juce::dsp::AudioBlock<float>& block, Smoothed& width)
     auto* right = block.getChannelPointer (1);
     const auto numSamples = block.getNumSamples();
 
+    // A width at rest gives the same gains for every sample: worked out once, the loop is plain
+    // arithmetic that vectorises.
+    if (! width.isSmoothing())
+    {
+        const auto c = juce::jlimit (0.0f, 2.0f, width.getNextValue());
+        const auto midGain = c > 1.0f ? 1.0f / std::pow (c, 1.3f) : 1.0f;
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            const auto mid = 0.5f * (left[i] + right[i]) * midGain;
+            const auto side = 0.5f * (left[i] - right[i]) * c;
+            left[i] = mid + side;
+            right[i] = mid - side;
+        }
+        return;
+    }
+
     for (size_t i = 0; i < numSamples; ++i)
     {
         const auto c = juce::jlimit (0.0f, 2.0f, width.getNextValue());

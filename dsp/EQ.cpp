@@ -4,6 +4,12 @@
 #include "core/ParameterIDs.h"
 #include "dsp/SampleGuard.h"
 
+#include <algorithm>
+
+#if JUCE_USE_SSE_INTRINSICS
+ #include <xmmintrin.h>
+#endif
+
 namespace
 {
 using Section = EQ::Section;
@@ -186,6 +192,82 @@ void runSections (float* data, size_t numSamples, const ActiveSection* sections,
         case 10: runFixed<10> (data, numSamples, sections); break;
         default: break;
     }
+}
+
+#if JUCE_USE_SSE_INTRINSICS
+// Both channels of a stereo block through the same sections, left in lane 0 and right in
+// lane 1: the same operations in the same order per lane as runFixed, so the output is the same
+// to the bit, for about half the instructions.
+template <size_t K>
+void runFixedStereo (float* left, float* right, size_t numSamples, const ActiveSection* l, const ActiveSection* r)
+{
+    __m128 b0[K], b1[K], b2[K], a1[K], a2[K], z1[K], z2[K];
+    for (size_t k = 0; k < K; ++k)
+    {
+        const auto* c = l[k].coefficients;
+        b0[k] = _mm_set1_ps (c[0]);
+        b1[k] = _mm_set1_ps (c[1]);
+        b2[k] = _mm_set1_ps (c[2]);
+        a1[k] = _mm_set1_ps (c[3]);
+        a2[k] = _mm_set1_ps (c[4]);
+        z1[k] = _mm_setr_ps (l[k].state[0], r[k].state[0], 0.0f, 0.0f);
+        z2[k] = _mm_setr_ps (l[k].state[1], r[k].state[1], 0.0f, 0.0f);
+    }
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        auto x = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
+        for (size_t k = 0; k < K; ++k)
+        {
+            const auto y = _mm_add_ps (_mm_mul_ps (b0[k], x), z1[k]);
+            z1[k] = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (b1[k], x), _mm_mul_ps (a1[k], y)), z2[k]);
+            z2[k] = _mm_sub_ps (_mm_mul_ps (b2[k], x), _mm_mul_ps (a2[k], y));
+            x = y;
+        }
+        _mm_store_ss (left + i, x);
+        _mm_store_ss (right + i, _mm_shuffle_ps (x, x, _MM_SHUFFLE (1, 1, 1, 1)));
+    }
+
+    for (size_t k = 0; k < K; ++k)
+    {
+        alignas (16) float s1[4], s2[4];
+        _mm_store_ps (s1, z1[k]);
+        _mm_store_ps (s2, z2[k]);
+        l[k].state[0] = s1[0];
+        r[k].state[0] = s1[1];
+        l[k].state[1] = s2[0];
+        r[k].state[1] = s2[1];
+    }
+}
+
+void runSectionsStereo (float* left, float* right, size_t numSamples, const ActiveSection* l, const ActiveSection* r,
+                        int count)
+{
+    switch (count)
+    {
+        case 1: runFixedStereo<1> (left, right, numSamples, l, r); break;
+        case 2: runFixedStereo<2> (left, right, numSamples, l, r); break;
+        case 3: runFixedStereo<3> (left, right, numSamples, l, r); break;
+        case 4: runFixedStereo<4> (left, right, numSamples, l, r); break;
+        case 5: runFixedStereo<5> (left, right, numSamples, l, r); break;
+        case 6: runFixedStereo<6> (left, right, numSamples, l, r); break;
+        case 7: runFixedStereo<7> (left, right, numSamples, l, r); break;
+        case 8: runFixedStereo<8> (left, right, numSamples, l, r); break;
+        case 9: runFixedStereo<9> (left, right, numSamples, l, r); break;
+        case 10: runFixedStereo<10> (left, right, numSamples, l, r); break;
+        default: break;
+    }
+}
+#endif
+
+// The lanes share one set of coefficients, so they may only be paired when both channels run
+// the same sections with the same values.
+bool sameSections (const ActiveSection* l, const ActiveSection* r, int count)
+{
+    for (int k = 0; k < count; ++k)
+        if (! std::equal (l[k].coefficients, l[k].coefficients + 5, r[k].coefficients))
+            return false;
+    return true;
 }
 
 void initialise (EQ::CutFilter& cut)
@@ -429,15 +511,18 @@ void EQ::processWithRedesigns (juce::dsp::AudioBlock<float>& block, size_t chann
 
 void EQ::filterChannels (juce::dsp::AudioBlock<float>& block, size_t channels, size_t start, size_t length)
 {
+    std::array<std::array<ActiveSection, numSections>, 2> active {};
+    std::array<int, 2> counts {};
+
     for (size_t ch = 0; ch < channels; ++ch)
     {
         const auto& chain = ch == 0 ? leftChain : rightChain;
         auto& states = sectionStates[ch];
-        std::array<ActiveSection, numSections> active {};
+        auto& list = active[ch];
         int count = 0;
         const auto add = [&] (const Filter& filter, int slot) {
             if (! sectionFlat[(size_t) slot])
-                active[(size_t) count++] = { filter.coefficients->getRawCoefficients(), states[(size_t) slot].data() };
+                list[(size_t) count++] = { filter.coefficients->getRawCoefficients(), states[(size_t) slot].data() };
         };
 
         // Places 1 to 4 and 6 never run.
@@ -461,9 +546,20 @@ void EQ::filterChannels (juce::dsp::AudioBlock<float>& block, size_t channels, s
         }
         if (! chain.isBypassed<HighShelf>())
             add (chain.get<HighShelf>(), highShelfSlot);
-
-        runSections (block.getChannelPointer (ch) + start, length, active.data(), count);
+        counts[ch] = count;
     }
+
+   #if JUCE_USE_SSE_INTRINSICS
+    if (channels == 2 && counts[0] == counts[1] && sameSections (active[0].data(), active[1].data(), counts[0]))
+    {
+        runSectionsStereo (block.getChannelPointer (0) + start, block.getChannelPointer (1) + start, length,
+                           active[0].data(), active[1].data(), counts[0]);
+        return;
+    }
+   #endif
+
+    for (size_t ch = 0; ch < channels; ++ch)
+        runSections (block.getChannelPointer (ch) + start, length, active[ch].data(), counts[ch]);
 }
 
 void EQ::clearSections (int first, int count)

@@ -2,6 +2,7 @@
 
 #include "core/ParameterBinding.h"
 #include "dsp/HalfTimeProcessor.h"
+#include "dsp/SampleGuard.h"
 
 #include <cmath>
 
@@ -270,18 +271,11 @@ void HalfTimeEngine::render (juce::dsp::AudioBlock<float> block, bool writeOutpu
         capture[(size_t) ch] = circularBuffer.getWritePointer (ch);
     }
 
-    // Bad samples are rare: one pass over the block, which vectorises, tells whether any
-    // sample needs clean-up, and the capture loop then copies samples through untouched.
-    // NaN fails the comparison, so it counts as out of range.
+    // Bad samples are rare: one compare-only pass over the block tells whether any sample
+    // needs clean-up, and the capture loop then copies samples through untouched.
     bool inRange = true;
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        const auto* in = io[(size_t) ch];
-        bool channelInRange = true;
-        for (int i = 0; i < numSamples; ++i)
-            channelInRange &= std::abs (in[i]) <= maxCapturedMagnitude;
-        inRange = inRange && channelInRange;
-    }
+    for (int ch = 0; ch < numChannels && inRange; ++ch)
+        inRange = SampleGuard::allWithin (io[(size_t) ch], (size_t) numSamples, maxCapturedMagnitude);
 
     for (int i = 0; i < numSamples; ++i)
     {

@@ -1,5 +1,7 @@
 #include "dsp/HalfTimeProcessor.h"
 
+#include "dsp/SampleGuard.h"
+
 #include <cmath>
 
 namespace
@@ -7,10 +9,17 @@ namespace
 // The dry path sees the same clean samples that the capture records.
 void sanitise (juce::dsp::AudioBlock<float>& block)
 {
+    const auto numSamples = block.getNumSamples();
     for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
     {
         auto* data = block.getChannelPointer (ch);
-        for (size_t i = 0; i < block.getNumSamples(); ++i)
+
+        // Bad samples are rare: a pass that only compares finds out whether there is anything
+        // to fix.
+        if (SampleGuard::allWithin (data, numSamples, HalfTimeEngine::maxCapturedMagnitude))
+            continue;
+
+        for (size_t i = 0; i < numSamples; ++i)
             if (! std::isfinite (data[i]) || std::abs (data[i]) > HalfTimeEngine::maxCapturedMagnitude)
                 data[i] = std::isfinite (data[i]) ? std::copysign (HalfTimeEngine::maxCapturedMagnitude, data[i]) : 0.0f;
     }
@@ -30,10 +39,14 @@ void HalfTimeProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     engine.tempo = bpm.load();
     engine.prepare (safeSpec.sampleRate, preparedChannels);
 
-    // The share set before prepare is where the mixer stands from the first block, unramped.
+    // The share set before prepare is where the mix stands from the first block, unramped.
     appliedWetProportion = juce::jlimit (0.0f, 1.0f, mix.load() * masterLevel.load());
-    mixer.setWetMixProportion (appliedWetProportion);
-    mixer.prepare (safeSpec);
+    dryVolume.reset (safeSpec.sampleRate, 0.05);
+    wetVolume.reset (safeSpec.sampleRate, 0.05);
+    updateShares();
+    dryVolume.setCurrentAndTargetValue (dryVolume.getTargetValue());
+    wetVolume.setCurrentAndTargetValue (wetVolume.getTargetValue());
+    dryScratch.setSize (preparedChannels, maxBlockSize);
 
     const auto displayChannels = juce::jmin (2, preparedChannels);
     inputDisplayFifo.prepare (displayChannels, maxBlockSize);
@@ -75,7 +88,57 @@ void HalfTimeProcessor::applyWetProportion()
     if (target != appliedWetProportion)
     {
         appliedWetProportion = target;
-        mixer.setWetMixProportion (target);
+        updateShares();
+    }
+}
+
+void HalfTimeProcessor::updateShares()
+{
+    const auto wet = juce::jlimit (0.0f, 1.0f, appliedWetProportion);
+    if (balancedRule)
+    {
+        dryVolume.setTargetValue (2.0f * juce::jmin (0.5f, 1.0f - wet));
+        wetVolume.setTargetValue (2.0f * juce::jmin (0.5f, wet));
+    }
+    else
+    {
+        dryVolume.setTargetValue (1.0f - wet);
+        wetVolume.setTargetValue (wet);
+    }
+}
+
+void HalfTimeProcessor::mixWithDry (juce::dsp::AudioBlock<float>& block)
+{
+    const auto n = block.getNumSamples();
+    const auto channels = block.getNumChannels();
+
+    if (! wetVolume.isSmoothing() && ! dryVolume.isSmoothing())
+    {
+        const auto wetShare = wetVolume.getTargetValue();
+        const auto dryShare = dryVolume.getTargetValue();
+        for (size_t ch = 0; ch < channels; ++ch)
+        {
+            auto* data = block.getChannelPointer (ch);
+            const auto* dry = dryScratch.getReadPointer ((int) ch);
+            for (size_t i = 0; i < n; ++i)
+                data[i] = data[i] * wetShare + dry[i] * dryShare;
+        }
+        return;
+    }
+
+    // While a share ramps, each sample takes the next step of both ramps, as in a sum of the
+    // two scaled blocks.
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto wetShare = wetVolume.getNextValue();
+        for (size_t ch = 0; ch < channels; ++ch)
+            block.getChannelPointer (ch)[i] *= wetShare;
+    }
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto dryShare = dryVolume.getNextValue();
+        for (size_t ch = 0; ch < channels; ++ch)
+            block.getChannelPointer (ch)[i] += dryScratch.getReadPointer ((int) ch)[i] * dryShare;
     }
 }
 
@@ -112,12 +175,14 @@ void HalfTimeProcessor::processChunk (juce::dsp::AudioBlock<float> block)
         const auto speed = engine.speed.load();
         if (speed != 1.0f && engine.mixingRuleState != 1)
         {
-            mixer.setMixingRule (juce::dsp::DryWetMixingRule::balanced);
+            balancedRule = true;
+            updateShares();
             engine.mixingRuleState = 1;
         }
         else if (speed == 1.0f && engine.mixingRuleState != 0)
         {
-            mixer.setMixingRule (juce::dsp::DryWetMixingRule::linear);
+            balancedRule = false;
+            updateShares();
             engine.mixingRuleState = 0;
         }
         applyWetProportion();
@@ -125,13 +190,14 @@ void HalfTimeProcessor::processChunk (juce::dsp::AudioBlock<float> block)
         if (! bypassed)
         {
             sanitise (block);
-            mixer.pushDrySamples (block);
+            juce::dsp::AudioBlock<float> (dryScratch.getArrayOfWritePointers(), block.getNumChannels(), block.getNumSamples())
+                .copyFrom (block);
         }
 
         engine.render (block, ! bypassed);
 
         if (! bypassed)
-            mixer.mixWetSamples (block);
+            mixWithDry (block);
     }
 
     outputDisplayFifo.push (block.getSubsetChannelBlock (0, displayChannels));

@@ -6,7 +6,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 // The half-time slot: while the host plays, replays beat-synced segments of its input at half,
-// normal or double speed, optionally reversed, blended with the input by a dry/wet mixer. Each
+// normal or double speed, optionally reversed, blended with the input by a dry/wet mix. Each
 // block is also copied, before and after, into two rings that the half-time page drains.
 class HalfTimeProcessor : public juce::dsp::ProcessorBase
 {
@@ -25,7 +25,6 @@ public:
     void setTransport (bool hostPlaying, double tempo, double ppqPosition);
 
     HalfTimeEngine engine { *this };
-    juce::dsp::DryWetMixer<float> mixer { 0 };
     std::atomic<float> mix { 1.0f };
     std::atomic<float> masterLevel { 1.0f };
     std::atomic<double> bpm { 120.0 };
@@ -36,8 +35,17 @@ public:
 private:
     void processChunk (juce::dsp::AudioBlock<float> block);
     void applyWetProportion();
+    void updateShares();
+    void mixWithDry (juce::dsp::AudioBlock<float>& block);
 
     int preparedChannels = 0;
     int maxBlockSize = 0;
     float appliedWetProportion = -1.0f;
+
+    // The dry/wet blend: linear shares at normal speed, balanced ones (each share at most 1,
+    // reached at a 50 % mix) otherwise, each share ramping over 50 ms when it changes. The wet
+    // part has no latency, so the dry samples are simply kept aside for the block.
+    bool balancedRule = false;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> dryVolume { 0.0f }, wetVolume { 1.0f };
+    juce::AudioBuffer<float> dryScratch;
 };

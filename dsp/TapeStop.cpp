@@ -1,6 +1,9 @@
 #include "dsp/TapeStop.h"
 
 #include "core/ParameterBinding.h"
+#include "dsp/SampleGuard.h"
+
+#include <limits>
 
 namespace
 {
@@ -19,6 +22,9 @@ inline float speedGain (double progress) noexcept
 // read through the interpolation; it is recorded (and passed) as silence.
 inline void replaceNonFinite (float* samples, int numSamples) noexcept
 {
+    // Every finite float is within the largest one; a compare-only pass finds the clean blocks.
+    if (SampleGuard::allWithin (samples, (size_t) numSamples, std::numeric_limits<float>::max()))
+        return;
     for (int i = 0; i < numSamples; ++i)
         if (! std::isfinite (samples[i]))
             samples[i] = 0.0f;

@@ -82,10 +82,6 @@ void ZUVCompressor::Delay::process (const juce::dsp::ProcessContextReplacing<flo
 
 //==============================================================================
 ZUVCompressor::ZUVCompressor()
-    // The mixer only ever gets dry samples already aligned with the wet ones (see dryDelay):
-    // a mixer with latency room runs every dry sample through an interpolating delay line,
-    // which cost more than the whole gain computer.
-    : dryWet (std::make_unique<juce::dsp::DryWetMixer<float>> (0))
 {
     makeupGain.setRampDurationSeconds (0.01);
     lookAheadDelay.setDelayTime (0.005f);
@@ -112,9 +108,13 @@ void ZUVCompressor::prepare (const juce::dsp::ProcessSpec& spec)
     makeupGain.setRampDurationSeconds (0.01);
     makeupGain.prepare (internalSpec);
 
+    // The shares stand at the current proportion from the first block, unramped.
     appliedWetProportion = wetProportionTarget.load();
-    dryWet->setWetMixProportion (appliedWetProportion);
-    dryWet->prepare (internalSpec);
+    const auto wetShare = juce::jlimit (0.0f, 1.0f, appliedWetProportion);
+    dryVolume.reset (fs, 0.05);
+    wetVolume.reset (fs, 0.05);
+    dryVolume.setCurrentAndTargetValue (1.0f - wetShare);
+    wetVolume.setCurrentAndTargetValue (wetShare);
 
     const auto doubledRate = 2.0f * (float) fs;
     lookAheadSamples = (int) ((double) 0.005f * (double) doubledRate);
@@ -142,7 +142,9 @@ void ZUVCompressor::pickUpTargets()
     const auto wet = wetProportionTarget.load();
     if (wet != appliedWetProportion)
     {
-        dryWet->setWetMixProportion (wet);
+        const auto wetShare = juce::jlimit (0.0f, 1.0f, wet);
+        dryVolume.setTargetValue (1.0f - wetShare);
+        wetVolume.setTargetValue (wetShare);
         appliedWetProportion = wet;
     }
     makeupGain.setGainLinear (makeupGainTarget.load());
@@ -189,19 +191,12 @@ void ZUVCompressor::processChunk (juce::dsp::AudioBlock<float> block, size_t key
     for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
         SampleGuard::sanitise (block.getChannelPointer (ch), n);
 
+    juce::dsp::AudioBlock<float> dry (dryScratch.getArrayOfWritePointers(), block.getNumChannels(), n);
+    dry.copyFrom (block);
+    // The dry part is held back as long as the compressed part, so a mix below 1 does not
+    // comb-filter.
     if (lookAheadActive)
-    {
-        // The dry part is held back as long as the compressed part, so a mix below 1 does not
-        // comb-filter.
-        juce::dsp::AudioBlock<float> dry (dryScratch.getArrayOfWritePointers(), block.getNumChannels(), n);
-        dry.copyFrom (block);
         dryDelay.process (juce::dsp::ProcessContextReplacing<float> (dry));
-        dryWet->pushDrySamples (dry);
-    }
-    else
-    {
-        dryWet->pushDrySamples (block);
-    }
 
     auto* detector = detectorBuffer.getWritePointer (0);
     auto* curve = detectorBuffer.getWritePointer (1);
@@ -220,13 +215,67 @@ void ZUVCompressor::processChunk (juce::dsp::AudioBlock<float> block, size_t key
             curve[i] = gainFromDecibels (curve[i]);
     }
 
-    for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
-        juce::FloatVectorOperations::multiply (block.getChannelPointer (ch), curve, (int) n);
-
-    makeupGain.process (context);
+    applyCurveAndMakeup (block, curve);
     if (model.load() == NewYork)
         toneEQ.process (context);
-    dryWet->mixWetSamples (block);
+    mixWithDry (block);
+}
+
+void ZUVCompressor::applyCurveAndMakeup (juce::dsp::AudioBlock<float>& block, const float* curve)
+{
+    const auto n = block.getNumSamples();
+    if (makeupGain.isSmoothing())
+    {
+        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+            juce::FloatVectorOperations::multiply (block.getChannelPointer (ch), curve, (int) n);
+        makeupGain.process (juce::dsp::ProcessContextReplacing<float> (block));
+        return;
+    }
+
+    // A make-up gain at rest is one factor: one pass does both products, rounded one after the
+    // other as two passes would.
+    const auto makeup = makeupGain.getGainLinear();
+    for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+    {
+        auto* data = block.getChannelPointer (ch);
+        for (size_t i = 0; i < n; ++i)
+            data[i] = (data[i] * curve[i]) * makeup;
+    }
+}
+
+void ZUVCompressor::mixWithDry (juce::dsp::AudioBlock<float>& block)
+{
+    const auto n = block.getNumSamples();
+    const auto channels = block.getNumChannels();
+
+    if (! wetVolume.isSmoothing() && ! dryVolume.isSmoothing())
+    {
+        const auto wetShare = wetVolume.getTargetValue();
+        const auto dryShare = dryVolume.getTargetValue();
+        for (size_t ch = 0; ch < channels; ++ch)
+        {
+            auto* data = block.getChannelPointer (ch);
+            const auto* dry = dryScratch.getReadPointer ((int) ch);
+            for (size_t i = 0; i < n; ++i)
+                data[i] = data[i] * wetShare + dry[i] * dryShare;
+        }
+        return;
+    }
+
+    // While a share ramps, each sample takes the next step of both ramps, as in a sum of the
+    // two scaled blocks.
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto wetShare = wetVolume.getNextValue();
+        for (size_t ch = 0; ch < channels; ++ch)
+            block.getChannelPointer (ch)[i] *= wetShare;
+    }
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto dryShare = dryVolume.getNextValue();
+        for (size_t ch = 0; ch < channels; ++ch)
+            block.getChannelPointer (ch)[i] += dryScratch.getReadPointer ((int) ch)[i] * dryShare;
+    }
 }
 
 void ZUVCompressor::computeDetector (const juce::dsp::AudioBlock<float>& block, size_t keyOffset,

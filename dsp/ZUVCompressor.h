@@ -118,8 +118,6 @@ public:
     std::vector<float> lookAheadRing;
     Delay lookAheadDelay;
 
-    std::unique_ptr<juce::dsp::DryWetMixer<float>> dryWet;
-
     std::atomic<int> model { NewYork };
     std::atomic<float> mix { 1.0f };
     std::atomic<float> makeupDb { 0.0f };
@@ -137,6 +135,8 @@ private:
     void computeDetector (const juce::dsp::AudioBlock<float>& block, size_t keyOffset, float* detector) const;
     void computeGainCurve (const float* detector, float* curve, size_t numSamples);
     void applyLookAhead (float* curve, int numSamples);
+    void applyCurveAndMakeup (juce::dsp::AudioBlock<float>& block, const float* curve);
+    void mixWithDry (juce::dsp::AudioBlock<float>& block);
 
     // Targets computed by applyAll on any thread, applied by the audio thread.
     std::atomic<float> wetProportionTarget { 1.0f };
@@ -144,7 +144,12 @@ private:
 
     // Holds the dry part back by the look-ahead while it runs.
     Delay dryDelay;
+    // The dry samples of the chunk under way, aligned with the wet ones.
     juce::AudioBuffer<float> dryScratch;
+
+    // The dry/wet blend with a linear rule and a 50 ms ramp on either share; the dry part never
+    // needs delaying inside it (dryDelay has done that), so it is a plain weighted sum.
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> dryVolume { 0.0f }, wetVolume { 1.0f };
 
     // Audio-thread state.
     float appliedWetProportion = -1.0f;

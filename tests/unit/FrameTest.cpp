@@ -1,7 +1,10 @@
 #include "core/MidSideProcessor.h"
+#include "dsp/SampleGuard.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using juce::AudioChannelSet;
 
@@ -177,4 +180,33 @@ TEST (Frame, HostFacingNames)
     EXPECT_EQ (processor.getProgramName (0), juce::String ("ZUV Quillmoor"));
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
+}
+
+// The clean-up skips blocks its compare-only pass finds clean; that pass runs four samples at a
+// time with a scalar tail, so a bad value must be caught in either part, at any length.
+TEST (Frame, SanitiseCatchesABadSampleAnywhereInTheBlock)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct { float value; float expected; bool within; } cases[] {
+        { nan, 0.0f, false },          { inf, 1000.0f, false },      { -inf, -1000.0f, false },
+        { 1000.001f, 1000.0f, false }, { -1.0e9f, -1000.0f, false }, { 1000.0f, 1000.0f, true },
+        { -1000.0f, -1000.0f, true }, { -0.0f, -0.0f, true },
+    };
+    for (const auto& c : cases)
+        for (size_t length = 1; length <= 13; ++length)
+            for (size_t position = 0; position < length; ++position)
+            {
+                SCOPED_TRACE (testing::Message() << c.value << " at " << position << " of " << length);
+                std::vector<float> data (length, 0.25f);
+                data[position] = c.value;
+                EXPECT_EQ (SampleGuard::allWithin (data.data(), length, SampleGuard::maxMagnitude), c.within);
+
+                SampleGuard::sanitise (data.data(), length);
+                for (size_t i = 0; i < length; ++i)
+                {
+                    const auto expected = i == position ? c.expected : 0.25f;
+                    EXPECT_EQ (data[i], expected);
+                    EXPECT_EQ (std::signbit (data[i]), std::signbit (expected));
+                }
+            }
 }
