@@ -48,7 +48,7 @@ inline void sanitise (float* data, size_t numSamples) noexcept
     {
         const auto x = data[i];
         const auto clamped = x < -maxMagnitude ? -maxMagnitude : (x > maxMagnitude ? maxMagnitude : x);
-        data[i] = x == x ? clamped : 0.0f;
+        data[i] = std::isfinite (x) ? clamped : 0.0f;
     }
 }
 } // namespace SampleGuard

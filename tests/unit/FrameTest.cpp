@@ -188,7 +188,7 @@ TEST (Frame, SanitiseCatchesABadSampleAnywhereInTheBlock)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const struct { float value; float expected; bool within; } cases[] {
-        { nan, 0.0f, false },          { inf, 1000.0f, false },      { -inf, -1000.0f, false },
+        { nan, 0.0f, false },          { inf, 0.0f, false },         { -inf, 0.0f, false },
         { 1000.001f, 1000.0f, false }, { -1.0e9f, -1000.0f, false }, { 1000.0f, 1000.0f, true },
         { -1000.0f, -1000.0f, true }, { -0.0f, -0.0f, true },
     };
