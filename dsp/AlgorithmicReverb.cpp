@@ -251,18 +251,51 @@ inline void networkOneSample (const NetworkPass& p, int i, int w) noexcept
 } // namespace
 
 //==============================================================================
+AlgorithmicReverb::StaleSpan::Range AlgorithmicReverb::StaleSpan::clear (int ringSize, int reach) noexcept
+{
+    size = juce::jmax (0, ringSize);
+    written = 0;
+    cleanFrom = size - juce::jlimit (0, size, reach);
+    return { cleanFrom, size };
+}
+
+AlgorithmicReverb::StaleSpan::Range AlgorithmicReverb::StaleSpan::extend (int reach) noexcept
+{
+    // Once the writes have reached the clean part, nothing from before the clearing is left.
+    if (written >= cleanFrom)
+        return {};
+
+    // The oldest sample a read can now see sits `reach` behind the next write, counted from the
+    // ring's end while the writes have not yet wrapped.
+    const auto oldestSeen = juce::jmax (written, size + written - juce::jlimit (0, size, reach));
+    if (oldestSeen >= cleanFrom)
+        return {};
+
+    const Range range { oldestSeen, cleanFrom };
+    cleanFrom = oldestSeen;
+    return range;
+}
+
 void AlgorithmicReverb::DelayLine::allocate (int minimumSize)
 {
     const auto size = juce::nextPowerOfTwo (juce::jmax (2, minimumSize));
     buffer.assign ((size_t) size, 0.0f);
     mask = size - 1;
     writePosition = 0;
+    stale = { size, 0, 0 };
 }
 
-void AlgorithmicReverb::DelayLine::clear() noexcept
+void AlgorithmicReverb::DelayLine::clear (int reach) noexcept
 {
-    std::fill (buffer.begin(), buffer.end(), 0.0f);
+    const auto range = stale.clear ((int) buffer.size(), reach);
+    std::fill (buffer.begin() + range.first, buffer.begin() + range.end, 0.0f);
     writePosition = 0;
+}
+
+void AlgorithmicReverb::DelayLine::extendReach (int reach) noexcept
+{
+    const auto range = stale.extend (reach);
+    std::fill (buffer.begin() + range.first, buffer.begin() + range.end, 0.0f);
 }
 
 //==============================================================================
@@ -289,6 +322,7 @@ void AlgorithmicReverb::DiffusionStage::configure (double fs, std::mt19937& gene
         if (delay < 2)
             delay = 1;
         delays[(size_t) i] = juce::jmin (delay, lines[(size_t) i].mask);
+        lines[(size_t) i].extendReach (delays[(size_t) i] + 1);
 
         signs[(size_t) i] = (generator() & 1u) != 0 ? -signMagnitude : signMagnitude;
     }
@@ -296,8 +330,9 @@ void AlgorithmicReverb::DiffusionStage::configure (double fs, std::mt19937& gene
 
 void AlgorithmicReverb::DiffusionStage::clear() noexcept
 {
-    for (auto& line : lines)
-        line.clear();
+    // A line reads from delay - 1 samples behind the piece it has just written.
+    for (size_t k = 0; k < lines.size(); ++k)
+        lines[k].clear (delays[k] + 1);
 }
 
 void AlgorithmicReverb::DiffusionStage::processBlock (float* const* channelData, int numSamples) noexcept
@@ -322,6 +357,7 @@ void AlgorithmicReverb::DiffusionStage::processBlock (float* const* channelData,
             copyIntoRing (line.buffer, line.writePosition, channelData[k] + done, piece);
             readAt[k] = (line.writePosition - (delays[k] - 1)) & line.mask;
             line.writePosition = (line.writePosition + piece) & line.mask;
+            line.stale.advance (piece);
         }
 
         // The reads wrap at the rings' ends: the mix runs in stretches that none of them crosses.
@@ -371,6 +407,7 @@ void AlgorithmicReverb::computeModulationDepth()
     const auto shortest = *std::min_element (lineLengths.begin(), lineLengths.end());
     const auto wanted = juce::jlimit (0.0f, 50.0f, wanderMs) * 0.001f * (float) sampleRate;
     modulationDepth = juce::jmax (0.0f, juce::jmin ((float) (shortest - 2), wanted));
+    zeroNetwork (networkStale.extend (networkReach()));
 }
 
 void AlgorithmicReverb::computePhaseSteps()
@@ -411,6 +448,7 @@ void AlgorithmicReverb::prepare (const juce::dsp::ProcessSpec& spec)
     network.assign ((size_t) (networkGap + networkStride * numChannels), 0.0f);
     networkMask = networkSize - 1;
     networkWrite = 0;
+    networkStale = { networkSize, 0, 0 };
 
     computeLineLengths();
     resetModulatorPhases();
@@ -434,9 +472,32 @@ void AlgorithmicReverb::reset()
 {
     for (auto& stage : stages)
         stage.clear();
-    std::fill (network.begin(), network.end(), 0.0f);
+
+    const auto range = networkStale.clear (networkMask + 1, networkReach());
+    zeroNetwork (range);
+    // The copies of the lines' last samples, which a read just after the start of a line takes.
+    for (int k = 0; k < numChannels && ! network.empty(); ++k)
+        std::fill_n (network.begin() + k * networkStride, networkGap, 0.0f);
     networkWrite = 0;
     resetModulatorPhases();
+}
+
+int AlgorithmicReverb::networkReach() const noexcept
+{
+    // A line reads its two samples at most its length plus the modulation depth behind the write.
+    const auto longest = *std::max_element (lineLengths.begin(), lineLengths.end());
+    return longest + (int) std::ceil (modulationDepth) + 2;
+}
+
+void AlgorithmicReverb::zeroNetwork (StaleSpan::Range range) noexcept
+{
+    if (network.empty() || range.end <= range.first)
+        return;
+    for (int k = 0; k < numChannels; ++k)
+    {
+        auto* line = network.data() + networkGap + k * networkStride;
+        std::fill (line + range.first, line + range.end, 0.0f);
+    }
 }
 
 void AlgorithmicReverb::setRoomSizeMs (float newRoomSizeMs)
@@ -622,6 +683,7 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
     }
 
     networkWrite = w;
+    networkStale.advance (numSamples);
     for (int k = 0; k < numChannels; ++k)
     {
         modulators.sine[(size_t) k] = sine[k];

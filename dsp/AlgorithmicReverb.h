@@ -17,12 +17,34 @@ class AlgorithmicReverb : public juce::dsp::ProcessorBase
 public:
     static constexpr int numChannels = 8;
 
+    // Which part of a ring, written from position 0 on since its last clearing, can still hold
+    // samples from before it. Reads reach at most `reach` samples behind the write, so a clearing
+    // only zeroes the ring's last `reach` samples: a full clearing of the tail's rings (about 1.5 MB
+    // at 48 kHz) on every reverb type change took longer than the block it happened in. A longer
+    // reach later zeroes the part of the older samples it could then see, before it reads them.
+    struct StaleSpan
+    {
+        // [first, end): the part of the ring to zero.
+        struct Range
+        {
+            int first = 0, end = 0;
+        };
+
+        Range clear (int ringSize, int reach) noexcept;
+        Range extend (int reach) noexcept;
+        void advance (int numSamples) noexcept { written = juce::jmin (size, written + numSamples); }
+
+        int size = 0, written = 0, cleanFrom = 0;
+    };
+
     struct DelayLine
     {
         void allocate (int minimumSize);
-        void clear() noexcept;
+        void clear (int reach) noexcept;
+        void extendReach (int reach) noexcept;
 
         std::vector<float> buffer;
+        StaleSpan stale;
         int writePosition = 0;
         int mask = 0;
     };
@@ -83,6 +105,7 @@ public:
     int networkStride = 0;
     int networkMask = 0;
     int networkWrite = 0;
+    StaleSpan networkStale;
     Modulators modulators;
     // Read by other threads when they derive a feedback gain from a decay time.
     std::atomic<float> roomSizeInForce { 80.0f };
@@ -99,6 +122,8 @@ public:
 private:
     void computeLineLengths();
     void computeModulationDepth();
+    int networkReach() const noexcept;
+    void zeroNetwork (StaleSpan::Range range) noexcept;
     void computePhaseSteps();
     void resetModulatorPhases();
 };

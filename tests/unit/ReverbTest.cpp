@@ -234,6 +234,69 @@ TEST (AlgorithmicReverb, BlockSizeDoesNotChangeTheOutput)
     }
 }
 
+// A reset clears only what the current room and depth can read; a room or depth that grows
+// afterwards, before the writes have come round, must still find silence there and not the sound
+// from before the reset. Silence in after a reset must give exact silence out.
+TEST (AlgorithmicReverb, NothingFromBeforeAResetIsHeardWhenTheReachGrowsLater)
+{
+    struct Growth
+    {
+        int afterSamples;
+        float roomMs, wanderMs;
+    };
+    struct Case
+    {
+        const char* name;
+        float roomMs, wanderMs;
+        std::vector<Growth> growths;
+    };
+    const Case cases[] {
+        { "nothing grows", 20.0f, 0.0f, {} },
+        { "room grows at once", 5.0f, 0.0f, { { 0, 250.0f, 0.0f } } },
+        { "wander grows at once", 20.0f, 0.0f, { { 0, 20.0f, 50.0f } } },
+        { "room grows in steps", 5.0f, 2.0f, { { 700, 40.0f, 2.0f }, { 3000, 120.0f, 20.0f }, { 9000, 250.0f, 50.0f } } },
+        { "room grows after the writes came round", 5.0f, 0.0f, { { 40000, 250.0f, 50.0f } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        AlgorithmicReverb reverb;
+        reverb.setRoomSizeMs (250.0f);
+        reverb.setWanderMs (50.0f);
+        reverb.setSpinHz (2.0f);
+        reverb.wetAmount = 1.0f;
+        reverb.prepare ({ 48000.0, 512, 2 });
+        reverb.feedbackGain = AlgorithmicReverb::feedbackGainFor (10.0f, 250.0f);
+
+        // Fill every ring with loud sound first.
+        auto loud = TestSignals::noise (2, 48000, 0.9f, 5);
+        processInBlocks (reverb, loud, 512);
+
+        reverb.setRoomSizeMs (c.roomMs);
+        reverb.setWanderMs (c.wanderMs);
+        reverb.reset();
+
+        juce::AudioBuffer<float> silence (2, 60000);
+        silence.clear();
+        int start = 0;
+        auto runTo = [&] (int end) {
+            juce::AudioBuffer<float> view (silence.getArrayOfWritePointers(), 2, start, end - start);
+            processInBlocks (reverb, view, 512);
+            start = end;
+        };
+        for (const auto& g : c.growths)
+        {
+            runTo (g.afterSamples);
+            reverb.setRoomSizeMs (g.roomMs);
+            reverb.setWanderMs (g.wanderMs);
+        }
+        runTo (silence.getNumSamples());
+
+        EXPECT_EQ (silence.getMagnitude (0, silence.getNumSamples()), 0.0f);
+    }
+}
+
 //==============================================================================
 namespace
 {
