@@ -285,36 +285,8 @@ void Distortion::setWetMixProportion (float proportion)
 void Distortion::mixWithDelayedDry (juce::dsp::AudioBlock<float>& block, size_t numChannels, int latency) noexcept
 {
     const auto numSamples = block.getNumSamples();
-    float* out[2] {};
-    const float* dry[2] {};
-    for (size_t ch = 0; ch < numChannels; ++ch)
-    {
-        out[ch] = block.getChannelPointer (ch);
-        dry[ch] = dryBuffer.getReadPointer ((int) ch, tapeDryDelaySamples - latency);
-    }
-
-    // The wet sample scaled, then the dry one, then their sum: each rounds as the mixer's
-    // separate passes over the block did.
-    if (! wetVolume.isSmoothing() && ! dryVolume.isSmoothing())
-    {
-        const auto wet = wetVolume.getTargetValue(), dryGain = dryVolume.getTargetValue();
-        for (size_t ch = 0; ch < numChannels; ++ch)
-        {
-            auto* o = out[ch];
-            const auto* d = dry[ch];
-            for (size_t i = 0; i < numSamples; ++i)
-                o[i] = o[i] * wet + d[i] * dryGain;
-        }
-    }
-    else
-    {
-        for (size_t i = 0; i < numSamples; ++i)
-        {
-            const auto wet = wetVolume.getNextValue(), dryGain = dryVolume.getNextValue();
-            for (size_t ch = 0; ch < numChannels; ++ch)
-                out[ch][i] = out[ch][i] * wet + dry[ch][i] * dryGain;
-        }
-    }
+    DryWetBlend::mix (wetVolume, dryVolume, block.getSubsetChannelBlock (0, numChannels), dryBuffer,
+                      tapeDryDelaySamples - latency);
 
     // The chunk's last samples become the start of the next one's dry signal.
     for (size_t ch = 0; ch < numChannels; ++ch)

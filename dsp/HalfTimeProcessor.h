@@ -3,6 +3,8 @@
 #include "core/Fifo.h"
 #include "dsp/HalfTimeEngine.h"
 
+#include "dsp/DryWetBlend.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 // The half-time slot: while the host plays, replays beat-synced segments of its input at half,

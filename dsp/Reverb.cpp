@@ -274,31 +274,7 @@ void Reverb::setMixVolumes (float wetProportion)
 
 void Reverb::mixDryAndWet (const juce::dsp::AudioBlock<float>& block, int channels)
 {
-    const auto n = (int) block.getNumSamples();
-
-    // Settled volumes are the same on every sample: taken once, the mix runs on vectors.
-    if (! dryVolume.isSmoothing() && ! wetVolume.isSmoothing())
-    {
-        const auto dryGain = dryVolume.getTargetValue(), wetGain = wetVolume.getTargetValue();
-        for (int ch = 0; ch < channels; ++ch)
-        {
-            auto* out = block.getChannelPointer ((size_t) ch);
-            const auto* dry = dryBuffer.getReadPointer (ch);
-            for (int i = 0; i < n; ++i)
-                out[i] = out[i] * wetGain + dry[i] * dryGain;
-        }
-        return;
-    }
-
-    for (int i = 0; i < n; ++i)
-    {
-        const auto wetGain = wetVolume.getNextValue(), dryGain = dryVolume.getNextValue();
-        for (int ch = 0; ch < channels; ++ch)
-        {
-            auto* out = block.getChannelPointer ((size_t) ch);
-            out[i] = out[i] * wetGain + dryBuffer.getSample (ch, i) * dryGain;
-        }
-    }
+    DryWetBlend::mix (wetVolume, dryVolume, block.getSubsetChannelBlock (0, (size_t) channels), dryBuffer);
 }
 
 void Reverb::bindParameters (juce::AudioProcessorValueTreeState& apvts)

@@ -5,6 +5,8 @@
 #include "dsp/ZUVCompressor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include "dsp/DryWetBlend.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>

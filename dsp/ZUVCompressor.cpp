@@ -245,37 +245,7 @@ void ZUVCompressor::applyCurveAndMakeup (juce::dsp::AudioBlock<float>& block, co
 
 void ZUVCompressor::mixWithDry (juce::dsp::AudioBlock<float>& block)
 {
-    const auto n = block.getNumSamples();
-    const auto channels = block.getNumChannels();
-
-    if (! wetVolume.isSmoothing() && ! dryVolume.isSmoothing())
-    {
-        const auto wetShare = wetVolume.getTargetValue();
-        const auto dryShare = dryVolume.getTargetValue();
-        for (size_t ch = 0; ch < channels; ++ch)
-        {
-            auto* data = block.getChannelPointer (ch);
-            const auto* dry = dryScratch.getReadPointer ((int) ch);
-            for (size_t i = 0; i < n; ++i)
-                data[i] = data[i] * wetShare + dry[i] * dryShare;
-        }
-        return;
-    }
-
-    // While a share ramps, each sample takes the next step of both ramps, as in a sum of the
-    // two scaled blocks.
-    for (size_t i = 0; i < n; ++i)
-    {
-        const auto wetShare = wetVolume.getNextValue();
-        for (size_t ch = 0; ch < channels; ++ch)
-            block.getChannelPointer (ch)[i] *= wetShare;
-    }
-    for (size_t i = 0; i < n; ++i)
-    {
-        const auto dryShare = dryVolume.getNextValue();
-        for (size_t ch = 0; ch < channels; ++ch)
-            block.getChannelPointer (ch)[i] += dryScratch.getReadPointer ((int) ch)[i] * dryShare;
-    }
+    DryWetBlend::mix (wetVolume, dryVolume, block, dryScratch);
 }
 
 void ZUVCompressor::computeDetector (const juce::dsp::AudioBlock<float>& block, size_t keyOffset,

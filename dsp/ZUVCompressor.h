@@ -3,6 +3,8 @@
 #include "dsp/EQ.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include "dsp/DryWetBlend.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
