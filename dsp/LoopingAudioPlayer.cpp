@@ -452,7 +452,7 @@ void LoopingAudioPlayer::runFollowDetector (const juce::dsp::AudioBlock<float>& 
     auto held = heldPeak;
     auto counter = holdCounter;
     const auto holdLength = holdSamples;
-    const auto follow = [&] (float p) noexcept
+    const auto followPeak = [&] (float p) noexcept
     {
         float e;
         if (p >= held)
@@ -479,7 +479,7 @@ void LoopingAudioPlayer::runFollowDetector (const juce::dsp::AudioBlock<float>& 
         const auto* left = input.getChannelPointer (0);
         const auto* right = input.getChannelPointer (1);
         for (int i = 0; i < n; ++i)
-            envelope[i] = follow (juce::jmax (juce::jmax (0.0f, finiteMagnitude (left[i])), finiteMagnitude (right[i])));
+            envelope[i] = followPeak (juce::jmax (juce::jmax (0.0f, finiteMagnitude (left[i])), finiteMagnitude (right[i])));
     }
     else
     {
@@ -488,7 +488,7 @@ void LoopingAudioPlayer::runFollowDetector (const juce::dsp::AudioBlock<float>& 
             float p = 0.0f;
             for (int ch = 0; ch < channels; ++ch)
                 p = juce::jmax (p, finiteMagnitude (input.getSample (ch, i)));
-            envelope[i] = follow (p);
+            envelope[i] = followPeak (p);
         }
     }
 
