@@ -49,6 +49,17 @@ float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
     return worst;
 }
 
+void processInBlocks (juce::dsp::ProcessorBase& processor, juce::AudioBuffer<float>& buffer, int blockSize)
+{
+    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+    {
+        const auto n = juce::jmin (blockSize, buffer.getNumSamples() - start);
+        juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) buffer.getNumChannels(),
+                                            (size_t) start, (size_t) n);
+        processor.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+}
+
 void setParameter (juce::AudioProcessorValueTreeState& apvts, const juce::String& id, float value)
 {
     auto* parameter = apvts.getParameter (id);

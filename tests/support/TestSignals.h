@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
 
 // Small shared helpers for processor tests: signals, measurements, a controllable play head.
 namespace TestSignals
@@ -12,6 +13,9 @@ float rms (const juce::AudioBuffer<float>& buffer, int channel, int start = 0, i
 float peak (const juce::AudioBuffer<float>& buffer);
 bool allFinite (const juce::AudioBuffer<float>& buffer);
 float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
+
+// Runs a long buffer through a processor in blocks of blockSize (the last one shorter).
+void processInBlocks (juce::dsp::ProcessorBase& processor, juce::AudioBuffer<float>& buffer, int blockSize);
 
 // Sets a parameter in its own units, the way a host or control would.
 void setParameter (juce::AudioProcessorValueTreeState& apvts, const juce::String& id, float value);

@@ -9,16 +9,7 @@
 
 namespace
 {
-void processInBlocks (juce::dsp::ProcessorBase& processor, juce::AudioBuffer<float>& buffer, int blockSize)
-{
-    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
-    {
-        const auto n = juce::jmin (blockSize, buffer.getNumSamples() - start);
-        juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) buffer.getNumChannels(),
-                                            (size_t) start, (size_t) n);
-        processor.process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
-}
+using TestSignals::processInBlocks;
 
 struct CompressorSetup
 {

@@ -6,16 +6,7 @@
 
 namespace
 {
-void processInBlocks (EQ& eq, juce::AudioBuffer<float>& buffer, int blockSize)
-{
-    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
-    {
-        const auto n = juce::jmin (blockSize, buffer.getNumSamples() - start);
-        juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) buffer.getNumChannels(),
-                                            (size_t) start, (size_t) n);
-        eq.process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
-}
+using TestSignals::processInBlocks;
 
 // Level change of a sine through the EQ in dB, measured after every glide and the filters'
 // ring-in have settled.

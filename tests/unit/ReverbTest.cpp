@@ -18,16 +18,7 @@ double energyDb (const juce::AudioBuffer<float>& b, int channel, int start, int 
     return 10.0 * std::log10 (sum / length);
 }
 
-void processInBlocks (juce::dsp::ProcessorBase& processor, juce::AudioBuffer<float>& buffer, int blockSize)
-{
-    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
-    {
-        const auto n = juce::jmin (blockSize, buffer.getNumSamples() - start);
-        juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) buffer.getNumChannels(),
-                                            (size_t) start, (size_t) n);
-        processor.process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
-}
+using TestSignals::processInBlocks;
 
 // An algorithmic reverb that outputs only its tail, without modulation, so its impulse response
 // is fully determined by its delays.

@@ -15,16 +15,11 @@ juce::dsp::ProcessSpec makeSpec (double rate, int blockSize, int channels)
     return { rate, (juce::uint32) blockSize, (juce::uint32) channels };
 }
 
+// With denormals flushed, as a host's audio thread runs.
 void processInBlocks (juce::dsp::ProcessorBase& processor, juce::AudioBuffer<float>& buffer, int blockSize)
 {
     juce::ScopedNoDenormals noDenormals;
-    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
-    {
-        const auto n = juce::jmin (blockSize, buffer.getNumSamples() - start);
-        juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) buffer.getNumChannels(),
-                                            (size_t) start, (size_t) n);
-        processor.process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
+    TestSignals::processInBlocks (processor, buffer, blockSize);
 }
 
 juce::AudioBuffer<float> constant (int channels, int samples, float value)
