@@ -98,7 +98,10 @@ const Lettering titles[] = {
 juce::String svgHeader (float w, float h)
 {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number (w) + "\" height=\"" + number (h)
-         + "\" viewBox=\"0 0 " + number (w) + " " + number (h) + "\">\n";
+         + "\" viewBox=\"0 0 " + number (w) + " " + number (h) + "\">\n"
+         // JUCE fits a drawable by the bounds of its shapes, not by its viewBox: an unpainted
+         // frame of the design size makes the code place the artwork as designed.
+         + "  <rect width=\"" + number (w) + "\" height=\"" + number (h) + "\" fill=\"none\"/>\n";
 }
 
 bool writeFile (const juce::File& f, const juce::String& text)

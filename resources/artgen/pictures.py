@@ -10,7 +10,8 @@ dark 0xff14171a face, scaled with the desktop). One visual language for all of t
   * "line-and-fill": silhouettes and part seams are 1-unit strokes on half units, so they are
     crisp at 1x and 2x; bodies are the palette's greys, one module accent marks the active part;
   * corner radii 3 (bodies), 2 (panels), 1 (small parts).
-Only what JUCE's SVG parser supports is used: paths and basic shapes, linear and radial gradients
+Each file starts with an unpainted rectangle of the design size, because JUCE fits and centres a
+drawable by the bounds of its shapes, not by its viewBox. Only what JUCE's SVG parser supports is used: paths and basic shapes, linear and radial gradients
 in user space (no element transforms, since JUCE does not carry them over to gradients), opacity.
 Standard library only.
 """
@@ -155,6 +156,9 @@ class Pic:
 
     def svg(self):
         out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">' % (W, H, W, H)]
+        # JUCE fits a drawable by the bounds of its shapes, not by its viewBox: an unpainted
+        # frame of the design size keeps every picture at the same scale and position.
+        out.append('<rect width="%d" height="%d" fill="none"/>' % (W, H))
         if self.defs:
             out.append("<defs>")
             out.extend("  " + d for d in self.defs)
@@ -400,7 +404,7 @@ def noises(p):
 
 def weather(p):
     # rain first, so the cloud's lower edge sits over it
-    for k, (x, y) in enumerate(((11, 27), (17, 30), (23, 27), (29, 30), (14, 35), (26, 35), (20, 38.5))):
+    for k, (x, y) in enumerate(((11, 27), (17, 30), (23, 27), (29, 30), (14, 33.5), (26, 33.5), (20, 36.5))):
         p.line(x, y, x - 1.8, y + 3.6, stroke=p.acc_hi if k % 2 else p.accent, sw=1.5)
     cloud = ("M10 27.5C5.8 27.5 3.5 24.8 3.5 21.8C3.5 18.6 6 16.2 9.2 16.2C9.9 11.2 13.8 7.8 18.8 7.8"
              "C23 7.8 26.3 10.2 27.7 13.6C28.7 13.2 29.7 13 30.8 13C35.1 13 38.5 16.3 38.5 20.3"
