@@ -163,7 +163,7 @@ def large_scale():
 def dotted_ring():
     # The white knob's ring of dots; the knob draws it whole in the background colour and again,
     # clipped to the value, in the value colour. One colour only.
-    cx, cy, r = 20.5, 21.0, 17.5
+    cx, cy, r = 20.5, 20.6, 17.4
     body = ""
     n = 25
     for i in range(n):
