@@ -441,30 +441,30 @@ def turntable(p):
 
 
 def warped_lp(p):
-    p.shadow(21, 33, 19, 4)
-    cx, cy, rx, ry = 21, 21, 18, 7.5
+    p.shadow(21, 34, 19, 4)
+    cx, cy, rx, ry = 21, 19.5, 18.5, 9.5
 
     def warp(a):
-        return 2.4 * math.sin(math.radians(a) * 2 + 0.6)
+        # a saddle: the record's left and right edges curl up, its near and far edges dip
+        return -3.2 * math.cos(math.radians(a) * 2 - 0.35)
 
-    rim = [(cx + rx * math.cos(math.radians(a)), cy + ry * math.sin(math.radians(a)) + warp(a)) for a in range(0, 360, 15)]
-    # thickness: the same rim shifted down, drawn first as the record's edge
-    edge = [(x, y + 1.6) for x, y in rim]
-    p.path(smooth(edge, True), fill=GRAPHITE, stroke=INK)
-    p.path(smooth(rim, True), fill=p.radial([(0, SLATE_DARK), (0.75, CHARCOAL), (1, GRAPHITE)], cx - 5, cy - 3, 20, 0.45),
+    def ring(k, a):
+        return (cx + rx * k * math.cos(math.radians(a)), cy + ry * k * math.sin(math.radians(a)) + warp(a) * k)
+
+    rim = [ring(1, a) for a in range(0, 360, 10)]
+    # the record's edge: the near half of the rim and the same shifted down by its thickness
+    near = [ring(1, a) for a in range(0, 181, 10)]
+    p.path(smooth(near + [(x, y + 1.8) for x, y in reversed(near)], True), fill=GRAPHITE, stroke=INK, sw=0.75)
+    p.path(smooth(rim, True), fill=p.radial([(0, SLATE_DARK), (0.75, CHARCOAL), (1, GRAPHITE)], cx - 5, cy - 3, 20, 0.5),
            stroke=STEEL)
-    for k in (0.8, 0.62):
-        g = [(cx + rx * k * math.cos(math.radians(a)), cy + ry * k * math.sin(math.radians(a)) + warp(a) * k)
-             for a in range(0, 360, 15)]
-        p.path(smooth(g, True), stroke=SLATE_DARK, sw=0.5)
-    lab = [(cx + 6 * math.cos(math.radians(a)), cy + 2.5 * math.sin(math.radians(a)) + warp(a) * 0.3)
-           for a in range(0, 360, 20)]
-    p.path(smooth(lab, True), fill=p.acc(cx - 6, cy - 3, 12, 5), stroke=INK, sw=0.6)
-    p.ellipse(cx, cy + warp(0) * 0.1, 1, 0.5, fill=INK)
-    # sheen along the near edge
-    sheen = [(cx + (rx - 2) * math.cos(math.radians(a)), cy + (ry - 1.2) * math.sin(math.radians(a)) + warp(a))
-             for a in range(200, 290, 10)]
-    p.path(smooth(sheen), stroke=FROST, sw=0.8, opacity=0.35)
+    for k in (0.82, 0.64):
+        p.path(smooth([ring(k, a) for a in range(0, 360, 10)], True), stroke=SLATE_DARK, sw=0.5)
+    lab = [(cx + rx * 0.34 * math.cos(math.radians(a)), cy + ry * 0.34 * math.sin(math.radians(a)) + warp(a) * 0.2)
+           for a in range(0, 360, 15)]
+    p.path(smooth(lab, True), fill=p.acc(cx - 7, cy - 3.5, 14, 7), stroke=INK, sw=0.6)
+    p.ellipse(cx, cy + warp(90) * 0.05, 1.1, 0.6, fill=INK)
+    # sheen along the far edge, where the light falls
+    p.path(smooth([ring(0.9, a) for a in range(200, 300, 10)]), stroke=FROST, sw=0.8, opacity=0.35)
 
 
 def off_center(p):
@@ -518,22 +518,24 @@ def worn_cassette(p):
 
 
 def microcassette(p):
-    p.shadow(21, 34, 14, 3)
-    x0, y0, x1, y1 = 8, 11, 34, 31
+    p.shadow(21, 34.5, 15, 3)
+    x0, y0, x1, y1 = 7, 10, 35, 32
     p.box(x0, y0, x1, y1, 2, fill=p.satin(x0, y0, x1 - x0, y1 - y0))
     # a wide window across the upper half, hubs close together
     wx0, wy0, wx1, wy1 = x0 + 3, y0 + 3, x1 - 3, y0 + 11
     p.box(wx0, wy0, wx1, wy1, 2, fill=p.deep(wx0, wy0, wx1 - wx0, wy1 - wy0))
     cy = (wy0 + wy1) / 2
     for cx in (16.5, 25.5):
-        p.circle(cx, cy, 3, fill=SLATE_DARK, stroke=STEEL, sw=0.6)
+        p.circle(cx, cy, 3.2, fill=SLATE_DARK, stroke=STEEL, sw=0.6)
         p.circle(cx, cy, 1.3, fill=FROST)
     # label below the window
-    p.box(x0 + 3, y0 + 12, x1 - 3, y1 - 3, 1, fill=p.metal(x0 + 3, y0 + 12, x1 - x0 - 6, 6), stroke=STEEL)
-    p.rect(x0 + 5, y0 + 14, 9, 1.5, fill=p.accent)
-    p.rect(x0 + 5, y0 + 16.5, 6, 1, fill=STEEL)
-    # a small scale mark: it is the pocket size
-    p.line(8, 35.5, 34, 35.5, stroke=SLATE, sw=0.75, opacity=0.0)
+    p.box(x0 + 3, y0 + 13, x1 - 3, y1 - 3, 1, fill=p.metal(x0 + 3, y0 + 13, x1 - x0 - 6, 6), stroke=STEEL)
+    p.rect(x0 + 5, y0 + 15, 10, 1.5, fill=p.accent)
+    p.rect(x0 + 5, y0 + 17.5, 6, 1, fill=STEEL)
+    # the write-protect tab and the pinch-roller notches along the bottom edge
+    p.rect(x1 - 7, y1 - 2.5, 3, 1.5, fill=SLATE_DARK)
+    for hx in (x0 + 6, x0 + 9):
+        p.rect(hx, y1 - 2.5, 1.5, 1.5, fill=SLATE_DARK)
 
 
 def vhs_camcorder(p):
@@ -677,7 +679,6 @@ def diode(p):
     p.line(21.5, 7, 21.5, 16, stroke=p.accent, sw=1.5, cap="butt")
     p.line(7, 11.5, 13, 11.5, stroke=SLATE, sw=1, cap="butt")
     p.line(22, 11.5, 29, 11.5, stroke=SLATE, sw=1, cap="butt")
-    p.path("M25 6.5L28 3.5M27.5 8.5L30.5 5.5", stroke=SLATE, sw=0.9, opacity=0.0)
 
 
 # =========================================================================================
