@@ -123,6 +123,11 @@ class Pic:
         """A stroked box whose outer edge is the integer box (x0, y0)-(x1, y1)."""
         self.rect(x0 + 0.5, y0 + 0.5, x1 - x0 - 1, y1 - y0 - 1, max(r - 0.5, 0) if r else 0, fill, stroke, 1, opacity)
 
+    def body(self, x0, y0, x1, y1, r, fill, light=FROST):
+        """A main body: a box with the catch-light that the top-left light leaves on its top edge."""
+        self.box(x0, y0, x1, y1, r, fill=fill)
+        self.rect(x0 + r, y0 + 1, x1 - x0 - 2 * r, 1, r=0.5, fill=light, opacity=0.6)
+
     def circle(self, cx, cy, r, fill=None, stroke=None, sw=1, opacity=None):
         self.items.append('<circle cx="%s" cy="%s" r="%s"%s/>' % (
             n(cx), n(cy), n(r), self._style(fill, stroke, sw, opacity, None)))
@@ -212,7 +217,7 @@ def record(p, cx, cy, r, label_r, hole_dx=0.0, hole_dy=0.0, grooves=True):
 def cassette(p, x0, y0, x1, y1, worn=False):
     """A compact cassette seen from the front."""
     w, h = x1 - x0, y1 - y0
-    p.box(x0, y0, x1, y1, 3, fill=p.satin(x0, y0, w, h))
+    p.body(x0, y0, x1, y1, 3, p.satin(x0, y0, w, h))
     # label area
     lx0, ly0, lx1, ly1 = x0 + 3, y0 + 3, x1 - 3, y0 + int(h * 0.62)
     p.box(lx0, ly0, lx1, ly1, 2, fill=p.metal(lx0, ly0, lx1 - lx0, ly1 - ly0), stroke=STEEL)
@@ -264,7 +269,7 @@ def tape_noise(p):
 def vhs(p):
     p.shadow(21, 34.5, 18, 3.5)
     x0, y0, x1, y1 = 3, 10, 39, 32
-    p.box(x0, y0, x1, y1, 2, fill=p.dark(x0, y0, x1 - x0, y1 - y0))
+    p.body(x0, y0, x1, y1, 2, p.dark(x0, y0, x1 - x0, y1 - y0), light=SLATE)
     # top lip and label on the spine side
     p.box(x0 + 3, y0 + 3, x0 + 14, y1 - 3, 1, fill=p.metal(x0 + 3, y0 + 3, 11, y1 - y0 - 6), stroke=STEEL)
     for k in range(3):
@@ -281,14 +286,12 @@ def vhs(p):
     # ribs along the bottom
     for k in range(5):
         p.rect(wx0 + 1 + k * 4, y1 - 6, 2, 3, r=0.5, fill=CHARCOAL)
-    p.line(x0 + 1.5, y0 + 1.5, x1 - 1.5, y0 + 1.5, stroke=SLATE, sw=0.5, opacity=0.7, cap="butt")
 
 
 def gramophone(p):
     p.shadow(19, 38, 17, 3)
     # cabinet with a front panel
-    p.box(4, 25, 32, 37, 2, fill=p.satin(4, 25, 28, 12))
-    p.rect(5, 26, 26, 1, r=0.5, fill=FROST, opacity=0.6)
+    p.body(4, 25, 32, 37, 2, p.satin(4, 25, 28, 12))
     p.box(7, 29, 29, 35, 1, fill=p.linear([(0, STEEL), (1, SLATE_MID)], 7, 29, 9, 35), stroke=SLATE_DARK)
     p.circle(18, 32, 1.2, fill=p.accent)
     # record on the platter
@@ -320,8 +323,7 @@ def radio(p):
     # handle
     p.path("M11 11.5V8.5Q11 6.5 13 6.5H22Q24 6.5 24 8.5V11.5", stroke=INK, sw=2.6)
     p.path("M11 11.5V8.5Q11 6.5 13 6.5H22Q24 6.5 24 8.5V11.5", stroke=SLATE, sw=1.4)
-    p.box(x0, y0, x1, y1, 4, fill=p.satin(x0, y0, x1 - x0, y1 - y0))
-    p.rect(x0 + 1, y0 + 1, x1 - x0 - 2, 1, r=0.5, fill=FROST, opacity=0.6)
+    p.body(x0, y0, x1, y1, 4, p.satin(x0, y0, x1 - x0, y1 - y0))
     # speaker grille
     gx0, gy0, gx1, gy1 = x0 + 3, y0 + 4, x0 + 17, y1 - 4
     p.box(gx0, gy0, gx1, gy1, 2, fill=p.deep(gx0, gy0, gx1 - gx0, gy1 - gy0))
@@ -358,7 +360,7 @@ def film_projector(p):
     # film running between the reels
     p.path("M4 13C4 24 10 26 14 26", stroke=SLATE_MID, sw=0.75)
     # body
-    p.box(6, 22, 30, 35, 3, fill=p.metal(6, 22, 24, 13))
+    p.body(6, 22, 30, 35, 3, p.metal(6, 22, 24, 13), light="#ffffff")
     p.rect(9, 26, 12, 1, fill=STEEL)
     p.rect(9, 28.5, 12, 1, fill=STEEL)
     p.rect(9, 31, 12, 1, fill=STEEL)
@@ -373,7 +375,7 @@ def film_projector(p):
 def noises(p):
     p.shadow(21, 36.5, 18, 3.2)
     x0, y0, x1, y1 = 3, 8, 39, 34
-    p.box(x0, y0, x1, y1, 3, fill=p.satin(x0, y0, x1 - x0, y1 - y0))
+    p.body(x0, y0, x1, y1, 3, p.satin(x0, y0, x1 - x0, y1 - y0))
     sx0, sy0, sx1, sy1 = x0 + 3, y0 + 3, x1 - 3, y1 - 7
     p.box(sx0, sy0, sx1, sy1, 2, fill=p.radial([(0, SLATE_DARK), (1, GRAPHITE)], 21, 18, 18))
     # graticule
@@ -425,8 +427,7 @@ def weather(p):
 def turntable(p):
     p.shadow(21, 37, 19, 3.2)
     x0, y0, x1, y1 = 2, 7, 40, 35
-    p.box(x0, y0, x1, y1, 3, fill=p.satin(x0, y0, x1 - x0, y1 - y0))
-    p.rect(x0 + 1, y0 + 1, x1 - x0 - 2, 1, r=0.5, fill=FROST, opacity=0.6)
+    p.body(x0, y0, x1, y1, 3, p.satin(x0, y0, x1 - x0, y1 - y0))
     # platter and record
     p.circle(17, 21, 12.5, fill=p.dark(4.5, 8.5, 25, 25), stroke=INK)
     record(p, 17, 21, 11, 3.6)
@@ -483,8 +484,7 @@ def off_center(p):
 def reel_to_reel(p):
     p.shadow(21, 38, 19, 3)
     x0, y0, x1, y1 = 3, 3, 39, 37
-    p.box(x0, y0, x1, y1, 3, fill=p.satin(x0, y0, x1 - x0, y1 - y0))
-    p.rect(x0 + 1, y0 + 1, x1 - x0 - 2, 1, r=0.5, fill=FROST, opacity=0.6)
+    p.body(x0, y0, x1, y1, 3, p.satin(x0, y0, x1 - x0, y1 - y0))
     # two open reels
     for cx in (12, 30):
         cy, r = 13, 7.5
@@ -520,7 +520,7 @@ def worn_cassette(p):
 def microcassette(p):
     p.shadow(21, 34.5, 15, 3)
     x0, y0, x1, y1 = 7, 10, 35, 32
-    p.box(x0, y0, x1, y1, 2, fill=p.satin(x0, y0, x1 - x0, y1 - y0))
+    p.body(x0, y0, x1, y1, 2, p.satin(x0, y0, x1 - x0, y1 - y0))
     # a wide window across the upper half, hubs close together
     wx0, wy0, wx1, wy1 = x0 + 3, y0 + 3, x1 - 3, y0 + 11
     p.box(wx0, wy0, wx1, wy1, 2, fill=p.deep(wx0, wy0, wx1 - wx0, wy1 - wy0))
@@ -546,8 +546,7 @@ def vhs_camcorder(p):
     p.ellipse(37.4, 8, 0.8, 2, fill=SLATE_MID)
     # body
     x0, y0, x1, y1 = 9, 10, 37, 33
-    p.box(x0, y0, x1, y1, 3, fill=p.satin(x0, y0, x1 - x0, y1 - y0))
-    p.rect(x0 + 1, y0 + 1, x1 - x0 - 2, 1, r=0.5, fill=FROST, opacity=0.6)
+    p.body(x0, y0, x1, y1, 3, p.satin(x0, y0, x1 - x0, y1 - y0))
     # cassette door
     p.box(17, 16, 34, 29, 2, fill=p.metal(17, 16, 17, 13), stroke=STEEL)
     p.rect(20, 19, 11, 1, fill=STEEL)
@@ -596,8 +595,7 @@ def tape_reel(p):
 def soft_clipper(p):
     p.shadow(21, 37.5, 18, 3.2)
     x0, y0, x1, y1 = 4, 5, 38, 35
-    p.box(x0, y0, x1, y1, 3, fill=p.satin(x0, y0, x1 - x0, y1 - y0))
-    p.rect(x0 + 1, y0 + 1, x1 - x0 - 2, 1, r=0.5, fill=FROST, opacity=0.6)
+    p.body(x0, y0, x1, y1, 3, p.satin(x0, y0, x1 - x0, y1 - y0))
     sx0, sy0, sx1, sy1 = x0 + 3, y0 + 3, x1 - 3, y1 - 8
     p.box(sx0, sy0, sx1, sy1, 2, fill=p.radial([(0, SLATE_DARK), (1, GRAPHITE)], 21, 16, 18))
     cx, cy = (sx0 + sx1) / 2, (sy0 + sy1) / 2
@@ -645,8 +643,7 @@ def tube(p):
 def fuzz(p):
     p.shadow(21, 39, 14, 2.5)
     x0, y0, x1, y1 = 8, 3, 34, 38
-    p.box(x0, y0, x1, y1, 3, fill=p.acc(x0, y0, x1 - x0, y1 - y0))
-    p.rect(x0 + 1, y0 + 1, x1 - x0 - 2, 1, r=0.5, fill="#ffffff", opacity=0.35)
+    p.body(x0, y0, x1, y1, 3, p.acc(x0, y0, x1 - x0, y1 - y0), light="#ffffff")
     # three knobs
     for kx, ky in ((13.5, 9.5), (28.5, 9.5), (21, 15)):
         p.circle(kx, ky + 0.6, 3.2, fill=INK, opacity=0.35)
@@ -689,7 +686,7 @@ def spring(p):
     p.shadow(21, 34, 19, 3)
     # the pan
     x0, y0, x1, y1 = 2, 11, 40, 31
-    p.box(x0, y0, x1, y1, 2, fill=p.satin(x0, y0, x1 - x0, y1 - y0))
+    p.body(x0, y0, x1, y1, 2, p.satin(x0, y0, x1 - x0, y1 - y0))
     p.box(x0 + 2, y0 + 2, x1 - 2, y1 - 2, 1, fill=p.deep(x0 + 2, y0 + 2, x1 - x0 - 4, y1 - y0 - 4), stroke=SLATE_DARK)
     # transducers at both ends
     for tx in (5, 32):
@@ -717,13 +714,13 @@ def room(p):
     p.path(p.poly([(3, 34), (12, 25), (30, 25), (39, 34)]), fill=p.linear([(0, SLATE_MID), (1, SLATE_DARK)], 0, 25, 0, 34), stroke=INK)
     p.rect(bx0, by0, bx1 - bx0, by1 - by0, fill=p.metal(bx0, by0, bx1 - bx0, by1 - by0), stroke=INK)
     # a window on the back wall and a speaker sending waves into the room
-    p.box(22, 12, 28, 18, 1, fill=p.linear([(0, FROST), (1, p.acc_hi)], 22, 12, 28, 18), stroke=STEEL)
-    p.line(25, 12.5, 25, 17.5, stroke=STEEL, sw=0.5, cap="butt")
+    p.box(23, 11, 29, 16, 1, fill=p.linear([(0, FROST), (1, p.acc_hi)], 23, 11, 29, 16), stroke=STEEL)
+    p.line(26, 11.5, 26, 15.5, stroke=STEEL, sw=0.5, cap="butt")
     p.box(14, 15, 19, 24, 1, fill=p.dark(14, 15, 5, 9))
     p.circle(16.5, 18, 1.1, fill=SLATE)
     p.circle(16.5, 21.5, 1.5, fill=SLATE)
-    for k, r in enumerate((5, 8.5, 12)):
-        pts = arc_pts(16.5, 21.5, r, r * 0.8, -40, 40, 12)
+    for k, r in enumerate((4, 6.8, 9.6)):
+        pts = arc_pts(17, 21.5, r, r * 0.8, -40, 40, 12)
         p.path(smooth(pts), stroke=p.accent, sw=1.2, opacity=1 - k * 0.28)
 
 
@@ -773,7 +770,7 @@ def plate(p):
     p.shadow(21, 38.5, 19, 2.5)
     # frame
     x0, y0, x1, y1 = 2, 4, 40, 36
-    p.box(x0, y0, x1, y1, 3, fill=p.dark(x0, y0, x1 - x0, y1 - y0))
+    p.body(x0, y0, x1, y1, 3, p.dark(x0, y0, x1 - x0, y1 - y0), light=SLATE)
     p.box(x0 + 2, y0 + 2, x1 - 2, y1 - 2, 2, fill=GRAPHITE, stroke=INK)
     # the plate, hung from its corners by short springs
     px0, py0, px1, py1 = 9, 10, 33, 30
@@ -788,8 +785,6 @@ def plate(p):
         p.ellipse(21, 20, r, r * 0.72, stroke=p.accent, sw=0.75, opacity=0.9 - k * 0.25)
     p.circle(21, 20, 2.6, fill=p.dark(18.4, 17.4, 5.2, 5.2), stroke=INK, sw=0.6)
     p.circle(21, 20, 1, fill=p.accent)
-    # pickup near the edge
-    p.box(29, 25, 32, 29, 1, fill=p.dark(29, 25, 3, 4))
 
 
 PICTURES = [
