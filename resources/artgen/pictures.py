@@ -123,6 +123,11 @@ class Pic:
         """A stroked box whose outer edge is the integer box (x0, y0)-(x1, y1)."""
         self.rect(x0 + 0.5, y0 + 0.5, x1 - x0 - 1, y1 - y0 - 1, max(r - 0.5, 0) if r else 0, fill, stroke, 1, opacity)
 
+    def body(self, x0, y0, x1, y1, r, fill, light=FROST):
+        """A main body: a box with the catch-light that the top-left light leaves on its top edge."""
+        self.box(x0, y0, x1, y1, r, fill=fill)
+        self.rect(x0 + r, y0 + 1, x1 - x0 - 2 * r, 1, r=0.5, fill=light, opacity=0.6)
+
     def circle(self, cx, cy, r, fill=None, stroke=None, sw=1, opacity=None):
         self.items.append('<circle cx="%s" cy="%s" r="%s"%s/>' % (
             n(cx), n(cy), n(r), self._style(fill, stroke, sw, opacity, None)))
@@ -212,7 +217,7 @@ def record(p, cx, cy, r, label_r, hole_dx=0.0, hole_dy=0.0, grooves=True):
 def cassette(p, x0, y0, x1, y1, worn=False):
     """A compact cassette seen from the front."""
     w, h = x1 - x0, y1 - y0
-    p.box(x0, y0, x1, y1, 3, fill=p.satin(x0, y0, w, h))
+    p.body(x0, y0, x1, y1, 3, p.satin(x0, y0, w, h))
     # label area
     lx0, ly0, lx1, ly1 = x0 + 3, y0 + 3, x1 - 3, y0 + int(h * 0.62)
     p.box(lx0, ly0, lx1, ly1, 2, fill=p.metal(lx0, ly0, lx1 - lx0, ly1 - ly0), stroke=STEEL)
@@ -264,7 +269,7 @@ def tape_noise(p):
 def vhs(p):
     p.shadow(21, 34.5, 18, 3.5)
     x0, y0, x1, y1 = 3, 10, 39, 32
-    p.box(x0, y0, x1, y1, 2, fill=p.dark(x0, y0, x1 - x0, y1 - y0))
+    p.body(x0, y0, x1, y1, 2, p.dark(x0, y0, x1 - x0, y1 - y0), light=SLATE)
     # top lip and label on the spine side
     p.box(x0 + 3, y0 + 3, x0 + 14, y1 - 3, 1, fill=p.metal(x0 + 3, y0 + 3, 11, y1 - y0 - 6), stroke=STEEL)
     for k in range(3):
@@ -281,14 +286,12 @@ def vhs(p):
     # ribs along the bottom
     for k in range(5):
         p.rect(wx0 + 1 + k * 4, y1 - 6, 2, 3, r=0.5, fill=CHARCOAL)
-    p.line(x0 + 1.5, y0 + 1.5, x1 - 1.5, y0 + 1.5, stroke=SLATE, sw=0.5, opacity=0.7, cap="butt")
 
 
 def gramophone(p):
     p.shadow(19, 38, 17, 3)
     # cabinet with a front panel
-    p.box(4, 25, 32, 37, 2, fill=p.satin(4, 25, 28, 12))
-    p.rect(5, 26, 26, 1, r=0.5, fill=FROST, opacity=0.6)
+    p.body(4, 25, 32, 37, 2, p.satin(4, 25, 28, 12))
     p.box(7, 29, 29, 35, 1, fill=p.linear([(0, STEEL), (1, SLATE_MID)], 7, 29, 9, 35), stroke=SLATE_DARK)
     p.circle(18, 32, 1.2, fill=p.accent)
     # record on the platter
@@ -320,8 +323,7 @@ def radio(p):
     # handle
     p.path("M11 11.5V8.5Q11 6.5 13 6.5H22Q24 6.5 24 8.5V11.5", stroke=INK, sw=2.6)
     p.path("M11 11.5V8.5Q11 6.5 13 6.5H22Q24 6.5 24 8.5V11.5", stroke=SLATE, sw=1.4)
-    p.box(x0, y0, x1, y1, 4, fill=p.satin(x0, y0, x1 - x0, y1 - y0))
-    p.rect(x0 + 1, y0 + 1, x1 - x0 - 2, 1, r=0.5, fill=FROST, opacity=0.6)
+    p.body(x0, y0, x1, y1, 4, p.satin(x0, y0, x1 - x0, y1 - y0))
     # speaker grille
     gx0, gy0, gx1, gy1 = x0 + 3, y0 + 4, x0 + 17, y1 - 4
     p.box(gx0, gy0, gx1, gy1, 2, fill=p.deep(gx0, gy0, gx1 - gx0, gy1 - gy0))
@@ -358,7 +360,7 @@ def film_projector(p):
     # film running between the reels
     p.path("M4 13C4 24 10 26 14 26", stroke=SLATE_MID, sw=0.75)
     # body
-    p.box(6, 22, 30, 35, 3, fill=p.metal(6, 22, 24, 13))
+    p.body(6, 22, 30, 35, 3, p.metal(6, 22, 24, 13), light="#ffffff")
     p.rect(9, 26, 12, 1, fill=STEEL)
     p.rect(9, 28.5, 12, 1, fill=STEEL)
     p.rect(9, 31, 12, 1, fill=STEEL)
@@ -373,7 +375,7 @@ def film_projector(p):
 def noises(p):
     p.shadow(21, 36.5, 18, 3.2)
     x0, y0, x1, y1 = 3, 8, 39, 34
-    p.box(x0, y0, x1, y1, 3, fill=p.satin(x0, y0, x1 - x0, y1 - y0))
+    p.body(x0, y0, x1, y1, 3, p.satin(x0, y0, x1 - x0, y1 - y0))
     sx0, sy0, sx1, sy1 = x0 + 3, y0 + 3, x1 - 3, y1 - 7
     p.box(sx0, sy0, sx1, sy1, 2, fill=p.radial([(0, SLATE_DARK), (1, GRAPHITE)], 21, 18, 18))
     # graticule
@@ -425,8 +427,7 @@ def weather(p):
 def turntable(p):
     p.shadow(21, 37, 19, 3.2)
     x0, y0, x1, y1 = 2, 7, 40, 35
-    p.box(x0, y0, x1, y1, 3, fill=p.satin(x0, y0, x1 - x0, y1 - y0))
-    p.rect(x0 + 1, y0 + 1, x1 - x0 - 2, 1, r=0.5, fill=FROST, opacity=0.6)
+    p.body(x0, y0, x1, y1, 3, p.satin(x0, y0, x1 - x0, y1 - y0))
     # platter and record
     p.circle(17, 21, 12.5, fill=p.dark(4.5, 8.5, 25, 25), stroke=INK)
     record(p, 17, 21, 11, 3.6)
@@ -441,30 +442,30 @@ def turntable(p):
 
 
 def warped_lp(p):
-    p.shadow(21, 33, 19, 4)
-    cx, cy, rx, ry = 21, 21, 18, 7.5
+    p.shadow(21, 34, 19, 4)
+    cx, cy, rx, ry = 21, 19.5, 18.5, 9.5
 
     def warp(a):
-        return 2.4 * math.sin(math.radians(a) * 2 + 0.6)
+        # a saddle: the record's left and right edges curl up, its near and far edges dip
+        return -3.2 * math.cos(math.radians(a) * 2 - 0.35)
 
-    rim = [(cx + rx * math.cos(math.radians(a)), cy + ry * math.sin(math.radians(a)) + warp(a)) for a in range(0, 360, 15)]
-    # thickness: the same rim shifted down, drawn first as the record's edge
-    edge = [(x, y + 1.6) for x, y in rim]
-    p.path(smooth(edge, True), fill=GRAPHITE, stroke=INK)
-    p.path(smooth(rim, True), fill=p.radial([(0, SLATE_DARK), (0.75, CHARCOAL), (1, GRAPHITE)], cx - 5, cy - 3, 20, 0.45),
+    def ring(k, a):
+        return (cx + rx * k * math.cos(math.radians(a)), cy + ry * k * math.sin(math.radians(a)) + warp(a) * k)
+
+    rim = [ring(1, a) for a in range(0, 360, 10)]
+    # the record's edge: the near half of the rim and the same shifted down by its thickness
+    near = [ring(1, a) for a in range(0, 181, 10)]
+    p.path(smooth(near + [(x, y + 1.8) for x, y in reversed(near)], True), fill=GRAPHITE, stroke=INK, sw=0.75)
+    p.path(smooth(rim, True), fill=p.radial([(0, SLATE_DARK), (0.75, CHARCOAL), (1, GRAPHITE)], cx - 5, cy - 3, 20, 0.5),
            stroke=STEEL)
-    for k in (0.8, 0.62):
-        g = [(cx + rx * k * math.cos(math.radians(a)), cy + ry * k * math.sin(math.radians(a)) + warp(a) * k)
-             for a in range(0, 360, 15)]
-        p.path(smooth(g, True), stroke=SLATE_DARK, sw=0.5)
-    lab = [(cx + 6 * math.cos(math.radians(a)), cy + 2.5 * math.sin(math.radians(a)) + warp(a) * 0.3)
-           for a in range(0, 360, 20)]
-    p.path(smooth(lab, True), fill=p.acc(cx - 6, cy - 3, 12, 5), stroke=INK, sw=0.6)
-    p.ellipse(cx, cy + warp(0) * 0.1, 1, 0.5, fill=INK)
-    # sheen along the near edge
-    sheen = [(cx + (rx - 2) * math.cos(math.radians(a)), cy + (ry - 1.2) * math.sin(math.radians(a)) + warp(a))
-             for a in range(200, 290, 10)]
-    p.path(smooth(sheen), stroke=FROST, sw=0.8, opacity=0.35)
+    for k in (0.82, 0.64):
+        p.path(smooth([ring(k, a) for a in range(0, 360, 10)], True), stroke=SLATE_DARK, sw=0.5)
+    lab = [(cx + rx * 0.34 * math.cos(math.radians(a)), cy + ry * 0.34 * math.sin(math.radians(a)) + warp(a) * 0.2)
+           for a in range(0, 360, 15)]
+    p.path(smooth(lab, True), fill=p.acc(cx - 7, cy - 3.5, 14, 7), stroke=INK, sw=0.6)
+    p.ellipse(cx, cy + warp(90) * 0.05, 1.1, 0.6, fill=INK)
+    # sheen along the far edge, where the light falls
+    p.path(smooth([ring(0.9, a) for a in range(200, 300, 10)]), stroke=FROST, sw=0.8, opacity=0.35)
 
 
 def off_center(p):
@@ -483,8 +484,7 @@ def off_center(p):
 def reel_to_reel(p):
     p.shadow(21, 38, 19, 3)
     x0, y0, x1, y1 = 3, 3, 39, 37
-    p.box(x0, y0, x1, y1, 3, fill=p.satin(x0, y0, x1 - x0, y1 - y0))
-    p.rect(x0 + 1, y0 + 1, x1 - x0 - 2, 1, r=0.5, fill=FROST, opacity=0.6)
+    p.body(x0, y0, x1, y1, 3, p.satin(x0, y0, x1 - x0, y1 - y0))
     # two open reels
     for cx in (12, 30):
         cy, r = 13, 7.5
@@ -518,22 +518,24 @@ def worn_cassette(p):
 
 
 def microcassette(p):
-    p.shadow(21, 34, 14, 3)
-    x0, y0, x1, y1 = 8, 11, 34, 31
-    p.box(x0, y0, x1, y1, 2, fill=p.satin(x0, y0, x1 - x0, y1 - y0))
+    p.shadow(21, 34.5, 15, 3)
+    x0, y0, x1, y1 = 7, 10, 35, 32
+    p.body(x0, y0, x1, y1, 2, p.satin(x0, y0, x1 - x0, y1 - y0))
     # a wide window across the upper half, hubs close together
     wx0, wy0, wx1, wy1 = x0 + 3, y0 + 3, x1 - 3, y0 + 11
     p.box(wx0, wy0, wx1, wy1, 2, fill=p.deep(wx0, wy0, wx1 - wx0, wy1 - wy0))
     cy = (wy0 + wy1) / 2
     for cx in (16.5, 25.5):
-        p.circle(cx, cy, 3, fill=SLATE_DARK, stroke=STEEL, sw=0.6)
+        p.circle(cx, cy, 3.2, fill=SLATE_DARK, stroke=STEEL, sw=0.6)
         p.circle(cx, cy, 1.3, fill=FROST)
     # label below the window
-    p.box(x0 + 3, y0 + 12, x1 - 3, y1 - 3, 1, fill=p.metal(x0 + 3, y0 + 12, x1 - x0 - 6, 6), stroke=STEEL)
-    p.rect(x0 + 5, y0 + 14, 9, 1.5, fill=p.accent)
-    p.rect(x0 + 5, y0 + 16.5, 6, 1, fill=STEEL)
-    # a small scale mark: it is the pocket size
-    p.line(8, 35.5, 34, 35.5, stroke=SLATE, sw=0.75, opacity=0.0)
+    p.box(x0 + 3, y0 + 13, x1 - 3, y1 - 3, 1, fill=p.metal(x0 + 3, y0 + 13, x1 - x0 - 6, 6), stroke=STEEL)
+    p.rect(x0 + 5, y0 + 15, 10, 1.5, fill=p.accent)
+    p.rect(x0 + 5, y0 + 17.5, 6, 1, fill=STEEL)
+    # the write-protect tab and the pinch-roller notches along the bottom edge
+    p.rect(x1 - 7, y1 - 2.5, 3, 1.5, fill=SLATE_DARK)
+    for hx in (x0 + 6, x0 + 9):
+        p.rect(hx, y1 - 2.5, 1.5, 1.5, fill=SLATE_DARK)
 
 
 def vhs_camcorder(p):
@@ -544,8 +546,7 @@ def vhs_camcorder(p):
     p.ellipse(37.4, 8, 0.8, 2, fill=SLATE_MID)
     # body
     x0, y0, x1, y1 = 9, 10, 37, 33
-    p.box(x0, y0, x1, y1, 3, fill=p.satin(x0, y0, x1 - x0, y1 - y0))
-    p.rect(x0 + 1, y0 + 1, x1 - x0 - 2, 1, r=0.5, fill=FROST, opacity=0.6)
+    p.body(x0, y0, x1, y1, 3, p.satin(x0, y0, x1 - x0, y1 - y0))
     # cassette door
     p.box(17, 16, 34, 29, 2, fill=p.metal(17, 16, 17, 13), stroke=STEEL)
     p.rect(20, 19, 11, 1, fill=STEEL)
@@ -594,8 +595,7 @@ def tape_reel(p):
 def soft_clipper(p):
     p.shadow(21, 37.5, 18, 3.2)
     x0, y0, x1, y1 = 4, 5, 38, 35
-    p.box(x0, y0, x1, y1, 3, fill=p.satin(x0, y0, x1 - x0, y1 - y0))
-    p.rect(x0 + 1, y0 + 1, x1 - x0 - 2, 1, r=0.5, fill=FROST, opacity=0.6)
+    p.body(x0, y0, x1, y1, 3, p.satin(x0, y0, x1 - x0, y1 - y0))
     sx0, sy0, sx1, sy1 = x0 + 3, y0 + 3, x1 - 3, y1 - 8
     p.box(sx0, sy0, sx1, sy1, 2, fill=p.radial([(0, SLATE_DARK), (1, GRAPHITE)], 21, 16, 18))
     cx, cy = (sx0 + sx1) / 2, (sy0 + sy1) / 2
@@ -643,8 +643,7 @@ def tube(p):
 def fuzz(p):
     p.shadow(21, 39, 14, 2.5)
     x0, y0, x1, y1 = 8, 3, 34, 38
-    p.box(x0, y0, x1, y1, 3, fill=p.acc(x0, y0, x1 - x0, y1 - y0))
-    p.rect(x0 + 1, y0 + 1, x1 - x0 - 2, 1, r=0.5, fill="#ffffff", opacity=0.35)
+    p.body(x0, y0, x1, y1, 3, p.acc(x0, y0, x1 - x0, y1 - y0), light="#ffffff")
     # three knobs
     for kx, ky in ((13.5, 9.5), (28.5, 9.5), (21, 15)):
         p.circle(kx, ky + 0.6, 3.2, fill=INK, opacity=0.35)
@@ -677,7 +676,6 @@ def diode(p):
     p.line(21.5, 7, 21.5, 16, stroke=p.accent, sw=1.5, cap="butt")
     p.line(7, 11.5, 13, 11.5, stroke=SLATE, sw=1, cap="butt")
     p.line(22, 11.5, 29, 11.5, stroke=SLATE, sw=1, cap="butt")
-    p.path("M25 6.5L28 3.5M27.5 8.5L30.5 5.5", stroke=SLATE, sw=0.9, opacity=0.0)
 
 
 # =========================================================================================
@@ -688,7 +686,7 @@ def spring(p):
     p.shadow(21, 34, 19, 3)
     # the pan
     x0, y0, x1, y1 = 2, 11, 40, 31
-    p.box(x0, y0, x1, y1, 2, fill=p.satin(x0, y0, x1 - x0, y1 - y0))
+    p.body(x0, y0, x1, y1, 2, p.satin(x0, y0, x1 - x0, y1 - y0))
     p.box(x0 + 2, y0 + 2, x1 - 2, y1 - 2, 1, fill=p.deep(x0 + 2, y0 + 2, x1 - x0 - 4, y1 - y0 - 4), stroke=SLATE_DARK)
     # transducers at both ends
     for tx in (5, 32):
@@ -716,13 +714,13 @@ def room(p):
     p.path(p.poly([(3, 34), (12, 25), (30, 25), (39, 34)]), fill=p.linear([(0, SLATE_MID), (1, SLATE_DARK)], 0, 25, 0, 34), stroke=INK)
     p.rect(bx0, by0, bx1 - bx0, by1 - by0, fill=p.metal(bx0, by0, bx1 - bx0, by1 - by0), stroke=INK)
     # a window on the back wall and a speaker sending waves into the room
-    p.box(22, 12, 28, 18, 1, fill=p.linear([(0, FROST), (1, p.acc_hi)], 22, 12, 28, 18), stroke=STEEL)
-    p.line(25, 12.5, 25, 17.5, stroke=STEEL, sw=0.5, cap="butt")
+    p.box(23, 11, 29, 16, 1, fill=p.linear([(0, FROST), (1, p.acc_hi)], 23, 11, 29, 16), stroke=STEEL)
+    p.line(26, 11.5, 26, 15.5, stroke=STEEL, sw=0.5, cap="butt")
     p.box(14, 15, 19, 24, 1, fill=p.dark(14, 15, 5, 9))
     p.circle(16.5, 18, 1.1, fill=SLATE)
     p.circle(16.5, 21.5, 1.5, fill=SLATE)
-    for k, r in enumerate((5, 8.5, 12)):
-        pts = arc_pts(16.5, 21.5, r, r * 0.8, -40, 40, 12)
+    for k, r in enumerate((4, 6.8, 9.6)):
+        pts = arc_pts(17, 21.5, r, r * 0.8, -40, 40, 12)
         p.path(smooth(pts), stroke=p.accent, sw=1.2, opacity=1 - k * 0.28)
 
 
@@ -772,7 +770,7 @@ def plate(p):
     p.shadow(21, 38.5, 19, 2.5)
     # frame
     x0, y0, x1, y1 = 2, 4, 40, 36
-    p.box(x0, y0, x1, y1, 3, fill=p.dark(x0, y0, x1 - x0, y1 - y0))
+    p.body(x0, y0, x1, y1, 3, p.dark(x0, y0, x1 - x0, y1 - y0), light=SLATE)
     p.box(x0 + 2, y0 + 2, x1 - 2, y1 - 2, 2, fill=GRAPHITE, stroke=INK)
     # the plate, hung from its corners by short springs
     px0, py0, px1, py1 = 9, 10, 33, 30
@@ -787,8 +785,6 @@ def plate(p):
         p.ellipse(21, 20, r, r * 0.72, stroke=p.accent, sw=0.75, opacity=0.9 - k * 0.25)
     p.circle(21, 20, 2.6, fill=p.dark(18.4, 17.4, 5.2, 5.2), stroke=INK, sw=0.6)
     p.circle(21, 20, 1, fill=p.accent)
-    # pickup near the edge
-    p.box(29, 25, 32, 29, 1, fill=p.dark(29, 25, 3, 4))
 
 
 PICTURES = [
