@@ -16,6 +16,11 @@ Thumb::Thumb()
 
 Thumb::~Thumb() = default;
 
+int Thumb::pixels (int designSize) const
+{
+    return std::max (1, juce::roundToInt ((float) designSize * Ui::scaleOf (*this)));
+}
+
 void Thumb::resizeAroundCentre (int side)
 {
     setBounds (getX() + getWidth() / 2 - side / 2, getY() + getHeight() / 2 - side / 2, side, side);
@@ -26,7 +31,7 @@ void Thumb::mouseEnter (const juce::MouseEvent&)
     if (! isEnabled() || isHovered)
         return;
     isHovered = true;
-    resizeAroundCentre (hoverSize);
+    resizeAroundCentre (pixels (hoverSize));
     repaint();
 }
 
@@ -35,7 +40,7 @@ void Thumb::mouseExit (const juce::MouseEvent&)
     if (! isHovered)
         return;
     isHovered = false;
-    resizeAroundCentre (normalSize);
+    resizeAroundCentre (pixels (normalSize));
     repaint();
 }
 
@@ -95,12 +100,13 @@ void Thumb::paint (juce::Graphics& g)
 {
     const auto w = getWidth(), h = getHeight();
     const auto midX = (float) (w / 2);
+    const auto inset = 4.0f * Ui::scaleOf (*this);
 
     g.setGradientFill (juce::ColourGradient (outerTopColour, midX, 0.0f, outerBottomColour, midX, (float) h, false));
     g.fillEllipse (0.5f, 0.5f, (float) std::max (w - 1, 0), (float) std::max (h - 1, 0));
 
     g.setGradientFill (juce::ColourGradient (innerTopColour, midX, 0.0f, innerBottomColour, midX, (float) h, false));
-    g.fillEllipse (4.0f, 4.0f, (float) std::max (w - 8, 0), (float) std::max (h - 8, 0));
+    g.fillEllipse (inset, inset, std::max ((float) w - 2.0f * inset, 0.0f), std::max ((float) h - 2.0f * inset, 0.0f));
 }
 
 //==============================================================================
@@ -191,6 +197,11 @@ RectangleWithDragThumbs::~RectangleWithDragThumbs()
         slider->removeListener (this);
 }
 
+int RectangleWithDragThumbs::thumbPixels (int designSize) const
+{
+    return std::max (1, juce::roundToInt ((float) designSize * Ui::scaleOf (*this)));
+}
+
 juce::RangedAudioParameter* RectangleWithDragThumbs::parameterAt (int idIndex) const
 {
     if (idIndex < 0 || idIndex >= parameterIDs.size())
@@ -241,7 +252,7 @@ void RectangleWithDragThumbs::endDrag (size_t k)
 void RectangleWithDragThumbs::moveThumb (size_t k, juce::Point<double> p)
 {
     isDraggingThumb = true;
-    const auto e = hoverThumbSize / 2;
+    const auto e = thumbPixels (hoverThumbSize) / 2;
     // A pad no larger than the hovered thumb has no travel: both ends read as 0.
     const auto spanX = (double) (getWidth() - 2 * e), spanY = (double) (getHeight() - 2 * e);
     const auto proportion = [] (double v, double span) { return span > 0.0 ? juce::jlimit (0.0, 1.0, v / span) : 0.0; };
@@ -298,8 +309,8 @@ void RectangleWithDragThumbs::sliderValueChanged (juce::Slider*)
         return;
     }
 
-    const auto m = (hoverThumbSize - normalThumbSize) / 2;
-    const auto s = normalThumbSize;
+    const auto hover = thumbPixels (hoverThumbSize), s = thumbPixels (normalThumbSize);
+    const auto m = (hover - s) / 2;
     const auto right = m + std::max (getWidth() - 2 * m, 0);
     const auto bottom = m + std::max (getHeight() - 2 * m, 0);
 
@@ -333,7 +344,7 @@ void RectangleWithDragThumbs::sliderValueChanged (juce::Slider*)
         auto box = juce::Rectangle<int> ((int) x, (int) y, s, s);
         // A thumb under the pointer keeps its hover size around the same centre.
         if (thumb.isHovered)
-            box = box.withSizeKeepingCentre (thumb.hoverSize, thumb.hoverSize);
+            box = box.withSizeKeepingCentre (hover, hover);
         thumb.setBounds (box);
     }
 

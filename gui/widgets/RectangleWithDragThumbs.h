@@ -50,6 +50,8 @@ public:
     bool isBeingDragged() const noexcept { return dragging; }
 
 private:
+    // Sizes are design units: a thumb grows with the window like everything else.
+    int pixels (int designSize) const;
     void resizeAroundCentre (int side);
 
     bool dragging = false;
@@ -106,7 +108,7 @@ public:
     juce::Array<juce::String> parameterIDs;
     bool stackCurves = false;
     bool curvesFollowTempo = false;
-    int normalThumbSize = 16;
+    int normalThumbSize = 16; // design units, like every length; pixels are these times the scale
     int hoverThumbSize = 20;
     bool isDraggingThumb = false;
     bool isTempoSynced = false;
@@ -131,6 +133,7 @@ private:
     void beginDrag (size_t index);
     void endDrag (size_t index);
     juce::RangedAudioParameter* parameterAt (int idIndex) const;
+    int thumbPixels (int designSize) const;
     float curveRate (size_t index) const;
 
     std::vector<bool> gestureOpen;
