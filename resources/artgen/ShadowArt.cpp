@@ -113,10 +113,10 @@ struct Painter
         g.fillPath (scaled (shape));
     }
 
-    void stroke (const Path& shape, Colour c, float width) const
+    void stroke (const Path& shape, Colour c, float thickness) const
     {
         g.setColour (c);
-        g.strokePath (scaled (shape), juce::PathStrokeType (width * k));
+        g.strokePath (scaled (shape), juce::PathStrokeType (thickness * k));
     }
 };
 
