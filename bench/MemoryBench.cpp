@@ -7,8 +7,8 @@
 namespace
 {
 // One instance at a host's sample rate (the argument, in Hz): the heap it holds and the resident
-// memory it adds once prepared, and once it has run every module with the host playing for a few
-// seconds (pages that only processing touches count then too).
+// memory it adds once prepared, and once it has run every module with the host playing for half a
+// minute (pages that only processing touches count then too).
 void BM_MainProcessorMemory (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -18,9 +18,11 @@ void BM_MainProcessorMemory (benchmark::State& state)
     constexpr double megabyte = 1024.0 * 1024.0;
     const auto rate = (double) state.range (0);
 
-    // One instance first, so that what every instance shares (JUCE's singletons, static tables)
-    // is not counted against the measured one.
-    std::make_unique<ZUVBasePluginAudioProcessor>()->prepareToPlay (rate, BenchSupport::blockSize);
+    // One instance first, kept alive, so that what every instance shares (JUCE's singletons,
+    // static tables) is not counted against the measured one, and the measured one cannot reuse
+    // pages that another instance freed.
+    auto first = std::make_unique<ZUVBasePluginAudioProcessor>();
+    first->prepareToPlay (rate, BenchSupport::blockSize);
 
     double heapPrepared = 0.0, residentPrepared = 0.0, residentPlaying = 0.0;
     for (auto _ : state)
@@ -41,7 +43,7 @@ void BM_MainProcessorMemory (benchmark::State& state)
                 parameter->setValueNotifyingHost (0.0f);
         auto buffer = BenchSupport::noiseBlock();
         juce::MidiBuffer midi;
-        for (int block = 0; block < (int) (4.0 * rate) / BenchSupport::blockSize; ++block)
+        for (int block = 0; block < (int) (30.0 * rate) / BenchSupport::blockSize; ++block)
         {
             processor->processBlock (buffer, midi);
             playHead.ppq += BenchSupport::blockSize * 2.0 / rate;
