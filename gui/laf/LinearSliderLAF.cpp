@@ -76,12 +76,6 @@ void drawCompactTrack (juce::Graphics& g, juce::Rectangle<float> track, float s,
     g.fillRoundedRectangle (track.withHeight (juce::jmax (0.0f, track.getHeight() - 1.0f)), 3.0f * s);
 }
 
-void drawFitted (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area)
-{
-    if (image.isValid())
-        g.drawImage (image, area, juce::RectanglePlacement::centred);
-}
-
 // Where a thumb's cut-off acts once the master level pulls it towards its end of the range.
 double effectiveCutoff (double rangeEnd, double value, float masterLevel)
 {
@@ -133,8 +127,8 @@ void SepiaCutoffSliderSmallLAF::drawLinearSlider (juce::Graphics& g, int x, int 
     const auto cLo = xLo + d / 2.0f, cHi = xHi + d / 2.0f;
 
     const auto shadowSide = juce::jmax (0.0f, 32.0f * s + d);
-    drawFitted (g, thumbShadow, { xHi - 16.0f * s, 16.0f * s, shadowSide, shadowSide });
-    drawFitted (g, thumbShadow, { xLo - 16.0f * s, 16.0f * s, shadowSide, shadowSide });
+    SliderLookDetail::drawFitted (fittedImages, g, thumbShadow, { xHi - 16.0f * s, 16.0f * s, shadowSide, shadowSide });
+    SliderLookDetail::drawFitted (fittedImages, g, thumbShadow, { xLo - 16.0f * s, 16.0f * s, shadowSide, shadowSide });
 
     const auto eLo = effectiveCutoff (slider.getMinimum(), slider.getMinValue(), masterLevel);
     const auto eHi = effectiveCutoff (slider.getMaximum(), slider.getMaxValue(), masterLevel);
@@ -192,8 +186,8 @@ void SepiaCutoffSliderLAF::drawLinearSlider (juce::Graphics& g, int x, int y, in
     const auto xHi = (float) (int) ((float) slider.valueToProportionOfLength (slider.getMaxValue()) * (float) tw + (float) x - 9.0f * s);
 
     const auto shadowSide = juce::jmax (0.0f, 80.0f * s + d);
-    drawFitted (g, thumbShadow, { xHi - 40.0f * s, top - s, shadowSide, shadowSide });
-    drawFitted (g, thumbShadow, { xLo - 40.0f * s, top - s, shadowSide, shadowSide });
+    SliderLookDetail::drawFitted (fittedImages, g, thumbShadow, { xHi - 40.0f * s, top - s, shadowSide, shadowSide });
+    SliderLookDetail::drawFitted (fittedImages, g, thumbShadow, { xLo - 40.0f * s, top - s, shadowSide, shadowSide });
 
     const auto eLo = effectiveCutoff (slider.getMinimum(), slider.getMinValue(), masterLevel);
     const auto eHi = effectiveCutoff (slider.getMaximum(), slider.getMaxValue(), masterLevel);
@@ -250,7 +244,7 @@ void SepiaHorizontalSliderAF::drawLinearSlider (juce::Graphics& g, int x, int y,
     const auto xt = (float) (int) (p - 4.0f * s);
 
     const auto shadowSide = juce::jmax (0.0f, 32.0f * s + d);
-    drawFitted (g, thumbShadow, { xt - 16.0f * s, 16.0f * s, shadowSide, shadowSide });
+    SliderLookDetail::drawFitted (fittedImages, g, thumbShadow, { xt - 16.0f * s, 16.0f * s, shadowSide, shadowSide });
 
     const auto effective = slider.getValue() * (double) masterLevel;
     const auto pe = (float) slider.valueToProportionOfLength (effective) * f.width + f.x;
@@ -284,6 +278,7 @@ StepFrame stepFrame (int x, int y, int width, float s)
 
 struct StepLook
 {
+    SliderLookDetail::LayerCache& fitted;
     bool darkUI;
     const juce::Image& thumbShadow;
     const juce::Image& trackOverlay;
@@ -302,7 +297,7 @@ void drawStepSlider (juce::Graphics& g, const StepFrame& f, float s, juce::Slide
     {
         g.setGradientFill (vertical (look.trackTop, look.trackBottom, f.x0 + f.width / 2.0f, f.top, f.top + f.height));
         g.fillRoundedRectangle (track, 3.0f * s);
-        drawFitted (g, look.trackOverlay, track);
+        SliderLookDetail::drawFitted (look.fitted, g, look.trackOverlay, track);
     }
 
     const auto start = (float) slider.getMinimum(), end = (float) slider.getMaximum();
@@ -310,7 +305,7 @@ void drawStepSlider (juce::Graphics& g, const StepFrame& f, float s, juce::Slide
     const auto d = (float) juce::jmax (0, (int) (9.0f * s));
 
     const auto shadowSide = juce::jmax (0.0f, 44.0f * s + d);
-    drawFitted (g, look.thumbShadow, { p - 27.0f * s, 14.0f * s, shadowSide, shadowSide });
+    SliderLookDetail::drawFitted (look.fitted, g, look.thumbShadow, { p - 27.0f * s, 14.0f * s, shadowSide, shadowSide });
 
     const auto xt = (float) (int) ((double) p - 4.5 * (double) s);
     const auto yt = f.top - (float) (int) s;
@@ -381,7 +376,7 @@ void SepiaHorizontalDropoutModeSliderLAF::drawLinearSlider (juce::Graphics& g, i
     }
 
     drawStepSlider (g, f, s, slider,
-                    { darkUI, thumbShadow, trackOverlay, trackTopColour, trackBottomColour, thumbTopColour,
+                    { fittedImages, darkUI, thumbShadow, trackOverlay, trackTopColour, trackBottomColour, thumbTopColour,
                       thumbBottomColour });
 }
 
@@ -409,7 +404,7 @@ void SepiaHorizontalIntervalSliderLAF::drawLinearSlider (juce::Graphics& g, int 
     g.drawFittedText ("2X", labels, juce::Justification::centredRight, 1);
 
     drawStepSlider (g, stepFrame (x, y, width, s), s, slider,
-                    { darkUI, thumbShadow, trackOverlay, trackTopColour, trackBottomColour, thumbTopColour,
+                    { fittedImages, darkUI, thumbShadow, trackOverlay, trackTopColour, trackBottomColour, thumbTopColour,
                       thumbBottomColour });
 }
 
@@ -433,7 +428,7 @@ void ManualDropoutButtonLAF::drawButtonBackground (juce::Graphics& g, juce::Butt
     g.setColour (wellColour);
     g.fillRoundedRectangle (s, s, juce::jmax (0.0f, w - 2.0f * s), juce::jmax (0.0f, h - 2.0f * s), 10.0f * s);
 
-    drawFitted (g, shadow, { -22.0f * s, 3.0f * s, juce::jmax (0.0f, w + 44.0f * s), juce::jmax (0.0f, h + 44.0f * s) });
+    SliderLookDetail::drawFitted (fittedImages, g, shadow, { -22.0f * s, 3.0f * s, juce::jmax (0.0f, w + 44.0f * s), juce::jmax (0.0f, h + 44.0f * s) });
 
     g.setColour (capColour.brighter (0.2f));
     const auto rimHeight = juce::jmax (0.0f, h - 6.0f * s);

@@ -28,6 +28,85 @@ void applyThumbColour (juce::Colour wanted, juce::Colour& applied, std::initiali
     applied = wanted;
 }
 
+namespace
+{
+// The box of the pixels that are not fully transparent.
+juce::Rectangle<int> opaqueBounds (const juce::Image& image)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    int left = image.getWidth(), right = -1, top = image.getHeight(), bottom = -1;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (pixels.getPixelColour (x, y).getAlpha() != 0)
+            {
+                left = juce::jmin (left, x);
+                right = juce::jmax (right, x);
+                top = juce::jmin (top, y);
+                bottom = juce::jmax (bottom, y);
+            }
+    return right < left ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1);
+}
+} // namespace
+
+LayerCache::Entry* LayerCache::find (const Key& key, float pixelScale)
+{
+    for (auto& e : entries)
+        if (e.pixelScale == pixelScale && e.key == key)
+            return &e;
+    return nullptr;
+}
+
+LayerCache::Entry* LayerCache::store (const Key& key, float pixelScale, const juce::Image& image)
+{
+    auto& e = entries[next];
+    next = (next + 1) % entries.size();
+    const auto used = opaqueBounds (image);
+    e = { key, pixelScale, used.isEmpty() ? juce::Image() : image.getClippedImage (used), used.getPosition() };
+    return &e;
+}
+
+void LayerCache::blit (juce::Graphics& g, const Entry& e, juce::Point<float> origin, float pixelScale)
+{
+    if (! e.image.isValid())
+        return;
+    if (pixelScale == 1.0f)
+        g.drawImageAt (e.image, (int) origin.x + e.offset.x, (int) origin.y + e.offset.y);
+    else
+        g.drawImageTransformed (e.image, juce::AffineTransform::translation (e.offset.toFloat())
+                                             .scaled (1.0f / pixelScale)
+                                             .translated (origin));
+}
+
+void drawFitted (LayerCache& cache, juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area)
+{
+    if (! image.isValid() || area.isEmpty())
+        return;
+    const auto fitted = juce::RectanglePlacement (juce::RectanglePlacement::centred)
+                            .appliedTo (image.getBounds().toFloat(), area);
+    const auto placed = juce::Rectangle<float> ((float) juce::roundToInt (fitted.getX()), (float) juce::roundToInt (fitted.getY()),
+                                                (float) juce::roundToInt (fitted.getWidth()),
+                                                (float) juce::roundToInt (fitted.getHeight()));
+    if (placed.isEmpty())
+        return;
+    const LayerCache::Key key { (double) (juce::pointer_sized_int) image.getPixelData(), placed.getWidth(),
+                                placed.getHeight() };
+    cache.draw (g, placed, key, [&] (juce::Graphics& lg) {
+        lg.drawImage (image, placed.withZeroOrigin(), juce::RectanglePlacement::stretchToFit);
+    });
+}
+
+void drawCached (LayerCache& cache, juce::Graphics& g, const juce::Drawable* drawable, juce::Rectangle<float> area)
+{
+    if (drawable == nullptr || area.isEmpty())
+        return;
+    const auto local = area - juce::Point<float> (std::floor (area.getX()), std::floor (area.getY()));
+    const LayerCache::Key key { (double) (juce::pointer_sized_int) drawable, local.getX(), local.getY(), local.getWidth(),
+                                local.getHeight() };
+    cache.draw (g, area, key, [&] (juce::Graphics& lg) {
+        drawable->drawWithin (lg, local, juce::RectanglePlacement::centred, 1.0f);
+    });
+}
+
 bool levelJustChanged (float masterLevel, float& lastShownLevel, juce::uint32& levelChangedAtMs, bool enabled)
 {
     const auto now = juce::Time::getMillisecondCounter();
@@ -101,11 +180,11 @@ struct ArcFrame
 };
 
 ArcFrame drawScale (juce::Graphics& g, float s, juce::Rectangle<float> bounds, const KnobGeometry& k,
-                    juce::Drawable* scale, bool showScale)
+                    SliderLookDetail::LayerCache& cache, const juce::Drawable* scale, bool showScale)
 {
     const auto a = figma (s, bounds, k.areaTop, k.areaWidth, k.areaHeight, k.areaLeft);
-    if (showScale && scale != nullptr)
-        scale->drawWithin (g, a, juce::RectanglePlacement::centred, 1.0f);
+    if (showScale)
+        SliderLookDetail::drawCached (cache, g, scale, a);
 
     const auto radius = juce::jmin (a.getWidth(), a.getHeight()) / 2.0f;
     const auto lineWidth = juce::jmin (radius / 2.0f, 2.0f); // pixels, whatever the scale
@@ -129,21 +208,32 @@ struct KnobPalette
 };
 
 void drawDisc (juce::Graphics& g, float s, juce::Rectangle<float> bounds, const KnobGeometry& k,
-               const juce::Image& shadow, bool dark, const KnobPalette& p, juce::Drawable* thumb, float angle)
+               SliderLookDetail::LayerCache& faceLayer, const juce::Image& shadow, bool dark, const KnobPalette& p,
+               juce::Drawable* thumb, float angle)
 {
     const auto d = figma (s, bounds, k.discTop, k.discSize, k.discSize, k.discLeft);
+    const auto grow = (dark ? k.darkShadowGrow : k.lightShadowGrow) * s;
+    const auto drop = (dark ? k.darkShadowDrop : k.lightShadowDrop) * s;
+    const auto shadowArea = d.expanded (grow).translated (0.0f, drop);
 
-    if (shadow.isValid())
-    {
-        const auto grow = (dark ? k.darkShadowGrow : k.lightShadowGrow) * s;
-        const auto drop = (dark ? k.darkShadowDrop : k.lightShadowDrop) * s;
-        g.drawImage (shadow, d.expanded (grow).translated (0.0f, drop), juce::RectanglePlacement::centred);
-    }
-
-    g.setGradientFill (vertical (p.rimTop, p.rimBottom, d.getCentreX(), d.getY(), d.getBottom()));
-    g.fillEllipse (d);
-    g.setGradientFill (vertical (p.faceTop, p.faceBottom, d.getCentreX(), d.getY(), d.getBottom()));
-    g.fillEllipse (d.reduced (s));
+    // Shadow, rim and face do not move with the value: one copy per size, theme and position.
+    const auto layerBounds = shadowArea.getUnion (d);
+    const auto origin = juce::Point<float> (std::floor (layerBounds.getX()), std::floor (layerBounds.getY()));
+    const auto disc = d - origin;
+    const auto shade = shadowArea - origin;
+    const SliderLookDetail::LayerCache::Key key { disc.getX(), disc.getY(), disc.getWidth(), shade.getX(), shade.getY(),
+                                                  shade.getWidth(), shade.getHeight(), s,
+                                                  (double) p.rimTop.getARGB(), (double) p.rimBottom.getARGB(),
+                                                  (double) p.faceTop.getARGB(), (double) p.faceBottom.getARGB(),
+                                                  (double) (juce::pointer_sized_int) shadow.getPixelData() };
+    faceLayer.draw (g, layerBounds, key, [&] (juce::Graphics& lg) {
+        if (shadow.isValid())
+            lg.drawImage (shadow, shade, juce::RectanglePlacement::centred);
+        lg.setGradientFill (vertical (p.rimTop, p.rimBottom, disc.getCentreX(), disc.getY(), disc.getBottom()));
+        lg.fillEllipse (disc);
+        lg.setGradientFill (vertical (p.faceTop, p.faceBottom, disc.getCentreX(), disc.getY(), disc.getBottom()));
+        lg.fillEllipse (disc.reduced (s));
+    });
 
     if (thumb != nullptr)
     {
@@ -238,7 +328,7 @@ void SepiaSliderSmallLAF::drawRotarySlider (juce::Graphics& g, int x, int y, int
 void SepiaSliderSmallLAF::drawLines (juce::Slider& slider, juce::Graphics& g, float s, juce::Rectangle<float> bounds,
                                      float angle, float levelAngle, float start, float end)
 {
-    const auto frame = drawScale (g, s, bounds, smallKnob, scaleArtwork.get(), showScale);
+    const auto frame = drawScale (g, s, bounds, smallKnob, scaleImages, scaleArtwork.get(), showScale);
     if (! slider.isEnabled() || ! (showValueArc || showLevelArc))
         return;
 
@@ -265,7 +355,7 @@ void SepiaSliderSmallLAF::drawLines (juce::Slider& slider, juce::Graphics& g, fl
 void SepiaSliderSmallLAF::drawSliderBgAndShadow (juce::Graphics& g, float s, juce::Rectangle<float> bounds, float angle)
 {
     SliderLookDetail::applyThumbColour (thumbColour, appliedThumbColour, { thumbArtwork.get() });
-    drawDisc (g, s, bounds, smallKnob, shadowImage, darkUI, paletteOf (*this), thumbArtwork.get(), angle);
+    drawDisc (g, s, bounds, smallKnob, faceLayer, shadowImage, darkUI, paletteOf (*this), thumbArtwork.get(), angle);
 }
 
 juce::String SepiaSliderSmallLAF::getValueText (const juce::Slider& slider) const
@@ -343,7 +433,7 @@ void SepiaSliderMediumLAF::drawRotarySlider (juce::Graphics& g, int x, int y, in
 void SepiaSliderMediumLAF::drawLines (juce::Slider& slider, juce::Graphics& g, float s, juce::Rectangle<float> bounds,
                                       float angle, float levelAngle, float start)
 {
-    const auto frame = drawScale (g, s, bounds, mediumKnob, scaleArtwork.get(), showScale);
+    const auto frame = drawScale (g, s, bounds, mediumKnob, scaleImages, scaleArtwork.get(), showScale);
     if (! slider.isEnabled() || ! (showValueArc || showLevelArc))
         return;
     strokeArc (g, arcPath, frame, start, angle, valueArcColour);
@@ -353,7 +443,7 @@ void SepiaSliderMediumLAF::drawLines (juce::Slider& slider, juce::Graphics& g, f
 void SepiaSliderMediumLAF::drawSliderBgAndShadow (juce::Graphics& g, float s, juce::Rectangle<float> bounds, float angle)
 {
     SliderLookDetail::applyThumbColour (thumbColour, appliedThumbColour, { lightThumb.get(), darkThumb.get() });
-    drawDisc (g, s, bounds, mediumKnob, shadowImage, darkUI, paletteOf (*this),
+    drawDisc (g, s, bounds, mediumKnob, faceLayer, shadowImage, darkUI, paletteOf (*this),
               darkUI ? darkThumb.get() : lightThumb.get(), angle);
 }
 
@@ -417,7 +507,7 @@ void SepiaSliderLargeLAF::drawRotarySlider (juce::Graphics& g, int x, int y, int
 void SepiaSliderLargeLAF::drawLines (juce::Slider& slider, juce::Graphics& g, float s, juce::Rectangle<float> bounds,
                                      float angle, float levelAngle, float start)
 {
-    const auto frame = drawScale (g, s, bounds, largeKnob, scaleArtwork.get(), showScale);
+    const auto frame = drawScale (g, s, bounds, largeKnob, scaleImages, scaleArtwork.get(), showScale);
     if (! slider.isEnabled())
         return;
     if (showValueArc)
@@ -428,7 +518,7 @@ void SepiaSliderLargeLAF::drawLines (juce::Slider& slider, juce::Graphics& g, fl
 void SepiaSliderLargeLAF::drawSliderBgAndShadow (juce::Graphics& g, float s, juce::Rectangle<float> bounds, float angle)
 {
     SliderLookDetail::applyThumbColour (thumbColour, appliedThumbColour, { thumbArtwork.get() });
-    drawDisc (g, s, bounds, largeKnob, shadowImage, darkUI, paletteOf (*this), thumbArtwork.get(), angle);
+    drawDisc (g, s, bounds, largeKnob, faceLayer, shadowImage, darkUI, paletteOf (*this), thumbArtwork.get(), angle);
 }
 
 juce::String SepiaSliderLargeLAF::getValueText (const juce::Slider& slider) const
@@ -549,16 +639,16 @@ void FigmaSliderWhiteSmallLAF::drawRotarySlider (juce::Graphics& g, int x, int y
     const auto angle = start + sliderPos * (end - start);
     const auto ringBox = b.translated (0.0f, -30.0f * ks).reduced (ringMargin * ks).reduced (5.0f);
 
-    if (auto* background = darkUI ? darkBackground.get() : lightBackground.get())
-        background->drawWithin (g, ringBox, juce::RectanglePlacement::centred, 1.0f);
+    SliderLookDetail::drawCached (fittedImages, g, darkUI ? darkBackground.get() : lightBackground.get(), ringBox);
 
-    if (auto* ring = darkUI ? darkValueRing.get() : lightValueRing.get())
+    // The value ring is the same dotted picture in a stronger colour, shown up to the value.
+    segment.clear();
+    segment.addPieSegment (b.translated (0.0f, -20.0f * ks), start, angle, 0.0f);
+    if (! segment.getBounds().isEmpty())
     {
-        segment.clear();
-        segment.addPieSegment (b.translated (0.0f, -20.0f * ks), start, angle, 0.0f);
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (segment);
-        ring->drawWithin (g, ringBox, juce::RectanglePlacement::centred, 1.0f);
+        SliderLookDetail::drawCached (fittedImages, g, darkUI ? darkValueRing.get() : lightValueRing.get(), ringBox);
     }
 
     const auto ink = juce::Colour (darkUI ? 0xff929aa5u : 0xff555d6au);
@@ -568,29 +658,40 @@ void FigmaSliderWhiteSmallLAF::drawRotarySlider (juce::Graphics& g, int x, int y
     g.drawText (slider.isMouseButtonDown() ? getValueText (slider) : slider.getName(), labelArea,
                 juce::Justification::centred, true);
 
-    if (shadowImage.isValid())
-        g.drawImage (shadowImage, b.reduced (1.0f).translated (0.0f, 6.0f), juce::RectanglePlacement::centred);
-
     auto face = b.translated (0.0f, -20.0f * ks);
     const auto side = juce::jmax (116.0f * ks, 0.0f);
     face = face.withSizeKeepingCentre (side, side).reduced (5.0f);
-    const auto top = juce::Point<float> (face.getCentreX(), face.getY());
-    const auto bottom = juce::Point<float> (face.getCentreX(), face.getBottom());
-    faceGradient = juce::ColourGradient (juce::Colour (darkUI ? 0xffbfc8d4u : 0xffffffffu), top,
-                                         juce::Colour (darkUI ? 0xff1f2229u : 0xff949eacu), bottom, false);
-    g.setGradientFill (faceGradient);
-    g.fillEllipse (face);
-    faceGradient = juce::ColourGradient (juce::Colour (darkUI ? 0xff555d6au : 0xffe5ebf4u), top,
-                                         juce::Colour (darkUI ? 0xff1f2229u : 0xffced6e0u), bottom, false);
-    g.setGradientFill (faceGradient);
-    g.fillEllipse (face.reduced (2.0f * ks));
+
+    // Shadow and face do not move with the value: one copy per size, theme and position.
+    const auto shadowArea = b.reduced (1.0f).translated (0.0f, 6.0f);
+    const auto layerBounds = shadowArea.getUnion (face);
+    const auto origin = juce::Point<float> (std::floor (layerBounds.getX()), std::floor (layerBounds.getY()));
+    const auto localFace = face - origin;
+    const auto localShadow = shadowArea - origin;
+    const SliderLookDetail::LayerCache::Key key { 1.0, localFace.getX(), localFace.getY(), localFace.getWidth(),
+                                                  localShadow.getX(), localShadow.getY(), localShadow.getWidth(),
+                                                  localShadow.getHeight(), ks, darkUI ? 1.0 : 0.0 };
+    fittedImages.draw (g, layerBounds, key, [&] (juce::Graphics& lg) {
+        if (shadowImage.isValid())
+            lg.drawImage (shadowImage, localShadow, juce::RectanglePlacement::centred);
+        const auto top = juce::Point<float> (localFace.getCentreX(), localFace.getY());
+        const auto bottom = juce::Point<float> (localFace.getCentreX(), localFace.getBottom());
+        faceGradient = juce::ColourGradient (juce::Colour (darkUI ? 0xffbfc8d4u : 0xffffffffu), top,
+                                             juce::Colour (darkUI ? 0xff1f2229u : 0xff949eacu), bottom, false);
+        lg.setGradientFill (faceGradient);
+        lg.fillEllipse (localFace);
+        faceGradient = juce::ColourGradient (juce::Colour (darkUI ? 0xff555d6au : 0xffe5ebf4u), top,
+                                             juce::Colour (darkUI ? 0xff1f2229u : 0xffced6e0u), bottom, false);
+        lg.setGradientFill (faceGradient);
+        lg.fillEllipse (localFace.reduced (2.0f * ks));
+    });
 
     // The pointer keeps its size in pixels at every knob size.
     const auto r = face.getWidth() / 2.0f;
-    juce::Path pointer;
-    pointer.addRoundedRectangle (-0.04f * r, -0.85f * r, 1.76f, 4.75f, 1.2f);
+    segment.clear();
+    segment.addRoundedRectangle (-0.04f * r, -0.85f * r, 1.76f, 4.75f, 1.2f);
     g.setColour (ink);
-    g.fillPath (pointer, juce::AffineTransform::rotation (angle).translated (face.getCentre()));
+    g.fillPath (segment, juce::AffineTransform::rotation (angle).translated (face.getCentre()));
 }
 
 //==============================================================================
@@ -604,6 +705,7 @@ struct ValueBoxLook
     juce::Colour textColour;
     juce::Drawable* arrows;
     const juce::Font& font;
+    SliderLookDetail::LayerCache& fitted;
 };
 
 void drawValueBox (juce::Graphics& g, int x, int y, int width, int height, juce::Slider& slider,
@@ -626,14 +728,10 @@ void drawValueBox (juce::Graphics& g, int x, int y, int width, int height, juce:
         label = r.withTop (box.getBottom());
     }
 
-    const auto& background = look.darkUI ? look.darkBackground : look.lightBackground;
-    if (background.isValid())
-    {
-        const auto grown = box.expanded (7.0f);
-        const juce::Rectangle<int> target ((int) grown.getX(), (int) grown.getY(), juce::jmax ((int) grown.getWidth(), 0),
-                                           juce::jmax ((int) grown.getHeight(), 0));
-        g.drawImage (background, target.toFloat(), juce::RectanglePlacement::centred);
-    }
+    const auto grown = box.expanded (7.0f);
+    const juce::Rectangle<int> target ((int) grown.getX(), (int) grown.getY(), juce::jmax ((int) grown.getWidth(), 0),
+                                       juce::jmax ((int) grown.getHeight(), 0));
+    SliderLookDetail::drawFitted (look.fitted, g, look.darkUI ? look.darkBackground : look.lightBackground, target.toFloat());
 
     const auto hover = slider.isMouseOverOrDragging();
     g.setColour (hover ? look.textColour : look.textColour.withAlpha ((juce::uint8) 0xcc));
@@ -674,7 +772,7 @@ void SliderWithScrollingTextLAF::drawRotarySlider (juce::Graphics& g, int x, int
                                                    float, float, juce::Slider& slider)
 {
     drawValueBox (g, x, y, width, height, slider, valueText (slider.getValue(), valueSuffix),
-                  { darkUI, sideBySide, lightBackground, darkBackground, textColour, arrows.get(), font });
+                  { darkUI, sideBySide, lightBackground, darkBackground, textColour, arrows.get(), font, fittedImages });
 }
 
 DelayRateSliderLAF::DelayRateSliderLAF (bool isSideBySide)
@@ -709,5 +807,5 @@ void DelayRateSliderLAF::drawRotarySlider (juce::Graphics& g, int x, int y, int 
                                            juce::Slider& slider)
 {
     drawValueBox (g, x, y, width, height, slider, valueText (slider.getValue()),
-                  { darkUI, sideBySide, lightBackground, darkBackground, textColour, arrows.get(), font });
+                  { darkUI, sideBySide, lightBackground, darkBackground, textColour, arrows.get(), font, fittedImages });
 }

@@ -5,6 +5,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <cmath>
+
 // Looks of the rotary knobs, the width bar, the special knobs and value boxes, the cut-off range
 // sliders and the horizontal sliders. Every length is design units times the scale of the
 // window the control sits in (Ui::scaleOf), unless a comment says pixels. Members are public:
@@ -26,6 +29,60 @@ struct ScaledFont
 
 // Replaces the thumb artwork's accent placeholder by the owner's thumb colour, once per change.
 void applyThumbColour (juce::Colour wanted, juce::Colour& applied, std::initializer_list<juce::Drawable*> drawables);
+
+// A static part of a control (shadow, disc) rendered once per look, size and sub-pixel position,
+// then copied on every paint. `key` describes everything the layer depends on, positions taken
+// relative to the layer's whole-pixel origin; `render` draws it with that origin at (0, 0).
+class LayerCache
+{
+public:
+    using Key = std::array<double, 16>; // doubles hold colours and addresses exactly
+
+    template <typename Render>
+    void draw (juce::Graphics& g, juce::Rectangle<float> bounds, const Key& key, Render&& render)
+    {
+        const auto origin = juce::Point<float> (std::floor (bounds.getX()), std::floor (bounds.getY()));
+        const auto pixelScale = juce::jlimit (1.0f, 4.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+        auto* entry = find (key, pixelScale);
+        if (entry == nullptr)
+        {
+            const auto local = bounds - origin;
+            juce::Image image (juce::Image::ARGB, (int) std::ceil (local.getRight() * pixelScale) + 1,
+                               (int) std::ceil (local.getBottom() * pixelScale) + 1, true);
+            {
+                juce::Graphics ig (image);
+                ig.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+                ig.addTransform (juce::AffineTransform::scale (pixelScale));
+                render (ig);
+            }
+            entry = store (key, pixelScale, image);
+        }
+        blit (g, *entry, origin, pixelScale);
+    }
+
+private:
+    struct Entry
+    {
+        Key key {};
+        float pixelScale = 0.0f;
+        juce::Image image;
+        juce::Point<int> offset;
+    };
+    Entry* find (const Key&, float pixelScale);
+    Entry* store (const Key&, float pixelScale, const juce::Image&);
+    static void blit (juce::Graphics&, const Entry&, juce::Point<float> origin, float pixelScale);
+
+    std::array<Entry, 8> entries;
+    size_t next = 0;
+};
+
+// A picture fitted and centred into an area, scaled once per area size (the position is rounded
+// to whole pixels, so a moving thumb's shadow is not scaled again on every paint).
+void drawFitted (LayerCache&, juce::Graphics&, const juce::Image&, juce::Rectangle<float> area);
+
+// A drawable centred into an area, rendered once per area size and sub-pixel position. The
+// drawable must not change while it is cached.
+void drawCached (LayerCache&, juce::Graphics&, const juce::Drawable*, juce::Rectangle<float> area);
 
 // Notes a master-level change (only while enabled) and tells whether one happened in the last 333 ms.
 bool levelJustChanged (float masterLevel, float& lastShownLevel, juce::uint32& levelChangedAtMs, bool enabled);
@@ -63,9 +120,12 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
+    SliderLookDetail::LayerCache fittedImages;
 
     juce::Image shadowImage, lightShadowImage, darkShadowImage;
     std::unique_ptr<juce::Drawable> thumbArtwork, scaleArtwork;
+    SliderLookDetail::LayerCache scaleImages;
+    SliderLookDetail::LayerCache faceLayer;
     SliderLookDetail::ScaledFont font;
     juce::Colour rimTopColour { 0xfff2f8ff }, rimBottomColour { 0xff949eac };
     juce::Colour faceTopColour { 0xffe5ebf4 }, faceBottomColour { 0xffced6e0 };
@@ -111,9 +171,12 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
+    SliderLookDetail::LayerCache fittedImages;
 
     juce::Image shadowImage, lightShadowImage, darkShadowImage;
     std::unique_ptr<juce::Drawable> lightThumb, darkThumb, scaleArtwork;
+    SliderLookDetail::LayerCache scaleImages;
+    SliderLookDetail::LayerCache faceLayer;
     SliderLookDetail::ScaledFont font;
     juce::String valueSuffix { "s" };
     juce::Colour rimTopColour { 0xfff2f8ff }, rimBottomColour { 0xff949eac };
@@ -156,9 +219,12 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
+    SliderLookDetail::LayerCache fittedImages;
 
     juce::Image shadowImage, lightShadowImage, darkShadowImage;
     std::unique_ptr<juce::Drawable> thumbArtwork, scaleArtwork;
+    SliderLookDetail::LayerCache scaleImages;
+    SliderLookDetail::LayerCache faceLayer;
     SliderLookDetail::ScaledFont font;
     juce::String valueSuffix { "%" };
     juce::Colour rimTopColour { 0xfff2f8ff }, rimBottomColour { 0xff949eac };
@@ -222,6 +288,7 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
+    SliderLookDetail::LayerCache fittedImages;
 
     bool darkUI = false;
     juce::Image shadowImage;
@@ -251,6 +318,7 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
+    SliderLookDetail::LayerCache fittedImages;
 
     bool darkUI = true;
     std::unique_ptr<juce::Drawable> arrows;
@@ -278,6 +346,7 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
+    SliderLookDetail::LayerCache fittedImages;
 
     bool darkUI = true;
     std::unique_ptr<juce::Drawable> arrows;
@@ -312,6 +381,7 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
+    SliderLookDetail::LayerCache fittedImages;
 
     bool darkUI = false;
     juce::Image thumbShadow;
@@ -334,6 +404,7 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
+    SliderLookDetail::LayerCache fittedImages;
 
     juce::Image thumbShadow;
     SliderLookDetail::ScaledFont font;
@@ -357,6 +428,7 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
+    SliderLookDetail::LayerCache fittedImages;
 
     bool darkUI = false;
     juce::Image thumbShadow;
@@ -384,6 +456,7 @@ public:
     static constexpr juce::uint32 selectedIconColour = 0xfff06b1f;
 
     ArtworkHolder artwork;
+    SliderLookDetail::LayerCache fittedImages;
 
     bool darkUI = false;
     juce::Image thumbShadow, trackOverlay;
@@ -409,6 +482,7 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
+    SliderLookDetail::LayerCache fittedImages;
 
     bool darkUI = false;
     juce::Image thumbShadow, trackOverlay;
@@ -433,6 +507,7 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
+    SliderLookDetail::LayerCache fittedImages;
 
     juce::Colour wellColour { 0xff131313 };
     juce::Colour capColour { 0xff292e33 };

@@ -171,6 +171,9 @@ void TwoValueSliderAttachment::sliderDragStarted (juce::Slider*)
 
 void TwoValueSliderAttachment::sliderDragEnded (juce::Slider*)
 {
+    // The slider reports a thumb's moves asynchronously but the end of the drag at once: write
+    // the last move now, so that it lands inside the gesture.
+    sliderValueChanged (&slider);
     bandGestureEnded();
 }
 

@@ -23,7 +23,7 @@ std::unique_ptr<juce::Component> largeKnobs (const Gallery::Context& c)
 {
     auto row = std::make_unique<LookRow<SepiaSliderLargeLAF>> (c, true, false, false);
     theme (row->look, c);
-    row->addSlider (row->look, "LEVEL", rotary, 116, 186, "wobbleCombinedLevel", 0.62);
+    row->addSlider (row->look, "LEVEL", rotary, 116, 186, "wobbleCombinedLevel", 62.0);
     return row;
 }
 
@@ -145,7 +145,7 @@ std::unique_ptr<juce::Component> whiteKnobs (const Gallery::Context& c)
     row->look.darkUI = c.dark;
     row->gap = 6.0f;
     row->addSlider (row->look, "RATE", rotary, 64, 80, "flutterRate", 4.0);
-    row->addSlider (row->look, "DEPTH", rotary, 64, 80, "flutterDepth", 40.0);
+    row->addSlider (row->look, "DEPTH", rotary, 64, 80, "flutterDepth", 120.0);
     row->addSlider (row->look, "MIX", rotary, 64, 80, {}, 0.0);
     return row;
 }
@@ -170,7 +170,7 @@ std::unique_ptr<juce::Component> delayRate (const Gallery::Context& c, bool side
 }
 } // namespace
 
-QUILLMOOR_GALLERY_ENTRY ("Knobs", "SepiaSliderLargeLAF  LEVEL, master 0.7", 116, 186, largeKnobs);
+QUILLMOOR_GALLERY_ENTRY ("Knobs", "SepiaSliderLargeLAF", 116, 186, largeKnobs);
 QUILLMOOR_GALLERY_ENTRY ("Knobs", "Large: value after a level change", 116, 186, largeKnobShowingValue);
 QUILLMOOR_GALLERY_ENTRY ("Knobs", "Large (false): master knob, dark", 116, 186, masterKnob);
 QUILLMOOR_GALLERY_ENTRY ("Knobs", "SepiaSliderMediumLAF  (disabled right)", 254, 111, mediumKnobs);
@@ -184,7 +184,7 @@ QUILLMOOR_GALLERY_ENTRY ("Knobs", "Width: no name, value", 124, 45, widthValue);
 QUILLMOOR_GALLERY_ENTRY ("Knobs", "Width: bar only, level 0.4", 116, 45, widthBarOnly);
 QUILLMOOR_GALLERY_ENTRY ("Knobs", "FigmaSliderWhiteSmallLAF", 204, 80, whiteKnobs);
 QUILLMOOR_GALLERY_ENTRY ("Knobs", "SliderWithScrollingTextLAF", 110, 26, scrollingText);
-QUILLMOOR_GALLERY_ENTRY ("Knobs", "DelayRateSliderLAF  side by side", 110, 26,
+QUILLMOOR_GALLERY_ENTRY ("Knobs", "DelayRateSliderLAF  side by side", 190, 26,
                          [] (const Gallery::Context& c) { return delayRate (c, true); });
 QUILLMOOR_GALLERY_ENTRY ("Knobs", "DelayRateSliderLAF  stacked", 60, 44,
                          [] (const Gallery::Context& c) { return delayRate (c, false); });

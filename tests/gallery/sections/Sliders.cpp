@@ -120,15 +120,15 @@ std::unique_ptr<juce::Component> manualButtons (const Gallery::Context& c)
 }
 } // namespace
 
-QUILLMOOR_GALLERY_ENTRY ("Sliders", "SepiaCutoffSliderSmallLAF  master 1", 124, 45, smallRanges);
+QUILLMOOR_GALLERY_ENTRY ("Sliders", "SepiaCutoffSliderSmallLAF", 170, 45, smallRanges);
 QUILLMOOR_GALLERY_ENTRY ("Sliders", "Cut-off small: master 0.5", 124, 45, smallRangesLevel);
-QUILLMOOR_GALLERY_ENTRY ("Sliders", "Cut-off small: disabled, full range", 124, 45, smallRangesDisabled);
-QUILLMOOR_GALLERY_ENTRY ("Sliders", "SepiaCutoffSliderLAF  (EQ) master 0.6", 260, 85, eqRange);
-QUILLMOOR_GALLERY_ENTRY ("Sliders", "SepiaHorizontalSliderAF  50, master 1", 124, 45,
+QUILLMOOR_GALLERY_ENTRY ("Sliders", "Cut-off small: disabled", 124, 45, smallRangesDisabled);
+QUILLMOOR_GALLERY_ENTRY ("Sliders", "SepiaCutoffSliderLAF  (EQ), master 0.6", 260, 85, eqRange);
+QUILLMOOR_GALLERY_ENTRY ("Sliders", "SepiaHorizontalSliderAF", 150, 45,
                          [] (const Gallery::Context& c) { return flux (c, 1.0f); });
 QUILLMOOR_GALLERY_ENTRY ("Sliders", "Flux: 50, master 0.5", 124, 45,
                          [] (const Gallery::Context& c) { return flux (c, 0.5f); });
-QUILLMOOR_GALLERY_ENTRY ("Sliders", "SepiaHorizontalIntervalSliderLAF  1X", 124, 45, speed);
-QUILLMOOR_GALLERY_ENTRY ("Sliders", "SepiaHorizontalDropoutModeSliderLAF", 145, 45, dropoutMode);
+QUILLMOOR_GALLERY_ENTRY ("Sliders", "SepiaHorizontalIntervalSliderLAF", 200, 45, speed);
+QUILLMOOR_GALLERY_ENTRY ("Sliders", "SepiaHorizontalDropoutModeSliderLAF", 215, 45, dropoutMode);
 QUILLMOOR_GALLERY_ENTRY ("Sliders", "Dropout mode: disabled", 145, 45, dropoutModeDisabled);
 QUILLMOOR_GALLERY_ENTRY ("Sliders", "ManualDropoutButtonLAF  up, held", 252, 65, manualButtons);
