@@ -71,12 +71,9 @@ bool save (const juce::Image& image, const juce::File& file)
 int writeRawSheets (const std::vector<Picture>& pictures, const juce::File& outFolder)
 {
     const int sheetWidth = 1500, maxHeight = 1300, pad = 10, label = 16;
-    std::vector<std::vector<const Picture*>> rows;
-    std::vector<int> rowHeights;
-
     struct Placed { const Picture* p; int x, y, w, h; };
     std::vector<std::vector<Placed>> sheets (1);
-    int x = pad, y = pad, rowH = 0, sheetH = 0;
+    int x = pad, y = pad, rowH = 0;
 
     auto cellSize = [] (const Picture& p)
     {
@@ -108,7 +105,6 @@ int writeRawSheets (const std::vector<Picture>& pictures, const juce::File& outF
         sheets.back().push_back ({ &p, x, y, cw, ch });
         x += cw + pad;
         rowH = juce::jmax (rowH, ch);
-        sheetH = juce::jmax (sheetH, y + rowH + pad);
     }
 
     int index = 0;

@@ -17,17 +17,42 @@ struct Painter
 {
     Graphics& g;
     float k; // pixels per design unit
+    int width, height; // of the picture, in pixels
 
     Path scaled (const Path& p) const { Path q (p); q.applyTransform (juce::AffineTransform::scale (k)); return q; }
 
-    void shadow (const Path& shape, Colour c, float blur, float dy, float dx = 0.0f) const
+    // A soft shadow of the shape: its silhouette moved by (dx, dy) and blurred with a Gaussian
+    // whose spread (about two standard deviations) is `blur`, all in design units. JUCE's own
+    // DropShadow blurs far less than its radius suggests, so the blur is done here.
+    void shadow (const Path& shape, Colour c, float blur, float dy, float dx = 0.0f, bool fitBlur = true) const
     {
-        juce::DropShadow (c, juce::jmax (1, juce::roundToInt (blur * k)),
-                          { juce::roundToInt (dx * k), juce::roundToInt (dy * k) })
-            .drawForPath (g, scaled (shape));
+        // A blur wider than the room around the silhouette would be cut off by the picture's
+        // edge and show as a hard line, so it is narrowed to fade out inside the picture. Sides
+        // where the silhouette itself leaves the picture are hidden under the part anyway.
+        const auto b = shape.getBounds().translated (dx, dy);
+        const float W = (float) width / k, H = (float) height / k;
+        float room = 1.0e6f;
+        for (float d : { b.getX(), b.getY(), W - b.getRight(), H - b.getBottom() })
+            if (d > 0.0f)
+                room = juce::jmin (room, d);
+        if (fitBlur)
+            blur = juce::jmin (blur, room / 1.5f);
+
+        // The mask reaches past the picture so that shapes beyond its edge still shade it.
+        const float sigma = blur * k * 0.5f;
+        const int pad = (int) std::ceil (3.0f * sigma) + 2;
+        juce::Image mask (juce::Image::SingleChannel, width + 2 * pad, height + 2 * pad, true);
+        {
+            juce::Graphics mg (mask);
+            mg.setColour (juce::Colours::white);
+            mg.fillPath (scaled (shape), juce::AffineTransform::translation (dx * k + (float) pad, dy * k + (float) pad));
+        }
+        gaussianBlur (mask, sigma);
+        g.setColour (c);
+        g.drawImageAt (mask, -pad, -pad, true);
     }
 
-    // Shade cast by the rim of a recess onto its floor: dark where the wall is, fading inwards.
+    // Inner shade of a recess: the outside of the shape, blurred and shifted, seen through it.
     void innerShadow (const Path& shape, Colour c, float blur, float dy) const
     {
         juce::Graphics::ScopedSaveState save (g);
@@ -37,8 +62,40 @@ struct Painter
         outside.addRectangle (s.getBounds().expanded (blur * k * 4.0f + 8.0f));
         outside.addPath (s);
         outside.setUsingNonZeroWinding (false);
-        juce::DropShadow (c, juce::jmax (1, juce::roundToInt (blur * k)), { 0, juce::roundToInt (dy * k) })
-            .drawForPath (g, outside);
+        Path unscaled (outside);
+        unscaled.applyTransform (juce::AffineTransform::scale (1.0f / k));
+        shadow (unscaled, c, blur, dy, 0.0f, false);
+    }
+
+    // Three box blurs in each direction approximate a Gaussian of the given deviation (pixels).
+    static void gaussianBlur (juce::Image& mask, float sigma)
+    {
+        if (sigma < 0.3f)
+            return;
+        const int r = juce::jmax (1, juce::roundToInt ((std::sqrt (4.0f * sigma * sigma + 1.0f) - 1.0f) / 2.0f));
+        juce::Image::BitmapData bm (mask, juce::Image::BitmapData::readWrite);
+        std::vector<int> line ((size_t) juce::jmax (bm.width, bm.height));
+        auto pass = [&] (juce::uint8* start, int count, int step)
+        {
+            for (int i = 0; i < count; ++i)
+                line[(size_t) i] = start[i * step];
+            int sum = 0;
+            for (int i = -r; i <= r; ++i)
+                sum += (i >= 0 && i < count) ? line[(size_t) i] : 0;
+            for (int i = 0; i < count; ++i)
+            {
+                start[i * step] = (juce::uint8) ((sum + r) / (2 * r + 1));
+                const int in = i + r + 1, out = i - r;
+                sum += (in < count ? line[(size_t) in] : 0) - (out >= 0 ? line[(size_t) out] : 0);
+            }
+        };
+        for (int repeat = 0; repeat < 3; ++repeat)
+        {
+            for (int y = 0; y < bm.height; ++y)
+                pass (bm.getLinePointer (y), bm.width, bm.pixelStride);
+            for (int x = 0; x < bm.width; ++x)
+                pass (bm.getPixelPointer (x, 0), bm.height, bm.lineStride);
+        }
     }
 
     void fill (const Path& shape, const juce::ColourGradient& grad) const
@@ -56,10 +113,10 @@ struct Painter
         g.fillPath (scaled (shape));
     }
 
-    void stroke (const Path& shape, Colour c, float width) const
+    void stroke (const Path& shape, Colour c, float thickness) const
     {
         g.setColour (c);
-        g.strokePath (scaled (shape), juce::PathStrokeType (width * k));
+        g.strokePath (scaled (shape), juce::PathStrokeType (thickness * k));
     }
 };
 
@@ -92,10 +149,10 @@ juce::ColourGradient vertical (Colour top, float y0, Colour bottom, float y1)
 void knobShadow (const Painter& p, float cx, float cy, float r, bool dark)
 {
     const auto c = dark ? black : coolShadow;
-    const float a = dark ? 1.0f : 0.62f;
-    p.shadow (disc (cx, cy, r * 1.02f), c.withAlpha (0.22f * a), r * 0.95f, r * 0.42f);
-    p.shadow (disc (cx, cy, r), c.withAlpha (0.40f * a), r * 0.42f, r * 0.2f);
-    p.shadow (disc (cx, cy, r * 0.98f), c.withAlpha (0.50f * a), r * 0.12f, r * 0.06f);
+    const float a = dark ? 1.0f : 0.6f;
+    p.shadow (disc (cx, cy, r * 1.02f), c.withAlpha (0.34f * a), r * 0.95f, r * 0.4f);
+    p.shadow (disc (cx, cy, r), c.withAlpha (0.5f * a), r * 0.4f, r * 0.18f);
+    p.shadow (disc (cx, cy, r * 0.99f), c.withAlpha (0.7f * a), r * 0.12f, r * 0.05f);
 }
 
 // A raised key: the same three layers under a rounded rectangle.
@@ -104,9 +161,9 @@ void keyShadow (const Painter& p, Rectangle<float> key, float corner, float stre
     const auto c = dark ? black : coolShadow;
     const float h = juce::jmin (key.getHeight(), key.getWidth());
     const auto shape = roundRect (key.getX(), key.getY(), key.getWidth(), key.getHeight(), corner);
-    p.shadow (shape, c.withAlpha (0.28f * strength), h * 0.55f, h * 0.34f);
-    p.shadow (shape, c.withAlpha (0.45f * strength), h * 0.24f, h * 0.16f);
-    p.shadow (shape, c.withAlpha (0.55f * strength), h * 0.08f, h * 0.05f);
+    p.shadow (shape, c.withAlpha (0.4f * strength), h * 0.6f, h * 0.32f);
+    p.shadow (shape, c.withAlpha (0.55f * strength), h * 0.25f, h * 0.14f);
+    p.shadow (shape, c.withAlpha (0.7f * strength), h * 0.08f, h * 0.05f);
 }
 
 const std::vector<ShadowArt>& table()
@@ -238,7 +295,7 @@ juce::Image renderShadowArt (const ShadowArt& art)
     juce::Image image (juce::Image::ARGB, art.pixelWidth, art.pixelHeight, true);
     juce::Graphics g (image);
     const float k = (float) art.pixelWidth / art.designWidth;
-    Painter p { g, k };
+    Painter p { g, k, art.pixelWidth, art.pixelHeight };
     art.draw (p, art.designWidth, (float) art.pixelHeight / k);
     return image;
 }

@@ -78,14 +78,6 @@ def line(x1, y1, x2, y2, colour, width, cap="round"):
             f'stroke-width="{f(width)}" stroke-linecap="{cap}"/>\n')
 
 
-def arc_path(cx, cy, r, a0, a1):
-    x0, y0 = polar(cx, cy, r, a0)
-    x1, y1 = polar(cx, cy, r, a1)
-    large = 1 if abs(a1 - a0) > 180 else 0
-    sweep = 1 if a1 > a0 else 0
-    return f"M{f(x0)} {f(y0)}A{f(r)} {f(r)} 0 {large} {sweep} {f(x1)} {f(y1)}"
-
-
 # ---------------------------------------------------------------------------------------------
 # Knobs
 
