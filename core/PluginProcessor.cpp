@@ -407,7 +407,8 @@ void ZUVBasePluginAudioProcessor::setStateInformation (const void* data, int siz
 
     const auto& state = apvts.state;
     if (state.hasProperty ("dspOrder"))
-        setOrderFromMessageThread (juce::VariantConverter<DSPOrder>::fromVar (state.getProperty ("dspOrder")));
+        if (const auto order = DSP_Options::acceptedOrder (state.getProperty ("dspOrder")))
+            setOrderFromMessageThread (*order);
 
     if (restored.hasProperty ("hasExtraProcessor") && (bool) restored.getProperty ("hasExtraProcessor"))
     {
