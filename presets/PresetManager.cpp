@@ -171,6 +171,13 @@ bool PresetManager::loadPreset (const juce::String& presetName)
         if (const auto* current = apvts.getRawParameterValue (*id))
             setParameterInTree (tree, *id, (*id == mainLevel && forceMainLevel) ? 1.0 : (double) current->load());
 
+    // A parameter the file does not list keeps its value; the state replacement alone would
+    // give it its default.
+    for (const auto& [id, range] : schema.parameterRanges)
+        if (! tree.getChildWithProperty (PresetFile::idProperty, id).isValid())
+            if (const auto* current = apvts.getRawParameterValue (id))
+                setParameterInTree (tree, id, (double) current->load());
+
     // The name is the one asked for, whatever the file stored, and is in place before the state
     // is: nothing ever sees the file's own name as the current one.
     tree.setProperty (presetNameProperty, presetName, nullptr);
