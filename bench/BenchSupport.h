@@ -4,12 +4,36 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <cstdio>
+#include <malloc.h>
+#include <unistd.h>
+
 // Every figure is reported as a real-time factor: seconds of audio processed per second of CPU,
 // at 48 kHz with 512-sample stereo blocks.
 namespace BenchSupport
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
+
+// Heap held by the process: small blocks plus the large ones the allocator maps on their own.
+inline double heapInUse()
+{
+    const auto info = mallinfo2();
+    return (double) (info.uordblks + info.hblkhd);
+}
+
+// Resident memory of the process in bytes, as the kernel counts it.
+inline double residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (auto* statm = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose (statm);
+    }
+    return (double) resident * (double) sysconf (_SC_PAGESIZE);
+}
 
 inline juce::AudioBuffer<float> noiseBlock (int channels = 2)
 {

@@ -5,9 +5,7 @@
 #include <juce_events/juce_events.h>
 
 #include <chrono>
-#include <cstdio>
 #include <malloc.h>
-#include <unistd.h>
 
 namespace
 {
@@ -36,19 +34,6 @@ void BM_MainProcessorEveryModuleOnPlaying (benchmark::State& state)
     BenchSupport::runBlocks (state, [&] { fixture.processOneBlock(); });
 }
 
-// Resident memory of the process in bytes, as the kernel counts it.
-double residentBytes()
-{
-    long pages = 0, resident = 0;
-    if (auto* statm = std::fopen ("/proc/self/statm", "r"))
-    {
-        if (std::fscanf (statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose (statm);
-    }
-    return (double) resident * (double) sysconf (_SC_PAGESIZE);
-}
-
 // Hosts load many instances: the time to build `count` of them and the resident memory each
 // adds, once built and once prepared at 48 kHz.
 void BM_MainProcessorConstruction (benchmark::State& state)
@@ -62,20 +47,20 @@ void BM_MainProcessorConstruction (benchmark::State& state)
     double constructSeconds = 0.0, builtBytes = 0.0, preparedBytes = 0.0;
     for (auto _ : state)
     {
-        const auto before = residentBytes();
+        const auto before = BenchSupport::residentBytes();
         const auto start = std::chrono::steady_clock::now();
         std::vector<std::unique_ptr<ZUVBasePluginAudioProcessor>> instances;
         for (size_t i = 0; i < count; ++i)
             instances.push_back (std::make_unique<ZUVBasePluginAudioProcessor>());
         constructSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-        builtBytes = residentBytes() - before;
+        builtBytes = BenchSupport::residentBytes() - before;
 
         for (auto& instance : instances)
         {
             instance->setPlayConfigDetails (2, 2, BenchSupport::sampleRate, BenchSupport::blockSize);
             instance->prepareToPlay (BenchSupport::sampleRate, BenchSupport::blockSize);
         }
-        preparedBytes = residentBytes() - before;
+        preparedBytes = BenchSupport::residentBytes() - before;
         benchmark::DoNotOptimize (instances.data());
     }
     const auto perInstance = [count] (double value) { return value / (double) count; };

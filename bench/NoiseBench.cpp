@@ -4,7 +4,6 @@
 
 #include <juce_events/juce_events.h>
 
-#include <malloc.h>
 
 namespace
 {
@@ -60,13 +59,6 @@ void BM_NoiseInFullChain (benchmark::State& state)
     BenchSupport::runBlocks (state, [&] { chain.processOneBlock(); });
 }
 
-// Small blocks plus the large ones the allocator maps on their own.
-size_t heapInUse()
-{
-    const auto info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
 double decodedRecordingBytes (const ZUVBasePluginAudioProcessor& processor)
 {
     double bytes = 0.0;
@@ -86,14 +78,14 @@ void BM_MainProcessorInstanceFootprint (benchmark::State& state)
     double recordings[3] {};
     for (auto _ : state)
     {
-        const auto before = heapInUse();
+        const auto before = BenchSupport::heapInUse();
         auto processor = std::make_unique<ZUVBasePluginAudioProcessor>();
-        constructed = (double) (heapInUse() - before) / megabyte;
+        constructed = (double) (BenchSupport::heapInUse() - before) / megabyte;
 
         state.PauseTiming();
         processor->setPlayConfigDetails (2, 2, BenchSupport::sampleRate, BenchSupport::blockSize);
         processor->prepareToPlay (BenchSupport::sampleRate, BenchSupport::blockSize);
-        prepared = (double) (heapInUse() - before) / megabyte;
+        prepared = (double) (BenchSupport::heapInUse() - before) / megabyte;
         int i = 0;
         for (const auto rate : { 44100.0, 48000.0, 96000.0 })
         {

@@ -5,7 +5,8 @@
 #   PRODUCT_CODE          four-character plug-in code
 #   PRODUCT_SOURCES       sources beyond the shared ones (relative to the repository root)
 #   PRODUCT_DEFINITIONS   extra compile definitions
-#   PRODUCT_RESOURCES     files compiled into the product's MyBinaryData table
+#   PRODUCT_RESOURCES     files compiled into the product's MyBinaryData table (the fonts and
+#                         resources/art/ are appended to every product's list)
 #   PRODUCT_RESOURCE_DEPENDS  targets that produce generated resources
 #   PRODUCT_AAX           ON when the product ships as AAX where an SDK is configured
 
@@ -27,6 +28,16 @@ set(QUILLMOOR_NOISE_BED_FILES
     "Film_projector_1.wav" "Film_Projector_Noise_2.wav" "Film_projector_3.wav"
     "whitenoise.wav" "pink_noise.wav" "Brown_Noise.wav"
     "Light_Rain_Audio.wav" "Heavy_Rain_Audio.wav" "Thunderstorm_audio.wav")
+
+# Fonts and artwork are checked in. Every file of the flat art folder is embedded under the name
+# its file name gives, so a new picture needs no edit here, only a fresh configure (automatic).
+file(GLOB QUILLMOOR_FONT_FILES CONFIGURE_DEPENDS
+    "${QUILLMOOR_ROOT}/resources/fonts/*.ttf" "${QUILLMOOR_ROOT}/resources/fonts/*.otf")
+file(GLOB QUILLMOOR_ART_FILES CONFIGURE_DEPENDS "${QUILLMOOR_ROOT}/resources/art/*")
+# Notes beside the pictures and hidden files are not pictures.
+list(FILTER QUILLMOOR_ART_FILES EXCLUDE REGEX "(/\\.[^/]*|\\.md|\\.txt)$")
+list(SORT QUILLMOOR_FONT_FILES)
+list(SORT QUILLMOOR_ART_FILES)
 
 set(QUILLMOOR_GENERATED_RESOURCES "")
 foreach(name IN LISTS QUILLMOOR_IMPULSE_RESPONSE_FILES QUILLMOOR_NOISE_BED_FILES)
@@ -66,6 +77,8 @@ function(quillmoor_add_product product_dir)
     set(PRODUCT_RESOURCE_DEPENDS "")
     set(PRODUCT_AAX OFF)
     include("${product_dir}/product.cmake")
+    # Every product's window draws with the same fonts and art; they follow its recordings.
+    list(APPEND PRODUCT_RESOURCES ${QUILLMOOR_FONT_FILES} ${QUILLMOOR_ART_FILES})
 
     set(formats VST3 Standalone)
     if(APPLE)

@@ -69,17 +69,29 @@ void calculateMeterValues (Fifo<juce::AudioBuffer<float>, 2>& meterFifo, juce::A
     leftLevel = rightLevel = peakToDecibels (scratch.getMagnitude (0, numSamples));
 }
 
-juce::Rectangle<int> getFigmaPosition (const juce::Rectangle<int>& area, int y, int width, int height, int x, int)
+juce::Rectangle<int> getFigmaPosition (float scale, const juce::Rectangle<int>& area, int y, int width, int height,
+                                       int x, int)
 {
-    const auto scale = juce::Desktop::getInstance().getGlobalScaleFactor();
     return { area.getX() + (int) ((float) x * scale), (int) ((float) area.getY() + (float) y * scale),
              (int) ((float) width * scale), (int) ((float) height * scale) };
 }
 
-juce::Rectangle<float> getFigmaFloatPosition (const juce::Rectangle<float>& area, float y, float width, float height,
-                                              float x, float)
+juce::Rectangle<float> getFigmaFloatPosition (float scale, const juce::Rectangle<float>& area, float y, float width,
+                                              float height, float x, float)
 {
-    const auto scale = juce::Desktop::getInstance().getGlobalScaleFactor();
     return { area.getX() + x * scale, area.getY() + y * scale, width * scale, height * scale };
+}
+
+juce::Rectangle<int> getFigmaPosition (const juce::Rectangle<int>& area, int y, int width, int height, int x, int unused)
+{
+    return getFigmaPosition ((float) juce::Desktop::getInstance().getGlobalScaleFactor(), area, y, width, height, x,
+                             unused);
+}
+
+juce::Rectangle<float> getFigmaFloatPosition (const juce::Rectangle<float>& area, float y, float width, float height,
+                                              float x, float unused)
+{
+    return getFigmaFloatPosition ((float) juce::Desktop::getInstance().getGlobalScaleFactor(), area, y, width, height,
+                                  x, unused);
 }
 } // namespace Utility

@@ -28,4 +28,11 @@ void calculateMeterValues (Fifo<juce::AudioBuffer<float>, 2>& meterFifo, juce::A
 juce::Rectangle<int> getFigmaPosition (const juce::Rectangle<int>& area, int y, int width, int height, int x, int unused);
 juce::Rectangle<float> getFigmaFloatPosition (const juce::Rectangle<float>& area, float y, float width, float height,
                                               float x, float unused);
+
+// The same placement with the scale given, so that each window uses its own (Ui::scaleOf)
+// rather than the process-wide desktop factor.
+juce::Rectangle<int> getFigmaPosition (float scale, const juce::Rectangle<int>& area, int y, int width, int height,
+                                       int x, int unused = 0);
+juce::Rectangle<float> getFigmaFloatPosition (float scale, const juce::Rectangle<float>& area, float y, float width,
+                                              float height, float x, float unused = 0.0f);
 } // namespace Utility

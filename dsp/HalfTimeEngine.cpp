@@ -79,8 +79,7 @@ void HalfTimeEngine::prepare (double newSampleRate, int numChannels)
 {
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
 
-    const auto sizingTempo = juce::jlimit (minSizingTempo, maxSizingTempo, tempo);
-    bufferLength = juce::jmax (2, (int) (60.0 / sizingTempo * sampleRate * 16.0));
+    bufferLength = juce::jmax (2, (int) (60.0 / slowestCoveredTempo * sampleRate * BPMRampComponent::SyncIntervals.back()));
     numChannels = juce::jmax (1, numChannels);
 
     if (circularBuffer.getNumChannels() != numChannels || circularBuffer.getNumSamples() != bufferLength)

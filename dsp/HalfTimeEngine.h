@@ -43,7 +43,8 @@ public:
     void bindParameters (juce::AudioProcessorValueTreeState& apvts);
     void registerListeners (juce::AudioProcessorValueTreeState& apvts);
 
-    // Audio thread (or before playback starts). Sizes the capture for sixteen beats at the last tempo.
+    // Audio thread (or before playback starts). Sizes the capture for sixteen beats at the
+    // slowest covered tempo.
     void prepare (double newSampleRate, int numChannels);
 
     // Audio thread: the transport stopped; the next start re-positions the playback.
@@ -62,10 +63,11 @@ public:
     // bad sample cannot keep coming back for seconds as the capture is replayed.
     static constexpr float maxCapturedMagnitude = 1000.0f;
 
-    // Tempi used to size the capture are kept in this range, so that a wild tempo at prepare
-    // can neither allocate an enormous buffer nor leave a uselessly short one.
-    static constexpr double minSizingTempo = 40.0;
-    static constexpr double maxSizingTempo = 300.0;
+    // The capture holds the longest interval (sixteen beats) at this tempo, whatever the tempo
+    // at prepare: most hosts start at 120 BPM and slow down later, when nothing may allocate.
+    // Slower still, a segment longer than the capture restarts before its read runs off the end.
+    // Memory sets the floor: 24 s of stereo at 96 kHz is 18 MB.
+    static constexpr double slowestCoveredTempo = 40.0;
 
     // The buses are mono or stereo; channels past this many are left as they are.
     static constexpr int maxChannels = 8;

@@ -33,7 +33,10 @@ inline void replaceNonFinite (float* samples, int numSamples) noexcept
 inline bool isUsableTempo (double tempo) noexcept { return std::isfinite (tempo) && tempo > 0.0; }
 } // namespace
 
-TapeStop::TapeStop() { random.setSeedRandomly(); }
+TapeStop::TapeStop (double slowestTempo) : slowestCoveredTempo (juce::jmax (1.0, slowestTempo))
+{
+    random.setSeedRandomly();
+}
 TapeStop::~TapeStop() = default;
 
 void TapeStop::prepare (const juce::dsp::ProcessSpec& spec)
@@ -42,7 +45,9 @@ void TapeStop::prepare (const juce::dsp::ProcessSpec& spec)
         sampleRate = spec.sampleRate;
 
     const auto channels = juce::jmax (1, (int) spec.numChannels);
-    const auto longestRampSeconds = 60.0 / slowestCoveredTempo * stopTimeSyncIntervals.back();
+    constexpr double longestTimedRampSeconds = 8.0;
+    const auto longestRampSeconds
+        = juce::jmax (longestTimedRampSeconds, 60.0 / slowestCoveredTempo * stopTimeSyncIntervals.back());
     const auto length = (int) std::ceil (lagPerRampSample * longestRampSeconds * sampleRate) + 4;
 
     if (tapeBuffer.getNumChannels() != channels || tapeBuffer.getNumSamples() != length)
@@ -145,17 +150,26 @@ void TapeStop::advanceReadHead (double speedLoss) noexcept
     readOffset = juce::jmin (readOffset + speedLoss, maxReadOffset);
 }
 
+// The position is split into whole samples and a fraction taken from the lag alone, so that
+// where the tape wraps round (its length) changes no bit of what is read.
 float TapeStop::readTape (int channel) const noexcept
 {
-    auto position = (double) writeIndex - readOffset;
-    if (position < 0.0)
-        position += (double) tapeLength;
-
-    auto i0 = (int) position;
-    const auto fraction = position - (double) i0;
-    if (i0 >= tapeLength)
-        i0 -= tapeLength;
-    const auto i1 = i0 + 1 == tapeLength ? 0 : i0 + 1;
+    const auto wholeLag = std::floor (readOffset);
+    const auto lagFraction = readOffset - wholeLag;
+    auto i1 = writeIndex - (int) wholeLag;
+    if (i1 < 0)
+        i1 += tapeLength;
+    auto i0 = i1;
+    auto fraction = 0.0;
+    if (lagFraction > 0.0)
+    {
+        i0 = i1 == 0 ? tapeLength - 1 : i1 - 1;
+        fraction = 1.0 - lagFraction;
+    }
+    else
+    {
+        i1 = i0 + 1 == tapeLength ? 0 : i0 + 1;
+    }
 
     const auto isRecorded = [this] (int index) {
         auto age = writeIndex - index;

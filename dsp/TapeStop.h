@@ -33,17 +33,22 @@ public:
         2.0,   4.0 / 3.0,  3.0,    4.0,  8.0 / 3.0, 6.0,   8.0, 16.0 / 3.0, 12.0, 16.0, 32.0 / 3.0, 24.0
     };
 
-    // The tape holds enough for the longest synced stop at this tempo; most hosts go no slower.
-    // Slower still, the read head stops falling further behind instead of wrapping round.
-    static constexpr double slowestCoveredTempo = 20.0;
+    // The tape holds what the longest synced stop or start can lag at this tempo, and every
+    // timed one: at this tempo and above every ramp sounds as on an endless tape. Slower, the
+    // read head stops falling further behind instead of wrapping round to recent audio. The
+    // figure is a memory trade: 18 s of stereo at 96 kHz is 14 MB.
+    static constexpr double defaultSlowestCoveredTempo = 60.0;
 
-    TapeStop();
+    explicit TapeStop (double slowestCoveredTempo = defaultSlowestCoveredTempo);
     ~TapeStop() override;
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // Tests fix the speed wobble's sequence; products keep the random seed from construction.
+    void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
 
     void bindParameters (juce::AudioProcessorValueTreeState& apvts);
     void registerListeners (juce::AudioProcessorValueTreeState& apvts);
@@ -72,6 +77,7 @@ private:
     void recordFrame (float* const* channels, int numChannels, int index) noexcept;
     void processRunning (float* const* channels, int numChannels, int numSamples) noexcept;
 
+    const double slowestCoveredTempo;
     juce::Random random;
     int jitterCounter = 0;
     int jitterInterval = 1000;

@@ -303,14 +303,10 @@ TEST (HalfTime, UnusableTempoKeepsTheLastOneAndNeverSizesAHugeCapture)
         EXPECT_TRUE (TestSignals::allFinite (buffer));
     }
 
-    // A re-prepare sizes the capture for sixteen beats at the last usable tempo...
-    rig.processor.prepare ({ 48000.0, 512, 2 });
-    EXPECT_EQ (rig.processor.engine.bufferLength, (int) (60.0 / 100.0 * 48000.0 * 16.0));
-
-    // ...and a tempo that is valid but absurdly slow does not make it enormous.
+    // A tempo that is valid but absurdly slow at prepare does not make the capture enormous.
     rig.processor.setTransport (true, 1.0e-6, 0.0);
     rig.processor.prepare ({ 48000.0, 512, 2 });
-    EXPECT_LE (rig.processor.engine.bufferLength, (int) (60.0 / HalfTimeEngine::minSizingTempo * 48000.0 * 16.0));
+    EXPECT_LE (rig.processor.engine.bufferLength, (int) (60.0 / HalfTimeEngine::slowestCoveredTempo * 48000.0 * 16.0));
     rig.tempo = 1.0e-6;
     auto out = TestSignals::noise (2, 48000);
     rig.run (out);
@@ -330,12 +326,12 @@ TEST (HalfTime, LongSegmentsNeverReadPastTheCapture)
             HalfTimeRig rig (rate, 512, 1, 300.0);
             const auto B = rig.processor.engine.bufferLength;
             const auto L = rig.processor.engine.crossfadeLength;
-            rig.tempo = 40.0;
+            rig.tempo = HalfTimeEngine::slowestCoveredTempo / 2.0;
             rig.set (ids::interval, (float) intervalFourBars);
             rig.set (ids::speed, (float) speedIndex);
             rig.set (ids::reverse, reverse ? 1.0f : 0.0f);
 
-            const int length = (int) (30.0 * rate);
+            const int length = B + (int) (40.0 * rate);
             auto out = indexRamp (1, length);
             rig.run (out);
 
@@ -348,6 +344,30 @@ TEST (HalfTime, LongSegmentsNeverReadPastTheCapture)
                 ASSERT_LT (std::abs (positionAt (out, i + 1) - positionAt (out, i)), maxStep) << i;
             }
         }
+}
+
+// Hosts prepare at their default tempo and the song slows down later: at the slowest covered
+// tempo the longest interval still plays out whole at half speed, each segment replaying the
+// first half of itself from the grid line on, with no early restart.
+TEST (HalfTime, LongestIntervalFitsAtTheSlowestTempoWhateverTheTempoAtPrepare)
+{
+    constexpr double rate = 11025.0;
+    HalfTimeRig rig (rate, 512, 1, 120.0);
+    const auto L = rig.processor.engine.crossfadeLength;
+    rig.tempo = HalfTimeEngine::slowestCoveredTempo;
+    rig.set (ids::interval, (float) intervalFourBars);
+    rig.set (ids::speed, (float) speedHalf);
+
+    const auto segment = (int) (60.0 / rig.tempo * 16.0 * rate);
+    auto out = indexRamp (1, 3 * segment);
+    rig.run (out);
+
+    for (const auto line : { segment, 2 * segment })
+    {
+        EXPECT_NEAR (positionAt (out, line + 1), line - L + 0.5 * L + 0.5, 2.0) << line;
+        for (int i = line + 2; i < line + segment - L - 3; ++i)
+            ASSERT_NEAR (positionAt (out, i + 1) - positionAt (out, i), 0.5, 0.15) << i;
+    }
 }
 
 // On a mono block nothing beyond channel 0 is touched, whether prepared for one or two.

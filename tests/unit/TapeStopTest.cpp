@@ -11,7 +11,9 @@ using namespace TapestopIDs;
 // A tape stop prepared like the frame does it, run through host-sized blocks.
 struct Tape
 {
-    Tape (double sampleRate, int channels = 2, int maxBlock = 512)
+    Tape (double sampleRate, int channels = 2, int maxBlock = 512,
+          double slowestCoveredTempo = TapeStop::defaultSlowestCoveredTempo)
+        : stop (slowestCoveredTempo)
     {
         // Settings often arrive before the host's rate is known; the steps must follow the rate.
         stop.prepare ({ 44100.0, (juce::uint32) maxBlock, (juce::uint32) channels });
@@ -183,9 +185,73 @@ TEST (TapeStop, RunningPassesTheInputExactlyInAnyBlockSize)
         }
 }
 
+// The tape is only as long as the slowest ramp at 60 BPM can lag: at that tempo and above every
+// stop and start, timed or synced, sounds exactly as on a tape long enough for 20 BPM, and so
+// does a stop turned round on its way whenever both ramps together lag no further.
+TEST (TapeStop, EveryRampAtSixtyBpmAndAboveSoundsAsOnALongerTape)
+{
+    constexpr double rate = 22050.0;
+    struct Case
+    {
+        double bpm;
+        bool sync;
+        float setting; // interval index when synced, else milliseconds
+        double turnAt; // share of the stop after which the switch goes off again
+    };
+    const Case cases[] {
+        { 60.0, true, 23.0f, 1.0 },   // 4/1D, the longest note
+        { 60.0, true, 21.0f, 0.6 },   // 4/1, turned round
+        { 120.0, true, 23.0f, 0.95 },
+        { 120.0, false, 8000.0f, 1.0 }, // the longest timed ramp
+        { 60.0, false, 8000.0f, 0.8 },
+        { 200.0, true, 9.0f, 1.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.bpm << " BPM, setting " << c.setting << ", turned at " << c.turnAt);
+        Tape shortTape (rate), longTape (rate, 2, 512, 20.0);
+        ASSERT_LT (shortTape.stop.getTapeLength(), longTape.stop.getTapeLength());
+
+        const auto rampSeconds = c.sync ? 60.0 / c.bpm * TapeStop::stopTimeSyncIntervals[(size_t) c.setting]
+                                        : (double) c.setting / 1000.0;
+        const auto ramp = (int) (rampSeconds * rate);
+        auto input = TestSignals::noise (2, 2 * ramp + (int) (3.0 * rate), 0.5f);
+        std::vector<juce::AudioBuffer<float>> outputs;
+
+        for (auto* tape : { &shortTape, &longTape })
+        {
+            tape->stop.setRandomSeed (1234);
+            tape->stop.bpm = c.bpm;
+            for (const auto& id : { tapeStop_startSync, tapeStop_stopSync })
+                tape->set (id, c.sync ? 1.0f : 0.0f);
+            for (const auto& id : { tapeStop_startInterval, tapeStop_stopInterval, tapeStop_startSpeed, tapeStop_stopSpeed })
+                if ((id == tapeStop_startInterval || id == tapeStop_stopInterval) == c.sync)
+                    tape->set (id, c.setting);
+
+            auto out = input;
+            const auto stopAt = (int) rate;
+            const auto turnAt = stopAt + (int) (c.turnAt * ramp) + 512;
+            juce::dsp::AudioBlock<float> whole (out);
+            for (int start = 0; start < out.getNumSamples(); start += 512)
+            {
+                if (start == stopAt / 512 * 512)
+                    tape->set (tapeStop_stop, 1.0f);
+                if (start == turnAt / 512 * 512)
+                    tape->set (tapeStop_stop, 0.0f);
+                auto block = whole.getSubBlock ((size_t) start, (size_t) juce::jmin (512, out.getNumSamples() - start));
+                tape->stop.process (juce::dsp::ProcessContextReplacing<float> (block));
+            }
+            outputs.push_back (out);
+        }
+        EXPECT_EQ (TestSignals::maxDifference (outputs[0], outputs[1]), 0.0f);
+        EXPECT_GT (TestSignals::maxDifference (outputs[0], input), 0.1f);
+    }
+}
+
 // A slow synced stop lets the read head fall behind by more than half a minute. It must never
 // wrap round to recent audio: decoded from a time-stamp channel over a constant one, the head
-// never moves faster than normal speed. At 10 BPM the lag outgrows the tape and stops there.
+// never moves faster than normal speed. At these tempi the lag outgrows the tape and stops there.
 TEST (TapeStop, LongStopsAtSlowTemposNeverJumpToRecentAudio)
 {
     for (const auto bpm : { 30.0, 10.0 })

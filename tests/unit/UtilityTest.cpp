@@ -84,3 +84,11 @@ TEST (Utility, DesignUnitsScaleWithTheDesktop)
                juce::Rectangle<float> (55.0f, 27.5f, 150.0f, 60.0f));
     desktop.setGlobalScaleFactor (previous);
 }
+
+TEST (Utility, DesignUnitsScaleWithTheScaleGiven)
+{
+    // The window's own scale wins over the desktop's, which stays at 1.
+    EXPECT_EQ (Utility::getFigmaPosition (1.5f, { 10, 20, 500, 300 }, 5, 100, 40, 30), juce::Rectangle<int> (55, 27, 150, 60));
+    EXPECT_EQ (Utility::getFigmaFloatPosition (1.5f, { 10.0f, 20.0f, 500.0f, 300.0f }, 5.0f, 100.0f, 40.0f, 30.0f),
+               juce::Rectangle<float> (55.0f, 27.5f, 150.0f, 60.0f));
+}
