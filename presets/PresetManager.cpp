@@ -182,9 +182,21 @@ bool PresetManager::loadPreset (const juce::String& presetName)
     // is: nothing ever sees the file's own name as the current one.
     tree.setProperty (presetNameProperty, presetName, nullptr);
 
-    if (changedOrder)
+    // With the ring towards the audio thread full (no audio has run for a while) the order cannot
+    // be handed on; it stays as it runs, and the loaded state says so.
+    if (changedOrder && orderFromEditorFifo->getAvailableSpace() <= 0)
     {
-        processor.setOrderFromMessageThread (*changedOrder);
+        tree.setProperty (dspOrderProperty, juce::VariantConverter<DSPOrder>::toVar (*dspOrder), nullptr);
+        changedOrder.reset();
+    }
+
+    // The processor's one way to replace the state: it keeps the style macro from rewriting the
+    // modulation values the preset holds.
+    if (! processor.replaceParameterState (tree))
+        return false;
+
+    if (changedOrder && processor.setOrderFromMessageThread (*changedOrder))
+    {
         presetOrderFifo.push (*changedOrder);
         restoredOrderPending->exchange (true);
     }
@@ -196,11 +208,6 @@ bool PresetManager::loadPreset (const juce::String& presetName)
     for (const auto& [name, flag] : pageFlags)
         if (tree.hasProperty (name))
             flag->exchange ((bool) tree.getProperty (name));
-
-    {
-        const WobbleProcessor::ScopedStateRestore restoring (processor.wobbleChoice.dsp);
-        apvts.replaceState (tree);
-    }
 
     currentPreset.setValue (presetName);
     return true;
