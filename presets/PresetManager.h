@@ -1,5 +1,11 @@
 #pragma once
 
+// A module product keeps its presets in a flat folder of its own, with the module form of this
+// class; the form is chosen by the product's build configuration.
+#if QUILLMOOR_MODULE_PRODUCT
+ #include "presets/ModulePresetManager.h"
+#else
+
 #include "core/DSPOptions.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -51,3 +57,4 @@ private:
     juce::Value currentPreset;
 };
 } // namespace Service
+#endif
