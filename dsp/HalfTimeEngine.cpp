@@ -47,7 +47,7 @@ void HalfTimeEngine::parameterChanged (const juce::String& id, float v)
     }
     else if (id == ids::interval)
     {
-        intervalIndex = juce::jlimit (0, (int) BPMRampComponent::SyncIntervals.size() - 1, (int) v);
+        intervalIndex = juce::jlimit (0, (int) HalfTimeSync::intervals.size() - 1, (int) v);
     }
     else if (id == ids::reverse)
     {
@@ -79,7 +79,7 @@ void HalfTimeEngine::prepare (double newSampleRate, int numChannels)
 {
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
 
-    bufferLength = juce::jmax (2, (int) (60.0 / slowestCoveredTempo * sampleRate * BPMRampComponent::SyncIntervals.back()));
+    bufferLength = juce::jmax (2, (int) (60.0 / slowestCoveredTempo * sampleRate * HalfTimeSync::intervals.back()));
     numChannels = juce::jmax (1, numChannels);
 
     if (circularBuffer.getNumChannels() != numChannels || circularBuffer.getNumSamples() != bufferLength)
@@ -112,7 +112,7 @@ double HalfTimeEngine::currentSegmentLength() const
     if (! sync.load())
         return timeLengthSeconds.load() * sampleRate;
 
-    const auto beats = BPMRampComponent::SyncIntervals[(size_t) juce::jlimit (0, 6, intervalIndex.load())];
+    const auto beats = HalfTimeSync::intervals[(size_t) juce::jlimit (0, 6, intervalIndex.load())];
     return 60.0 / tempo * beats * sampleRate;
 }
 
@@ -182,7 +182,7 @@ void HalfTimeEngine::render (juce::dsp::AudioBlock<float> block, bool writeOutpu
     const auto O = (int) juce::jlimit (2.0, (double) (B - 1), seg);
     const bool grid = sync.load() && hostPositionKnown && tempo > 0.0;
     const auto samplesPerBeat = tempo > 0.0 ? sampleRate * 60.0 / tempo : 0.0;
-    const auto gridLength = grid ? BPMRampComponent::SyncIntervals[(size_t) juce::jlimit (0, 6, intervalIndex.load())]
+    const auto gridLength = grid ? HalfTimeSync::intervals[(size_t) juce::jlimit (0, 6, intervalIndex.load())]
                                  : (samplesPerBeat > 0.0 ? O / samplesPerBeat : 0.0);
     const auto beatsPerSample = tempo / (sampleRate * 60.0);
     const bool triggerByGrid = grid && samplesPerBeat > 0.0 && gridLength > 0.0;

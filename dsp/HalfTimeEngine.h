@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/HalfTimeSyncIntervals.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -17,12 +19,6 @@ const juce::String interval { "timeStretch_interval" };
 const juce::String reverse { "timeStretch_reverse" };
 const juce::String mix { "timeStretch_mix" };
 } // namespace TimeStretchParamIDs
-
-// Note lengths in beats of the half-time interval choices, in choice order.
-struct BPMRampComponent
-{
-    static constexpr std::array<double, 7> SyncIntervals { 0.5, 1.0 / 3.0, 1.0, 2.0, 4.0, 8.0, 16.0 };
-};
 
 class HalfTimeProcessor;
 

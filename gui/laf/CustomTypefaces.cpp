@@ -22,6 +22,9 @@ template <typename Member>
 juce::Font fontFrom (Member member)
 {
     const TypefaceHolder typefaces;
+    // Alone, this call built all seven faces and drops them on return: the caller (or its
+    // window) should hold a TypefaceHolder.
+    jassert (typefaces.getReferenceCount() > 1);
     const auto& face = typefaces.get().*member;
     return face != nullptr ? juce::Font (face) : juce::Font();
 }
@@ -62,6 +65,7 @@ juce::Font getInterBoldFont() { return fontFrom (&CustomTypefaces::interBold); }
 juce::Typeface::Ptr getInterTypeface()
 {
     const TypefaceHolder typefaces;
+    jassert (typefaces.getReferenceCount() > 1);
     return typefaces->interRegular;
 }
 } // namespace Utility

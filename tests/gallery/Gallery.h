@@ -5,6 +5,7 @@
 // with QUILLMOOR_GALLERY_ENTRY; the gallery test renders every section to PNG files.
 
 #include "core/PluginProcessor.h"
+#include "core/UtilityFunctions.h"
 #include "gui/laf/CustomTypefaces.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -65,6 +66,49 @@ private:
 
 // The section rendered without a display.
 juce::Image render (const juce::String& section, const Context& context);
+
+// The common entry: one control drawn by one look-and-feel, filling the entry, optionally
+// bound to a real parameter. `setUp` runs once both exist (theme, style, value):
+//   QUILLMOOR_GALLERY_ENTRY ("Knobs", "SepiaSliderSmallLAF", 80, 96, [] (const Gallery::Context& c) {
+//       return Gallery::makeControl<SepiaSliderSmallLAF, juce::Slider> (c, "distDrive",
+//           [&] (auto& laf, auto& slider) { laf.setDarkUI (c.dark); slider.setSliderStyle (...); }); });
+template <typename LookAndFeelType, typename ControlType>
+class ControlDemo : public juce::Component
+{
+public:
+    ControlDemo() { addAndMakeVisible (control); control.setLookAndFeel (&lookAndFeel); }
+    ~ControlDemo() override { control.setLookAndFeel (nullptr); }
+
+    void bind (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterID)
+    {
+        if constexpr (std::is_base_of_v<juce::Slider, ControlType>)
+            Utility::attachSliders (sliderAttachment, parameterID, control, apvts);
+        else if constexpr (std::is_base_of_v<juce::Button, ControlType>)
+            Utility::attachButtons (buttonAttachment, parameterID, control, apvts);
+        else if constexpr (std::is_base_of_v<juce::ComboBox, ControlType>)
+            Utility::attachComboBox (comboBoxAttachment, parameterID, control, apvts);
+    }
+
+    void resized() override { control.setBounds (getLocalBounds()); }
+
+    LookAndFeelType lookAndFeel;
+    ControlType control;
+
+private:
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> comboBoxAttachment;
+};
+
+template <typename LookAndFeelType, typename ControlType, typename SetUp>
+std::unique_ptr<juce::Component> makeControl (const Context& context, const juce::String& parameterID, SetUp&& setUp)
+{
+    auto demo = std::make_unique<ControlDemo<LookAndFeelType, ControlType>>();
+    if (parameterID.isNotEmpty())
+        demo->bind (context.apvts, parameterID);
+    setUp (demo->lookAndFeel, demo->control);
+    return demo;
+}
 } // namespace Gallery
 
 #define QUILLMOOR_GALLERY_ENTRY(section, name, designWidth, designHeight, ...)                               \

@@ -22,6 +22,23 @@ TEST (Gallery, HasSections)
     EXPECT_FALSE (Gallery::sections().isEmpty());
 }
 
+TEST (Gallery, ControlEntriesBindToRealParameters)
+{
+    ZUVBasePluginAudioProcessor processor;
+    const Gallery::Context context { true, 1.0f, processor, processor.apvts };
+    bool setUpRan = false;
+    auto demo = Gallery::makeControl<juce::LookAndFeel_V4, juce::Slider> (context, "mainLevel",
+                                                                          [&] (auto& laf, auto& slider) {
+                                                                              EXPECT_EQ (&slider.getLookAndFeel(), &laf);
+                                                                              setUpRan = true;
+                                                                          });
+    ASSERT_TRUE (setUpRan);
+    auto& slider = dynamic_cast<Gallery::ControlDemo<juce::LookAndFeel_V4, juce::Slider>&> (*demo).control;
+    EXPECT_FLOAT_EQ ((float) slider.getValue(), processor.apvts.getRawParameterValue ("mainLevel")->load());
+    slider.setValue (0.25, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("mainLevel")->load(), 0.25f);
+}
+
 // Renders the section in both themes at scale 1 and 2 into <build>/gallery/ for people to look at.
 TEST_P (GallerySection, RendersInBothThemesAtScaleOneAndTwo)
 {

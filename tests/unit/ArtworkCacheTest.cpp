@@ -37,28 +37,41 @@ TEST (ArtworkCache, EachPictureIsDecodedOncePerProcessAndReleasedWithTheLastHold
 {
     const auto svg = firstResourceEndingWith ("_svg");
     const auto png = firstResourceEndingWith ("_png");
-    if (svg.isEmpty() || png.isEmpty())
-        GTEST_SKIP() << "no SVG or PNG picture is embedded yet";
+    if (svg.isEmpty() && png.isEmpty())
+        GTEST_SKIP() << "no picture is embedded yet";
 
     {
         auto firstEditor = std::make_unique<ArtworkHolder>();
         ASSERT_EQ (firstEditor->getReferenceCount(), 1);
         auto& cache = firstEditor->get();
-
-        auto drawable = cache.getDrawable (svg);
-        const auto image = cache.getImage (png);
-        ASSERT_NE (drawable, nullptr);
-        ASSERT_TRUE (image.isValid());
-        EXPECT_EQ (cache.getNumDecodes(), 2);
-
-        // A second editor gets its own drawable (it may recolour it) and the same pixels, unparsed.
         const ArtworkHolder secondEditor;
-        auto again = secondEditor->getDrawable (svg);
-        ASSERT_NE (again, nullptr);
-        EXPECT_NE (again.get(), drawable.get());
-        EXPECT_EQ (again->getDrawableBounds(), drawable->getDrawableBounds());
-        EXPECT_EQ (secondEditor->getImage (png).getPixelData(), image.getPixelData());
-        EXPECT_EQ (secondEditor->getNumDecodes(), 2);
+        int parses = 0;
+
+        if (svg.isNotEmpty())
+        {
+            SCOPED_TRACE (svg);
+            auto drawable = cache.getDrawable (svg);
+            ASSERT_NE (drawable, nullptr);
+            EXPECT_EQ (cache.getNumDecodes(), ++parses);
+
+            // A second editor gets a drawable of its own (it may recolour it), unparsed.
+            auto again = secondEditor->getDrawable (svg);
+            ASSERT_NE (again, nullptr);
+            EXPECT_NE (again.get(), drawable.get());
+            EXPECT_EQ (again->getDrawableBounds(), drawable->getDrawableBounds());
+            EXPECT_EQ (secondEditor->getNumDecodes(), parses);
+        }
+        if (png.isNotEmpty())
+        {
+            SCOPED_TRACE (png);
+            const auto image = cache.getImage (png);
+            ASSERT_TRUE (image.isValid());
+            EXPECT_EQ (cache.getNumDecodes(), ++parses);
+
+            // ...and the same pixels.
+            EXPECT_EQ (secondEditor->getImage (png).getPixelData(), image.getPixelData());
+            EXPECT_EQ (secondEditor->getNumDecodes(), parses);
+        }
     }
 
     const ArtworkHolder reopened;

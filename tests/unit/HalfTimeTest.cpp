@@ -164,7 +164,7 @@ TEST (HalfTime, SpeedScalesThePitchOfASineWithinEachSegment)
             rig.set (ids::interval, (float) interval);
             rig.set (ids::speed, (float) speedIndex);
 
-            const auto segment = (int) (BPMRampComponent::SyncIntervals[(size_t) interval] * rate / 2.0);
+            const auto segment = (int) (HalfTimeSync::intervals[(size_t) interval] * rate / 2.0);
             auto out = TestSignals::sine (2, 5 * segment + 4096, frequency, rate);
             rig.run (out);
 

@@ -1,0 +1,294 @@
+#include "gui/widgets/HalfTimeDisplays.h"
+
+#include "gui/laf/UiScale.h"
+#include "gui/widgets/FadeCounter.h"
+
+#include <cmath>
+
+//==============================================================================
+BPMRampComponent::BPMRampComponent()
+{
+    setInterceptsMouseClicks (false, false);
+}
+
+double BPMRampComponent::beatsForInterval (double choiceValue) noexcept
+{
+    const auto last = (double) SyncIntervals.size() - 1.0;
+    const auto index = std::isfinite (choiceValue) ? juce::jlimit (0.0, last, std::round (choiceValue)) : 0.0;
+    return SyncIntervals[(size_t) index];
+}
+
+double BPMRampComponent::pixelsPerBeat() const noexcept
+{
+    return bpm > 0.0 ? pixelsPerSecond * 60.0 / bpm : 0.0;
+}
+
+double BPMRampComponent::currentBeat() const noexcept
+{
+    const auto k = pixelsPerBeat();
+    return k > 0.0 ? displayBeat + scrolledPixels / k : displayBeat;
+}
+
+void BPMRampComponent::setTempo (double newBpm) noexcept
+{
+    if (! std::isfinite (newBpm) || juce::approximatelyEqual (newBpm, bpm))
+        return;
+    if (const auto k = pixelsPerBeat(); k > 0.0)
+        displayBeat += scrolledPixels / k;
+    scrolledPixels = 0.0;
+    bpm = newBpm;
+}
+
+void BPMRampComponent::setHostPosition (double ppq) noexcept
+{
+    if (! std::isfinite (ppq))
+        return;
+    if (std::abs (ppq - targetBeat) > 0.25)
+        forceResync = true;
+    targetBeat = ppq;
+}
+
+void BPMRampComponent::setPlaying (bool playing) noexcept
+{
+    if (playing && ! isPlaying)
+    {
+        displayBeat = targetBeat;
+        scrolledPixels = 0.0;
+        forceResync = false;
+    }
+    isPlaying = playing;
+}
+
+void BPMRampComponent::scroll (double newPixelsPerSecond, int pixels) noexcept
+{
+    if (newPixelsPerSecond > 0.0 && ! juce::approximatelyEqual (newPixelsPerSecond, pixelsPerSecond))
+    {
+        if (const auto k = pixelsPerBeat(); k > 0.0)
+            displayBeat += scrolledPixels / k;
+        scrolledPixels = 0.0;
+        pixelsPerSecond = newPixelsPerSecond;
+    }
+
+    fadeCounter = FadeCounter::step (fadeCounter, isActive && isPlaying && isEnabled());
+
+    if (! isPlaying)
+    {
+        displayBeat = targetBeat;
+        scrolledPixels = 0.0;
+        forceResync = false;
+        return;
+    }
+
+    scrolledPixels += pixels;
+    const auto k = pixelsPerBeat();
+    if (k > 0.0 && ! forceResync)
+    {
+        const auto error = targetBeat - (displayBeat + scrolledPixels / k);
+        if (std::abs (error) <= 0.25)
+        {
+            // Small drifts (a late frame, a host's jittery position) are eased out.
+            displayBeat += error * 0.04;
+            return;
+        }
+    }
+    displayBeat = targetBeat;
+    scrolledPixels = 0.0;
+    forceResync = false;
+}
+
+void BPMRampComponent::resized() {}
+
+void BPMRampComponent::paint (juce::Graphics& g)
+{
+    const auto W = (double) getWidth(), H = (double) getHeight();
+    const auto k = pixelsPerBeat();
+    if (W <= 0.0 || H <= 0.0 || bpm <= 0.0 || k <= 0.0)
+        return;
+
+    const auto alpha = FadeCounter::fraction (fadeCounter);
+    if (alpha <= 0.0f)
+        return;
+
+    const auto period = cycleBeats / std::max (cycleDivisor, 1);
+    if (! (period > 0.0))
+        return;
+    const auto visible = W / k;
+    const auto now = currentBeat();
+
+    const auto w = W < 2.0 ? 1.0 : W;
+    const auto perWidth = std::max ((double) std::round (std::ceil (std::max (visible / period * 8.0, 256.0) / w)), 1.0);
+    // A wild tempo would ask for millions of points; past a few per pixel nothing more shows.
+    const auto numPoints = (int) std::min (w * perWidth, std::max (w * 8.0, 256.0));
+
+    const auto top = 2.0f, bottom = (float) H - 2.0f, span = (float) H - 4.0f;
+    curve.clear();
+    curve.preallocateSpace (3 * numPoints + 32);
+    double lastPhase = 0.0;
+    for (int i = 0; i <= numPoints; ++i)
+    {
+        const auto f = (double) i / (double) numPoints;
+        const auto x = (float) (f * W);
+        const auto beat = now - (1.0 - f) * visible;
+        auto phase = std::fmod (beat, period) / period;
+        if (phase < 0.0)
+            phase += 1.0;
+        const auto y = bottom - (float) phase * span;
+
+        if (i == 0)
+            curve.startNewSubPath (x, y);
+        else
+        {
+            if (phase < lastPhase)
+            {
+                curve.lineTo (x, top);
+                curve.lineTo (x, bottom);
+            }
+            curve.lineTo (x, y);
+        }
+        lastPhase = phase;
+    }
+
+    area = curve;
+    area.lineTo ((float) W, bottom);
+    area.lineTo (0.0f, bottom);
+    area.closeSubPath();
+
+    const auto midX = (float) W * 0.5f;
+    g.setGradientFill (juce::ColourGradient (colour.withAlpha (0.45f * alpha), midX, top, colour.withAlpha (0.0f), midX,
+                                             bottom, false));
+    g.fillPath (area);
+
+    g.setColour (colour.withAlpha (alpha));
+    g.strokePath (curve, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+//==============================================================================
+namespace Gui
+{
+Histogram::Histogram() : vblankAttachment (this, [this] { refresh (juce::Time::getMillisecondCounterHiRes() / 1000.0); })
+{
+    addAndMakeVisible (ramp);
+}
+
+Histogram::Histogram (ZUVBasePluginAudioProcessor& p)
+    : processor (&p), vblankAttachment (this, [this] { refresh (juce::Time::getMillisecondCounterHiRes() / 1000.0); })
+{
+    addAndMakeVisible (ramp);
+}
+
+Histogram::~Histogram() = default;
+
+void Histogram::pushPeak (float peak) noexcept
+{
+    if (! std::isfinite (peak))
+        return;
+    pendingPeak = std::max (pendingPeak, std::min (std::abs (peak), 1.0f));
+    hasPendingPeak = true;
+}
+
+void Histogram::stepFade (bool shown) noexcept
+{
+    const auto before = fadeCounter;
+    fadeCounter = FadeCounter::step (fadeCounter, shown && isEnabled());
+    if (fadeCounter != before)
+        repaint();
+}
+
+void Histogram::refresh (double t)
+{
+    if (lastTimestamp < 0.0)
+    {
+        lastTimestamp = t;
+        return;
+    }
+
+    const auto dt = juce::jlimit (0.0, 0.5, t - lastTimestamp);
+    lastTimestamp = t;
+    frameInterval += (dt - frameInterval) * 0.25;
+
+    const auto pixelsPerSecond = (double) scrollSpeed * 60.0;
+    pixelAccumulator += frameInterval * pixelsPerSecond;
+    const auto n = (int) std::floor (pixelAccumulator);
+    if (n <= 0)
+        return;
+    pixelAccumulator -= n;
+
+    if (const auto p = pitch(); p > 0 && ! values.empty())
+    {
+        columnOffset += n;
+        while (columnOffset >= p)
+        {
+            columnOffset -= p;
+            const auto v = hasPendingPeak ? pendingPeak : lastPeak;
+            auto index = writeIndex.load (std::memory_order_relaxed);
+            if (index >= values.size())
+                index = 0;
+            values[index] = v;
+            writeIndex.store ((index + 1) % values.size(), std::memory_order_relaxed);
+            lastPeak = v;
+            pendingPeak = 0.0f;
+            hasPendingPeak = false;
+        }
+    }
+
+    ramp.scroll (pixelsPerSecond, n);
+    repaint(); // the ramp is a child: this covers it too
+}
+
+void Histogram::resized()
+{
+    const auto p = std::max (pitch(), 1);
+    values.resize ((size_t) std::max (getWidth() / p, 1), 0.0f);
+    writeIndex.store (0, std::memory_order_relaxed);
+    columnOffset %= p;
+
+    const auto e = juce::roundToInt (20.0f * Ui::scaleOf (*this));
+    ramp.setBounds (0, e, getWidth(), std::max (getHeight() - 2 * e, 0));
+}
+
+void Histogram::paint (juce::Graphics& g)
+{
+    const auto W = getWidth(), H = getHeight();
+    const auto bounds = getLocalBounds().toFloat();
+
+    juce::Path clip;
+    clip.addRoundedRectangle (bounds, 16.0f);
+    g.reduceClipRegion (clip);
+    g.fillAll (backgroundColour);
+
+    const auto n = values.size();
+    const auto alpha = FadeCounter::fraction (fadeCounter) * 0.3f;
+    if (n == 0 || alpha <= 0.0f)
+        return;
+
+    g.setColour (barColour.withAlpha (alpha));
+    const auto c = (float) H / 2.0f;
+    const auto m = c * heightFraction;
+    const auto p = pitch();
+    if (p <= 0)
+        return;
+
+    auto slot = (writeIndex.load (std::memory_order_relaxed) + n - 1) % n;
+    auto x = W - (columnOffset + p);
+    for (size_t i = 0; i < n && x >= 0; ++i)
+    {
+        const auto v = juce::jlimit (0.0f, 1.0f, values[slot]);
+        const auto h = std::max (1.0f, std::pow (v, 0.6f) * m);
+        const auto top = std::floor (c - h + 0.5f), bottom = std::floor (c + h + 0.5f);
+        const auto bar = juce::Rectangle<float>::leftTopRightBottom ((float) x, top, (float) (x + columnWidth), bottom)
+                             .getIntersection (bounds);
+        if (bar.getWidth() > 0.0f && bar.getHeight() > 0.0f)
+            g.fillRoundedRectangle (bar, (float) columnWidth / 2.0f);
+        slot = (slot + n - 1) % n;
+        x -= p;
+    }
+}
+
+void Histogram::paintOverChildren (juce::Graphics& g)
+{
+    const auto W = (float) getWidth(), H = (float) getHeight();
+    g.setGradientFill (juce::ColourGradient (outlineFadeColour.withAlpha (0.0f), W / 2.0f, 0.65f * H, outlineColour,
+                                             W / 2.0f, H, false));
+    g.drawRoundedRectangle (-1.0f, 1.0f, std::max (W + 2.0f, 0.0f), std::max (H - 2.0f, 0.0f), 16.0f, 2.0f);
+}
+} // namespace Gui
