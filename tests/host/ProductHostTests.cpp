@@ -52,6 +52,22 @@ std::vector<juce::String> valuesAsText (juce::AudioProcessor& plugin)
         values.push_back (parameter->getCurrentValueAsText());
     return values;
 }
+
+// A plug-in may move some parameters later, on its own message thread (a macro that sets
+// others); the values are read once they stop changing.
+std::vector<juce::String> settledValues (juce::AudioProcessor& plugin)
+{
+    auto values = valuesAsText (plugin);
+    for (int tries = 0; tries < 50; ++tries)
+    {
+        juce::Thread::sleep (60);
+        auto now = valuesAsText (plugin);
+        if (now == values)
+            break;
+        values = std::move (now);
+    }
+    return values;
+}
 } // namespace
 
 TEST (HostedProduct, ExposesItsParameterSetAtDefaults)
@@ -84,6 +100,7 @@ TEST (HostedProduct, StateRoundTripRestoresEveryParameter)
     for (auto* parameter : source->getParameters())
         parameter->setValueNotifyingHost (random.nextFloat());
 
+    const auto expected = settledValues (*source);
     juce::MemoryBlock state;
     source->getStateInformation (state);
     ASSERT_GT (state.getSize(), 0u);
@@ -93,8 +110,7 @@ TEST (HostedProduct, StateRoundTripRestoresEveryParameter)
     const auto defaults = valuesAsText (*target);
     target->setStateInformation (state.getData(), (int) state.getSize());
 
-    const auto expected = valuesAsText (*source);
-    EXPECT_EQ (valuesAsText (*target), expected);
+    EXPECT_EQ (settledValues (*target), expected);
     EXPECT_NE (expected, defaults) << "the random settings should differ from the defaults";
 }
 
