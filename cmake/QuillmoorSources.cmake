@@ -17,6 +17,8 @@ set(QUILLMOOR_MODULE_FORM_SOURCES
     core/ResourceTable.cpp
     core/StateStream.cpp
     core/UtilityFunctions.cpp
+    presets/PresetFile.cpp
+    presets/PresetFolder.cpp
     ${QUILLMOOR_LAF_SOURCES})
 
 # The main plug-in takes the shared folders whole, so that a new processor, page or widget needs

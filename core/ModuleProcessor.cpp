@@ -145,15 +145,25 @@ void ZUVBasePluginAudioProcessor::setStateInformation (const void* data, int siz
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
+    // A refused state changes nothing at all, the window's settings included.
     const auto restored = StateStream::read (data, (size_t) sizeInBytes);
-    // A tree of another type is not one of our states; taking it would drop every parameter.
-    if (restored.isValid() && restored.hasType (apvts.state.getType()))
-        apvts.replaceState (restored);
+    if (! replaceParameterState (restored))
+        return;
 
     if (restored.hasProperty (simplePageProperty))
         distUIState = (bool) restored.getProperty (simplePageProperty);
     if (apvts.state.hasProperty (darkThemeProperty))
         isShowingLightMode = (bool) apvts.state.getProperty (darkThemeProperty);
+}
+
+bool ZUVBasePluginAudioProcessor::replaceParameterState (const juce::ValueTree& newState)
+{
+    // A tree of another type is not one of our states; taking it would drop every parameter.
+    if (! newState.isValid() || ! newState.hasType (apvts.state.getType()))
+        return false;
+
+    apvts.replaceState (newState);
+    return true;
 }
 
 bool ZUVBasePluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -45,6 +45,10 @@ public:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
+    // The one way the parameter state is replaced (a restored state, a loaded preset). False,
+    // with nothing changed, for a tree that is not one of this product's states.
+    bool replaceParameterState (const juce::ValueTree& newState);
+
     // Given to the parameter state, so it is built first.
     juce::UndoManager undoManager { 30000, 30 };
     juce::AudioProcessorValueTreeState apvts;

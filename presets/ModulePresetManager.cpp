@@ -6,105 +6,114 @@ namespace Service
 {
 namespace
 {
-// INTERIM: the shared hardened store replaces these.
-juce::File resolveInFolder (const juce::File& folder, const juce::String& name)
+// The root properties a module product's state and preset files carry; anything else in a file
+// is left out of the loaded state.
+std::vector<PresetFile::Schema::RootProperty> rootProperties()
 {
-    if (name.isEmpty() || name.containsAnyOf ("/\\") || name == "." || name == "..")
-        return {};
-    return folder.getChildFile (name + "." + PresetManager::extension);
+    using Kind = PresetFile::Schema::Kind;
+    return { { PresetManager::presetNameProperty, Kind::text, {}, 1024 },
+             { "distUIState", Kind::flag },
+             { "isShowingLightMode", Kind::flag },
+             { PresetManager::simplePageProperty, Kind::flag } };
 }
 
-juce::StringArray listFolder (const juce::File& folder)
+// A flat folder: no categories and nothing below the root.
+PresetFolder::Limits flatFolder()
 {
-    juce::StringArray names;
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*." + PresetManager::extension))
-        names.add (file.getFileNameWithoutExtension());
-    names.sort (false);
-    return names;
-}
-
-std::optional<juce::ValueTree> readFile (const juce::File& file, const juce::AudioProcessorValueTreeState&)
-{
-    if (! file.existsAsFile() || file.getSize() > (1 << 20))
-        return std::nullopt;
-    const auto xml = juce::XmlDocument::parse (file);
-    if (xml == nullptr)
-        return std::nullopt;
-    return juce::ValueTree::fromXml (*xml);
-}
-
-bool writeFile (const juce::ValueTree& tree, const juce::File& file)
-{
-    const auto xml = tree.createXml();
-    return xml != nullptr && xml->writeTo (file);
+    PresetFolder::Limits limits;
+    limits.maxDepth = 0;
+    return limits;
 }
 } // namespace
 
-juce::File PresetManager::folderForProduct (const juce::String& productName)
-{
-#if JUCE_MAC
-    const auto root = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                          .getChildFile ("Library")
-                          .getChildFile ("Application Support");
-#elif JUCE_WINDOWS
-    const auto root = juce::File::getSpecialLocation (juce::File::commonDocumentsDirectory);
-#else
-    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
-    const auto root = juce::File::isAbsolutePath (xdg)
-                          ? juce::File (xdg)
-                          : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
-#endif
-    return root.getChildFile ("ZUV").getChildFile (productName);
-}
-
-const juce::File PresetManager::defaultDirectory = PresetManager::folderForProduct (QUILLMOOR_PRODUCT_NAME);
+const juce::File PresetManager::defaultDirectory = PresetFolder::forProduct (QUILLMOOR_PRODUCT_NAME);
 const juce::String PresetManager::extension { "preset" };
 const juce::String PresetManager::presetNameProperty { "presetName" };
 const juce::Identifier PresetManager::simplePageProperty { "showSimpleUI" };
 
+juce::File PresetManager::folderForProduct (const juce::String& productName)
+{
+    return PresetFolder::forProduct (productName);
+}
+
 PresetManager::PresetManager (ZUVBasePluginAudioProcessor& processorToUse, juce::AudioProcessorValueTreeState& apvts)
     : processor (processorToUse),
       valueTreeState (apvts),
-      simplePage (&processorToUse.distUIState)
+      simplePage (&processorToUse.distUIState),
+      folder (defaultDirectory, extension, {}, flatFolder()),
+      schema (PresetFile::Schema::forState (apvts, rootProperties()))
 {
-    // A read-only or blocked location must never keep the plug-in from loading.
-    if (defaultDirectory.getFullPathName().isEmpty() || ! defaultDirectory.exists())
-        (void) defaultDirectory.createDirectory();
+    PresetFolder::createFolders (defaultDirectory, {});
 
     valueTreeState.state.addListener (this);
-    currentPreset.referTo (valueTreeState.state.getPropertyAsValue (presetNameProperty, nullptr));
+    bindCurrentPreset();
 }
 
 PresetManager::~PresetManager()
 {
+    cancelPendingUpdate();
     valueTreeState.state.removeListener (this);
 }
 
-juce::File PresetManager::fileForName (const juce::String& presetName) const
+void PresetManager::bindCurrentPreset()
 {
-    return resolveInFolder (defaultDirectory, presetName);
+    currentPreset.referTo (valueTreeState.state.getPropertyAsValue (presetNameProperty, nullptr));
+}
+
+void PresetManager::valueTreeRedirected (juce::ValueTree&)
+{
+    // A host may restore its state from its own thread while the window reads the name here;
+    // the Value is no thread-safe object, so only the message thread ever rebinds it.
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+    {
+        cancelPendingUpdate();
+        bindCurrentPreset();
+    }
+    else
+    {
+        triggerAsyncUpdate();
+    }
+}
+
+void PresetManager::handleAsyncUpdate() { bindCurrentPreset(); }
+
+juce::String PresetManager::getCurrentPresetName()
+{
+    handleUpdateNowIfNeeded();
+    return currentPreset.toString();
 }
 
 bool PresetManager::loadPreset (const juce::String& presetName)
 {
-    const auto file = fileForName (presetName);
+    handleUpdateNowIfNeeded();
+    if (presetName.isEmpty())
+        return false;
+
+    // Everything is read and checked before anything changes, so a refused file leaves the
+    // parameters, the name and the page exactly as they were.
+    const auto file = folder.resolve (presetName);
     if (file == juce::File() || ! file.existsAsFile())
         return false;
 
-    const auto tree = readFile (file, valueTreeState);
-    if (! tree.has_value() || ! tree->hasType (valueTreeState.state.getType()))
+    auto loaded = PresetFile::read (file, schema);
+    if (! loaded)
+        return false;
+    auto& tree = *loaded;
+
+    // The name is the one the file is listed under, whatever the file stored, so that the
+    // list, previous and next always find the preset that is loaded.
+    tree.setProperty (presetNameProperty, presetName, nullptr);
+
+    if (! processor.replaceParameterState (tree))
         return false;
 
-    if (tree->hasProperty (simplePageProperty))
-        simplePage->exchange ((bool) tree->getProperty (simplePageProperty));
-
-    // Nothing of the current settings survives: the file's tree, its "presetName" included,
-    // becomes the state (valueTreeRedirected follows the name).
-    valueTreeState.replaceState (*tree);
+    if (tree.hasProperty (simplePageProperty))
+        simplePage->exchange ((bool) tree.getProperty (simplePageProperty));
     return true;
 }
 
-juce::StringArray PresetManager::getAllPresets() const { return listFolder (defaultDirectory); }
+juce::StringArray PresetManager::getAllPresets() const { return folder.listPresets(); }
 
 int PresetManager::loadNextPreset (juce::StringArray& listing) { return stepPreset (1, listing); }
 int PresetManager::loadPreviousPreset (juce::StringArray& listing) { return stepPreset (-1, listing); }
@@ -113,10 +122,8 @@ int PresetManager::stepPreset (int direction, juce::StringArray& listing)
 {
     listing = getAllPresets();
     const auto count = listing.size();
-    if (count == 0)
-        return -1;
-
     const auto current = listing.indexOf (getCurrentPresetName());
+
     auto position = current;
     for (int attempt = 0; attempt < count; ++attempt)
     {
@@ -133,27 +140,21 @@ int PresetManager::stepPreset (int direction, juce::StringArray& listing)
 
 bool PresetManager::savePreset (const juce::File& chosenFile)
 {
+    handleUpdateNowIfNeeded();
     const auto name = chosenFile.getFileNameWithoutExtension();
-    const auto target = fileForName (name);
+    const auto target = folder.fileForSaving (name);
     if (target == juce::File())
         return false;
 
-    // The file is written from a copy that already carries the new name, so a failed write leaves
-    // the live state, and the name it shows, as they were.
+    // The file is written from a copy that already carries the new name, so a failed write
+    // leaves the live state, and the name it shows, as they were.
     auto copy = valueTreeState.copyState();
     copy.setProperty (presetNameProperty, name, nullptr);
     copy.setProperty (simplePageProperty, simplePage->load(), nullptr);
-    if (! writeFile (copy, target))
+    if (! PresetFile::write (copy, target))
         return false;
 
     currentPreset.setValue (name);
     return true;
-}
-
-juce::String PresetManager::getCurrentPresetName() const { return currentPreset.toString(); }
-
-void PresetManager::valueTreeRedirected (juce::ValueTree& redirectedTree)
-{
-    currentPreset.referTo (redirectedTree.getPropertyAsValue (presetNameProperty, nullptr));
 }
 } // namespace Service

@@ -4,6 +4,9 @@
 // the parameter tree and the page the window shows ("showSimpleUI"). Included through
 // presets/PresetManager.h. Everything here runs on the message thread.
 
+#include "presets/PresetFile.h"
+#include "presets/PresetFolder.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -12,7 +15,8 @@ class ZUVBasePluginAudioProcessor;
 
 namespace Service
 {
-class PresetManager : private juce::ValueTree::Listener
+class PresetManager : private juce::ValueTree::Listener,
+                      private juce::AsyncUpdater
 {
 public:
     static const juce::File defaultDirectory;
@@ -26,8 +30,8 @@ public:
     // The folder for a product on this platform (exposed so tests can check the rule).
     static juce::File folderForProduct (const juce::String& productName);
 
-    // Replaces the whole parameter state with the named preset's, takes the page it names and
-    // makes its "presetName" the current name. True when it loaded; a name that does not stand
+    // Replaces the whole parameter state with the named preset's and takes the page it names; the
+    // name asked for becomes the current one. True when it loaded; a name that does not stand
     // for a file inside the folder, or a file that is missing or refused, changes nothing.
     bool loadPreset (const juce::String& presetName);
 
@@ -46,18 +50,23 @@ public:
     // was not, nothing changes: the current name stays as it was.
     bool savePreset (const juce::File& chosenFile);
 
-    juce::String getCurrentPresetName() const;
+    // The current preset's name, with the binding brought up to date first.
+    juce::String getCurrentPresetName();
 
-    // The file a preset name stands for, or an invalid File when the name is refused.
-    juce::File fileForName (const juce::String& presetName) const;
+    const PresetFolder& getFolder() const { return folder; }
 
 private:
     void valueTreeRedirected (juce::ValueTree& redirectedTree) override;
+    void handleAsyncUpdate() override;
+    void bindCurrentPreset();
     int stepPreset (int direction, juce::StringArray& listing);
 
     ZUVBasePluginAudioProcessor& processor;
     juce::AudioProcessorValueTreeState& valueTreeState;
     std::atomic<bool>* simplePage;
+    // The state's "presetName". Rebound to each new state tree on the message thread only.
     juce::Value currentPreset;
+    PresetFolder folder;
+    PresetFile::Schema schema;
 };
 } // namespace Service
