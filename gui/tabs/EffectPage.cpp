@@ -11,8 +11,14 @@ const juce::Colour titleLight { 0xff373e45 }, titleDark { 0xff8897a6 };
 
 EffectPage::EffectPage (ZUVBasePluginAudioProcessor& p, Header h) : processor (p), header (std::move (h))
 {
-    presentDialog = [] (juce::AlertWindow& window, std::function<void (int)> done) {
-        window.enterModalState (true, juce::ModalCallbackFunction::create (std::move (done)), false);
+    presentDialog = [this] (const juce::String& message, std::function<void (int)> answered) {
+        auto window = std::make_unique<juce::AlertWindow> ("Confirm Reset", message,
+                                                           juce::MessageBoxIconType::QuestionIcon, nullptr);
+        window->addButton ("Yes", 1);
+        window->addButton ("No", 0);
+        window->setLookAndFeel (&alertWindowLAF);
+        alertWindow = std::move (window);
+        alertWindow->enterModalState (true, juce::ModalCallbackFunction::create (std::move (answered)), false);
     };
 
     bypassButton.setName (header.bypassName);
@@ -112,6 +118,21 @@ void EffectPage::releaseControls()
         button->setLookAndFeel (nullptr);
     for (const auto& id : listenedParameterIds)
         processor.apvts.removeParameterListener (id, this);
+}
+
+juce::Array<juce::RangedAudioParameter*> EffectPage::parametersOf (juce::AudioProcessorValueTreeState& apvts,
+                                                                  const juce::StringArray& ids)
+{
+    juce::Array<juce::RangedAudioParameter*> list;
+    for (const auto& id : ids)
+        if (auto* parameter = apvts.getParameter (id))
+            list.add (parameter);
+    return list;
+}
+
+juce::AudioParameterChoice* EffectPage::choiceOf (juce::AudioProcessorValueTreeState& apvts, const juce::String& id)
+{
+    return dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (id));
 }
 
 float EffectPage::currentMasterLevel() const
@@ -240,18 +261,11 @@ void EffectPage::setDarkUI (bool dark)
 //==============================================================================
 void EffectPage::askToReset()
 {
-    auto window = std::make_unique<juce::AlertWindow> ("Confirm Reset", header.resetMessage,
-                                                       juce::MessageBoxIconType::QuestionIcon, nullptr);
-    window->addButton ("Yes", 1);
-    window->addButton ("No", 0);
-    window->setLookAndFeel (&alertWindowLAF);
-    alertWindow = std::move (window);
-
     // The page may be gone by the time the answer comes (the window closed under the dialog);
     // then the answer changes nothing.
     juce::Component::SafePointer<EffectPage> page (this);
     auto parameters = resetParameters;
-    presentDialog (*alertWindow, [page, parameters] (int result) {
+    presentDialog (header.resetMessage, [page, parameters] (int result) {
         if (page == nullptr)
             return;
 
@@ -263,8 +277,6 @@ void EffectPage::askToReset()
                 parameter->endChangeGesture();
             }
 
-        if (page == nullptr)
-            return;
         page->alertWindow.reset();
         page->resetAnswered (result);
     });

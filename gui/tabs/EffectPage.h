@@ -63,13 +63,21 @@ public:
     // A child's box in design units (left, top, width, height) inside the page's area.
     juce::Rectangle<int> place (int left, int top, int width, int height) const;
 
+    // A module's parameters by ID, in order, without those this product lacks. Pages look their
+    // parameters up in the tree rather than in the main processor's modules, so that the module
+    // products, whose processor holds only their own effect, build the same pages.
+    static juce::Array<juce::RangedAudioParameter*> parametersOf (juce::AudioProcessorValueTreeState&,
+                                                                 const juce::StringArray& ids);
+    static juce::AudioParameterChoice* choiceOf (juce::AudioProcessorValueTreeState&, const juce::String& id);
+
     // The level the knobs draw their values at: the main plug-in's master level, or 1 in a
     // module product.
     float currentMasterLevel() const;
 
-    // Shows the reset question and calls back with 1 (Yes) or 0 (No). Modal by default; tests
-    // replace it, as they cannot run a modal loop.
-    std::function<void (juce::AlertWindow&, std::function<void (int)>)> presentDialog;
+    // Asks the reset question (its message given) and calls back with 1 (Yes) or 0 (No). By
+    // default a modal "Confirm Reset" window kept in alertWindow; tests replace it, as they
+    // cannot run a modal loop.
+    std::function<void (const juce::String& message, std::function<void (int)> answered)> presentDialog;
 
     // A knob look takes its first level as already seen, so a page that opens does not flash
     // every knob's value as if the master level had just moved.

@@ -30,6 +30,24 @@ const juce::StringArray flutterIntervalLabels { "1/4D", "1/4", "1/8D", "1/4T", "
                                                 "1/8T", "1/16", "1/32D", "1/16T", "1/32", "1/32T" };
 const std::vector<double> flutterIntervalBeats { 1.5,   1,   0.75,      0.6666667, 0.5,   0.375,
                                                  0.3333333, 0.25, 0.1875, 0.1666667, 0.125, 0.0833333 };
+const juce::StringArray wobbleParameterIds { WobbleProcessorIDs::bypass,       WobbleProcessorIDs::combinedLevels,
+                                             WobbleProcessorIDs::flutterRate,  WobbleProcessorIDs::flutterDepth,
+                                             WobbleProcessorIDs::syncToHost,   WobbleProcessorIDs::flutterInterval,
+                                             WobbleProcessorIDs::wowRate,      WobbleProcessorIDs::wowDepth,
+                                             WobbleProcessorIDs::wowInterval,  WobbleProcessorIDs::flux,
+                                             WobbleProcessorIDs::stereo,       WobbleProcessorIDs::width,
+                                             WobbleProcessorIDs::choices };
+
+// The modulation engine whose play state, flux dips and stereo flag the curves show.
+WobbleProcessor& wobbleOf (ZUVBasePluginAudioProcessor& p)
+{
+#if QUILLMOOR_MAIN_PLUGIN
+    return p.wobbleChoice.dsp;
+#else
+    return p.effect;
+#endif
+}
+
 const juce::String padBackground { "rate_depth_rectangle_background_svg" };
 } // namespace
 
@@ -38,7 +56,7 @@ SimpleTab_2::SimpleTab_2 (ZUVBasePluginAudioProcessor& p, bool)
     : CarouselPage (p, modulationHeader(),
                     { { "turntable_svg", "waped_LP_svg", "Off_center_svg", "Reel_to_Reel_svg", "Worn_Casette_svg",
                         "Microcasette_svg", "VHS_Camcorder_svg" },
-                      p.wobbleChoice.dsp.styleParameter,
+                      EffectPage::choiceOf (p.apvts, WobbleProcessorIDs::choices),
                       juce::Colour (0xfff3584c),
                       "Navigates to the previous Modulation type.",
                       "Navigates to the Modulation type." })
@@ -50,7 +68,7 @@ SimpleTab_2::SimpleTab_2 (ZUVBasePluginAudioProcessor& p, bool)
     EffectPage::settleLevel (levelSliderLAF);
 
     Utility::attachSliders (levelAttachment, WobbleProcessorIDs::combinedLevels, levelSlider, p.apvts);
-    finishSetUp (p.wobbleChoice.dsp.parameterList, { WobbleProcessorIDs::choices });
+    finishSetUp (parametersOf (p.apvts, wobbleParameterIds), { WobbleProcessorIDs::choices });
 
     levelSlider.setHelpText ("Sets the combined wow and flutter levels depending on the selected Modulation type.");
 }
@@ -127,7 +145,7 @@ AdvancedTab_2::AdvancedTab_2 (ZUVBasePluginAudioProcessor& p, bool)
             thumb->setHelpText ("Vertical movement controls depth. Horizontal movement controls rate.");
     }
 
-    finishSetUp (p.wobbleChoice.dsp.parameterList, { WobbleProcessorIDs::choices });
+    finishSetUp (parametersOf (p.apvts, wobbleParameterIds), { WobbleProcessorIDs::choices });
 
     syncButton.setHelpText ("Sets the Rate of Wow and Flutter in Milliseconds or Time Intervals.");
     fluxSlider.setHelpText ("Controls the amount of random variations applied to the signal.");
@@ -220,7 +238,7 @@ void AdvancedTab_2::tick (float masterLevel)
     widthLabel.repaint();
     fluxSlider.repaint();
 
-    auto& wobble = processor.wobbleChoice.dsp;
+    auto& wobble = wobbleOf (processor);
     const auto tempo = processor.bpm.load (std::memory_order_relaxed);
     if (tempo != lastTempo)
     {

@@ -23,33 +23,39 @@ CarouselPage::Carousel noiseCarousel (ZUVBasePluginAudioProcessor& p)
 {
     return { { "vinyl_svg", "Tape_noise_svg", "VHS_svg", "Gramophone_svg", "Radio_svg", "Film_Projector_svg",
                "Noises_svg", "Weather_svg" },
-             p.noiseChoice.dsp.categoryParameter,
+             EffectPage::choiceOf (p.apvts, NoiseIDs::choices),
              noiseAccent,
              "Navigates to the previous noise type.",
              "Navigates to the noise type." };
 }
 
-juce::StringArray idsOf (const juce::Array<juce::RangedAudioParameter*>& parameters)
-{
-    juce::StringArray ids;
-    for (auto* parameter : parameters)
-        if (parameter != nullptr)
-            ids.add (parameter->getParameterID());
-    return ids;
-}
+// What a reset returns to its default, and what the pages listen to.
+const juce::StringArray noiseParameterIds { NoiseIDs::bypass,
+                                            NoiseIDs::choices,
+                                            NoiseIDs::Choices::vinylChoices,
+                                            NoiseIDs::Choices::tapeChoices,
+                                            NoiseIDs::Choices::vhsChoices,
+                                            NoiseIDs::Choices::gramophoneChoices,
+                                            NoiseIDs::Choices::radioChoices,
+                                            NoiseIDs::Choices::filmProjectorChoices,
+                                            NoiseIDs::Choices::whitePinkNoiseChoices,
+                                            NoiseIDs::Choices::weatherChoices,
+                                            NoiseIDs::level,
+                                            NoiseIDs::age,
+                                            NoiseIDs::follow,
+                                            NoiseIDs::duck };
 } // namespace
 
 NoisePage::NoisePage (ZUVBasePluginAudioProcessor& p) : CarouselPage (p, noiseHeader(), noiseCarousel (p))
 {
-    const auto& types = p.noiseChoice.dsp.typeParameters;
     for (size_t k = 0; k < comboBoxes.size(); ++k)
     {
         auto& box = *comboBoxes[k];
         addDependent (box);
         box.setHelpText ("Selects the noise type.");
-        // A product without this family keeps its box empty and never shows it.
-        if (types[k] != nullptr)
-            initializeSingleCombobox (types[k], box, comboBoxLAF, familyAttachments[k]);
+        // Category k's variants are the list's entry after the bypass and the category.
+        initializeSingleCombobox (p.apvts.getParameter (noiseParameterIds[(int) k + 2]), box, comboBoxLAF,
+                                  familyAttachments[k]);
     }
 }
 
@@ -106,8 +112,7 @@ SimpleTab_1::SimpleTab_1 (ZUVBasePluginAudioProcessor& p, bool) : NoisePage (p)
     EffectPage::settleLevel (levelSliderLAF);
 
     Utility::attachSliders (levelAttachment, NoiseIDs::level, levelSlider, p.apvts);
-    const auto& list = p.noiseChoice.dsp.parameters;
-    finishSetUp (list, idsOf (list));
+    finishSetUp (parametersOf (p.apvts, noiseParameterIds), noiseParameterIds);
 
     levelSlider.setHelpText ("Adjusts the level of the noise signal.");
     refreshFamilyChoice();
@@ -152,8 +157,7 @@ AdvancedTab_1::AdvancedTab_1 (ZUVBasePluginAudioProcessor& p, bool) : NoisePage 
     Utility::attachSliders (followAttachment, NoiseIDs::follow, followSlider, p.apvts);
     Utility::attachSliders (duckAttachment, NoiseIDs::duck, duckSlider, p.apvts);
     Utility::attachSliders (ageAttachment, NoiseIDs::age, ageSlider, p.apvts);
-    const auto& list = p.noiseChoice.dsp.parameters;
-    finishSetUp (list, idsOf (list));
+    finishSetUp (parametersOf (p.apvts, noiseParameterIds), noiseParameterIds);
 
     levelSlider.setHelpText ("Adjusts the level of the noise signal.");
     followSlider.setHelpText (

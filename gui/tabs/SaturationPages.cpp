@@ -25,11 +25,15 @@ EffectPage::Header saturationHeader (bool newUndoStepPerClick)
 CarouselPage::Carousel modelCarousel (ZUVBasePluginAudioProcessor& p, const juce::String& typeWord)
 {
     return { { "Tape_svg", "Soft_Clipper_svg", "Tube_svg", "Fuzz_svg", "Diode_svg" },
-             p.multibandChoice.dsp.modelParameter,
+             EffectPage::choiceOf (p.apvts, DistortionIDs::paramDistortionModel),
              saturationAccent,
              "Navigates to the previous " + typeWord + " type.",
              "Navigates to the " + typeWord + " type." };
 }
+const juce::StringArray saturationParameterIds { DistortionIDs::paramDistortionModel, DistortionIDs::paramBypass,
+                                                 DistortionIDs::linkParam,            DistortionIDs::paramDrive,
+                                                 DistortionIDs::paramTone,            DistortionIDs::paramOutput,
+                                                 DistortionIDs::paramMix };
 } // namespace
 
 float SaturationAutoGain::outputFor (int modelIndex, float driveDecibels) noexcept
@@ -52,7 +56,7 @@ SimpleTab_3::SimpleTab_3 (ZUVBasePluginAudioProcessor& p, bool)
     EffectPage::settleLevel (driveSliderLAF);
 
     Utility::attachSliders (driveAttachment, DistortionIDs::paramDrive, driveSlider, p.apvts);
-    finishSetUp (p.multibandChoice.dsp.boundParameters, { DistortionIDs::paramDistortionModel });
+    finishSetUp (parametersOf (p.apvts, saturationParameterIds), { DistortionIDs::paramDistortionModel });
 
     driveSlider.setHelpText ("Controls the amount of Saturation.");
 }
@@ -122,7 +126,7 @@ AdvancedTab_3::AdvancedTab_3 (ZUVBasePluginAudioProcessor& p, bool)
     Utility::attachSliders (outputAttachment, DistortionIDs::paramOutput, outputSlider, p.apvts);
     Utility::attachSliders (mixAttachment, DistortionIDs::paramMix, mixSlider, p.apvts);
     Utility::attachSliders (toneAttachment, DistortionIDs::paramTone, toneSlider, p.apvts);
-    finishSetUp (p.multibandChoice.dsp.boundParameters, { DistortionIDs::paramDistortionModel });
+    finishSetUp (parametersOf (p.apvts, saturationParameterIds), { DistortionIDs::paramDistortionModel });
     Utility::attachButtons (autoGainAttachment, DistortionIDs::linkParam, autoGainButton, p.apvts);
 
     driveSlider.setHelpText ("Controls the amount of saturation.");
