@@ -66,6 +66,20 @@ public:
     // or the thread a host restores state from.
     bool replaceParameterState (const juce::ValueTree& newState);
 
+    // Tests fix every random sequence of the chain before processing starts, so that a render
+    // repeats exactly; products keep the system's seeds from construction.
+    void setRandomSeed (juce::int64 seed) noexcept
+    {
+        noiseChoice.dsp.setRandomSeed (RandomSeed::derive (seed, 0));
+        wobbleChoice.dsp.setRandomSeed (RandomSeed::derive (seed, 1));
+        multibandChoice.dsp.setRandomSeed (RandomSeed::derive (seed, 2));
+        resamplingChoice.dsp.crusher.setRandomSeed (RandomSeed::derive (seed, 3));
+        extraDistortionChoice.dsp.setRandomSeed (RandomSeed::derive (seed, 4));
+        ageProcessor.setRandomSeed (RandomSeed::derive (seed, 5));
+        tapeStop.setRandomSeed (RandomSeed::derive (seed, 6));
+        dropoutProcessor.setRandomSeed (RandomSeed::derive (seed, 7));
+    }
+
     juce::AudioProcessorValueTreeState apvts;
 
     std::atomic<bool> isPlaying { false };

@@ -4,6 +4,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "dsp/Flutter.h"
+#include "dsp/RandomSeed.h"
 #include "dsp/WowEffect.h"
 
 namespace WobbleProcessorIDs
@@ -51,6 +52,13 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
+
+    // Tests fix the wow's and flutter's random sequences; products keep the system's seeds.
+    void setRandomSeed (juce::int64 seed) noexcept
+    {
+        wow.setRandomSeed (RandomSeed::derive (seed, 0));
+        flutter.setRandomSeed (RandomSeed::derive (seed, 1));
+    }
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void setMasterLevel (float level);
