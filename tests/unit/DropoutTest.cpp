@@ -13,6 +13,7 @@ struct Dropouts
 {
     Dropouts (double rate, std::initializer_list<std::pair<juce::String, float>> settings)
     {
+        processor.setRandomSeed (5);
         for (const auto& [id, value] : settings)
             processor.parameterChanged (id, value);
         processor.prepare (rate);
