@@ -418,10 +418,14 @@ void ZUVBasePluginAudioProcessor::setStateInformation (const void* data, int siz
         return;
 
     const auto& state = apvts.state;
+    // An order the processor would not run (a damaged or crafted state) leaves the running one.
     auto order = dspOrder;
-    const bool hasOrder = state.hasProperty ("dspOrder");
+    std::optional<DSPOrder> storedOrder;
+    if (state.hasProperty ("dspOrder"))
+        storedOrder = DSP_Options::acceptedOrder (state.getProperty ("dspOrder"));
+    const bool hasOrder = storedOrder.has_value();
     if (hasOrder)
-        order = juce::VariantConverter<DSPOrder>::fromVar (state.getProperty ("dspOrder"));
+        order = *storedOrder;
 
     const bool extra = restored.hasProperty ("hasExtraProcessor") && (bool) restored.getProperty ("hasExtraProcessor");
     hasExtraProcessor = extra;
