@@ -103,6 +103,8 @@ function(quillmoor_add_product product_dir)
         COPY_PLUGIN_AFTER_BUILD FALSE
         VST3_CATEGORIES Fx)
 
+    set_property(GLOBAL APPEND PROPERTY QUILLMOOR_PRODUCT_TARGETS ${PRODUCT_TARGET})
+
     set(all_sources ${QUILLMOOR_SHARED_SOURCES} ${PRODUCT_SOURCES})
     list(TRANSFORM all_sources PREPEND "${QUILLMOOR_ROOT}/")
     target_sources(${PRODUCT_TARGET} PRIVATE ${all_sources})

@@ -193,8 +193,8 @@ std::optional<juce::String> readText (const juce::File& file)
     const auto* data = static_cast<const char*> (bytes.getData());
     const auto size = bytes.getSize();
     const bool utf16 = size >= 2
-                       && ((juce::uint8) data[0] == 0xfe && (juce::uint8) data[1] == 0xff
-                           || (juce::uint8) data[0] == 0xff && (juce::uint8) data[1] == 0xfe);
+                       && (((juce::uint8) data[0] == 0xfe && (juce::uint8) data[1] == 0xff)
+                           || ((juce::uint8) data[0] == 0xff && (juce::uint8) data[1] == 0xfe));
     if (utf16)
         return juce::String::createStringFromData (data, (int) size);
 

@@ -108,7 +108,9 @@ TEST (Age, JitterStaysWithinTwoPercent)
         EXPECT_GE (range.getStart() / level, 0.98f - 1.0e-6f);
         EXPECT_LE (range.getEnd() / level, 1.02f + 1.0e-6f);
         if (level >= 1.0e4f)
+        {
             EXPECT_GT (range.getLength() / level, 0.03f);
+        }
     }
 }
 

@@ -116,7 +116,9 @@ TEST (Dropout, DriftAndRippleStayWithinTheirDepth)
         EXPECT_LE (range.getEnd(), highest + 1.0e-5f);
         EXPECT_LT (range.getStart(), 1.0f - 0.6f * l * 0.9f); // the drift's swing is used
         if (c.ripple)
+        {
             EXPECT_GT (range.getEnd(), 1.0f + 0.5f * l);
+        }
     }
 }
 
