@@ -147,9 +147,13 @@ TEST_P (ButtonColours, ShowsTheStateInItsColours)
     const auto image = control.render (*look, c.bounds, c.on, c.enabled, c.state);
     const auto region = (c.region * scale).toNearestInt();
     if (c.present != 0)
+    {
         EXPECT_TRUE (contains (image, region, juce::Colour (c.present))) << juce::Colour (c.present).toDisplayString (true);
+    }
     if (c.absent != 0)
+    {
         EXPECT_FALSE (contains (image, region, juce::Colour (c.absent))) << juce::Colour (c.absent).toDisplayString (true);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Looks, ButtonColours, testing::ValuesIn (colourCases),
