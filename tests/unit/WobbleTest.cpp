@@ -217,7 +217,9 @@ TEST (Wobble, StyleMacroWritesReachTheHostInsideGestures)
             EXPECT_EQ (spy.begins[index], expected);
             EXPECT_EQ (spy.ends[index], expected);
             if (expected == 1)
+            {
                 EXPECT_NEAR (spy.lastValue[index], parameter->getValue(), 1e-6f);
+            }
         }
         for (const auto& id : { IDs::bypass, IDs::flutterInterval, IDs::wowInterval, IDs::choices, IDs::combinedLevels })
             EXPECT_EQ (spy.begins[rig.apvts().getParameter (id)->getParameterIndex()], 0) << id;
@@ -557,7 +559,7 @@ TEST (Wobble, OutputStaysFiniteAndBoundedAcrossRatesBlockSizesAndBadInput)
                 rig.set (IDs::syncToHost, blockSize == 17 ? 1.0f : 0.0f);
 
                 auto buffer = TestSignals::noise (channels, 12000, 1.0f, blockSize);
-                for (const auto [at, value] : { std::pair { 100, std::numeric_limits<float>::quiet_NaN() },
+                for (const auto& [at, value] : { std::pair { 100, std::numeric_limits<float>::quiet_NaN() },
                                                 std::pair { 101, std::numeric_limits<float>::infinity() },
                                                 std::pair { 400, -std::numeric_limits<float>::infinity() },
                                                 std::pair { 700, 1.0e30f },
