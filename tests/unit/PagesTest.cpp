@@ -225,7 +225,9 @@ TEST_F (Pages, ResetReturnsTheModulesListToDefaultsOnYesOnly)
         answer (0);
         for (auto* parameter : p().getParameters())
             if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            {
                 EXPECT_EQ (ranged->getValue(), before[ranged->getParameterID()]) << "No changed " << ranged->getParameterID();
+            }
 
         answer = {};
         clickReset (*page);
