@@ -450,3 +450,12 @@ TEST_F (Pages, NoiseArrowChangesCategoryAndBoxAtOnce)
     EXPECT_TRUE (page->vinylComboBox.isVisible());
     EXPECT_FALSE (page->weatherComboBox.isVisible());
 }
+
+// A double-click on a bound knob returns it to the parameter's default.
+TEST_F (Pages, BoundKnobsReturnToTheirDefaultOnDoubleClick)
+{
+    auto page = build<SimpleTab_3>();
+    set ("distDrive", 20.0f);
+    ASSERT_TRUE (page->driveSlider.isDoubleClickReturnEnabled());
+    EXPECT_EQ (page->driveSlider.getDoubleClickReturnValue(), 12.0);
+}
