@@ -244,7 +244,9 @@ TEST_F (Pages, ResetReturnsTheModulesListToDefaultsOnYesOnly)
         answer (0);
         for (auto* parameter : p().getParameters())
             if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            {
                 EXPECT_EQ (ranged->getValue(), before[ranged->getParameterID()]) << "No changed " << ranged->getParameterID();
+            }
 
         answer = {};
         clickReset (*page);
@@ -467,4 +469,13 @@ TEST_F (Pages, NoiseArrowChangesCategoryAndBoxAtOnce)
     EXPECT_EQ (value ("paramTab1Choices"), 0.0f);
     EXPECT_TRUE (page->vinylComboBox.isVisible());
     EXPECT_FALSE (page->weatherComboBox.isVisible());
+}
+
+// A double-click on a bound knob returns it to the parameter's default.
+TEST_F (Pages, BoundKnobsReturnToTheirDefaultOnDoubleClick)
+{
+    auto page = build<SimpleTab_3>();
+    set ("distDrive", 20.0f);
+    ASSERT_TRUE (page->driveSlider.isDoubleClickReturnEnabled());
+    EXPECT_EQ (page->driveSlider.getDoubleClickReturnValue(), 12.0);
 }

@@ -130,6 +130,15 @@ struct HostSpy : juce::AudioProcessorListener
     std::map<int, float> lastValue;
 };
 
+void expectSameParameters (WobbleRig& source, WobbleRig& target)
+{
+    for (auto* parameter : source.h.processor->getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+        EXPECT_FLOAT_EQ (target.apvts().getParameter (id)->getValue(), parameter->getValue()) << id;
+    }
+}
+
 const juce::String dependentIds[] { IDs::stereo,       IDs::width,     IDs::flux,    IDs::syncToHost,
                                     IDs::flutterDepth, IDs::flutterRate, IDs::wowDepth, IDs::wowRate };
 } // namespace
@@ -249,11 +258,7 @@ TEST (Wobble, RestoringStateKeepsEverySavedValueWhateverTheReceiverHeld)
 
         target.h.processor->setStateInformation (saved.getData(), (int) saved.getSize());
 
-        for (auto* parameter : source.h.processor->getParameters())
-        {
-            const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
-            EXPECT_FLOAT_EQ (target.apvts().getParameter (id)->getValue(), parameter->getValue()) << id;
-        }
+        expectSameParameters (source, target);
         EXPECT_FLOAT_EQ (target.wobble().flutterDepthValue.load(), 42.0f);
         EXPECT_TRUE (target.wobble().syncValue.load());
 
@@ -330,11 +335,7 @@ TEST (Wobble, WaitingMacroChangeIsDroppedByAStateReplacement)
     target.h.processor->setStateInformation (saved.getData(), (int) saved.getSize());
     target.wobble().applyPendingMacro();
 
-    for (auto* parameter : source.h.processor->getParameters())
-    {
-        const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
-        EXPECT_FLOAT_EQ (target.apvts().getParameter (id)->getValue(), parameter->getValue()) << id;
-    }
+    expectSameParameters (source, target);
 
     // Refused trees replace nothing and leave the macro working.
     EXPECT_FALSE (target.h.processor->replaceParameterState (juce::ValueTree ("SomethingElse")));
