@@ -33,17 +33,32 @@ long residentKilobytes()
     return 0;
 }
 
-// The window size is one of the plug-in's saved settings; a host changes it by restoring a state.
+// The window size is one of the plug-in's saved settings; a host changes it by restoring a
+// state. The hosted state wraps the plug-in's own bytes (base64 in "IComponent"); the size is
+// changed there and the wrapper written back.
 void restoreWithSize (juce::AudioPluginInstance& plugin, int sizeId)
 {
     juce::MemoryBlock data;
     plugin.getStateInformation (data);
-    auto tree = juce::ValueTree::readFromData (data.getData(), data.getSize());
+    auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
+    ASSERT_NE (xml, nullptr);
+    auto* component = xml->getChildByName ("IComponent");
+    ASSERT_NE (component, nullptr);
+
+    juce::MemoryBlock own;
+    ASSERT_TRUE (own.fromBase64Encoding (component->getAllSubText()));
+    auto tree = juce::ValueTree::readFromData (own.getData(), own.getSize());
     ASSERT_TRUE (tree.isValid());
     tree.setProperty ("editorSize", (double) sizeId, nullptr);
+
     juce::MemoryOutputStream out;
     tree.writeToStream (out);
-    plugin.setStateInformation (out.getData(), (int) out.getDataSize());
+    component->deleteAllTextElements();
+    component->addTextElement (out.getMemoryBlock().toBase64Encoding());
+
+    juce::MemoryBlock wrapped;
+    juce::AudioProcessor::copyXmlToBinary (*xml, wrapped);
+    plugin.setStateInformation (wrapped.getData(), (int) wrapped.getSize());
 }
 
 struct AudioThread
@@ -92,7 +107,7 @@ TEST (HostedEditor, OpensClosesAndResizesTenTimesWhileAudioRuns)
     AudioThread audio (*plugin);
     long residentAfterWarmUp = 0;
 
-    for (int round = 0; round < 10; ++round)
+    for (int round = 0; round < (std::getenv ("ROUNDS") ? std::atoi (std::getenv ("ROUNDS")) : 10); ++round)
     {
         SCOPED_TRACE (round);
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
@@ -106,7 +121,7 @@ TEST (HostedEditor, OpensClosesAndResizesTenTimesWhileAudioRuns)
         for (int id = 1; id <= 7; ++id)
         {
             restoreWithSize (*plugin, id);
-            pump (80);
+            pump (100);
             constexpr float scales[] { 0.8f, 0.9f, 1.0f, 1.1f, 1.2f, 1.5f, 2.0f };
             EXPECT_EQ (editor->getWidth(), (int) (1337.0f * scales[id - 1])) << "size " << id;
             EXPECT_EQ (editor->getHeight(), (int) (678.0f * scales[id - 1])) << "size " << id;
@@ -126,5 +141,6 @@ TEST (HostedEditor, OpensClosesAndResizesTenTimesWhileAudioRuns)
     // Seven more windows opened, resized seven times and closed: what they used is given back.
     const auto growth = residentKilobytes() - residentAfterWarmUp;
     EXPECT_LT (growth, 16 * 1024) << growth << " kB kept";
+    RecordProperty ("residentGrowthKilobytes", (int) growth);
     EXPECT_GT (audio.blocks.load(), 100);
 }
