@@ -63,8 +63,7 @@ double decodedRecordingBytes (const ZUVBasePluginAudioProcessor& processor)
 {
     double bytes = 0.0;
     for (const auto* player : processor.noiseChoice.dsp.allPlayers)
-        for (const auto* buffer : { &player->loopBuffer, &player->playbackBuffer })
-            bytes += (double) buffer->getNumChannels() * buffer->getNumSamples() * sizeof (float);
+        bytes += (double) player->loopBuffer.getNumChannels() * player->loopBuffer.getNumSamples() * sizeof (float);
     return bytes;
 }
 

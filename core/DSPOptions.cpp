@@ -36,3 +36,24 @@ var VariantConverter<DSPOrder>::toVar (const DSPOrder& order)
     return { std::move (block) };
 }
 } // namespace juce
+
+namespace DSP_Options
+{
+bool isAcceptableOrder (const DSPOrder& order)
+{
+    return ! order.empty() && order.size() <= maxOrderLength
+           && std::all_of (order.begin(), order.end(), [] (Option o) { return o >= Modulation && o <= NoSelection; });
+}
+
+std::optional<DSPOrder> acceptedOrder (const juce::var& stored)
+{
+    // Longer data is refused whole rather than cut, so no part of a crafted order runs.
+    if (const auto* block = stored.getBinaryData(); block != nullptr && block->getSize() > 4 * maxOrderLength)
+        return std::nullopt;
+
+    auto order = juce::VariantConverter<DSPOrder>::fromVar (stored);
+    if (! isAcceptableOrder (order))
+        return std::nullopt;
+    return order;
+}
+} // namespace DSP_Options

@@ -5,6 +5,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace DSP_Options
@@ -50,6 +51,18 @@ inline juce::String getTabName (Option option)
 
 using DSPOrder = std::vector<DSP_Options::Option>;
 using OrderFifo = Fifo<DSPOrder, 30>;
+
+namespace DSP_Options
+{
+// The orders the processor takes from a saved state or a preset file: one to maxOrderLength
+// entries, each a module, the extra tab or no selection. Anything else comes from a damaged or
+// crafted file and leaves the running order as it is.
+bool isAcceptableOrder (const DSPOrder& order);
+
+// The order a stored "dspOrder" value stands for, if the processor takes it. A value that is no
+// binary data has always stood for an order that selects nothing, and still does.
+std::optional<DSPOrder> acceptedOrder (const juce::var& stored);
+} // namespace DSP_Options
 
 // Holds one module by value so the slot list can run any module through one interface.
 template <typename T>

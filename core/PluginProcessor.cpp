@@ -160,10 +160,25 @@ void ZUVBasePluginAudioProcessor::prepareToPlay (double sampleRate, int samplesP
 
 void ZUVBasePluginAudioProcessor::releaseResources() {}
 
-void ZUVBasePluginAudioProcessor::setOrderFromMessageThread (const DSPOrder& order)
+bool ZUVBasePluginAudioProcessor::setOrderFromMessageThread (const DSPOrder& order)
 {
-    dspOrder.assign (order.begin(), order.begin() + (std::ptrdiff_t) std::min (order.size(), DSP_Options::maxOrderLength));
-    orderFromEditorFifo.push (dspOrder);
+    // Capped before it enters the ring, whose slots (and the audio thread's copies) hold no more.
+    const DSPOrder capped (order.begin(), order.begin() + (std::ptrdiff_t) std::min (order.size(), DSP_Options::maxOrderLength));
+    if (! orderFromEditorFifo.push (capped))
+        return false;
+    dspOrder.assign (capped.begin(), capped.end());
+    return true;
+}
+
+bool ZUVBasePluginAudioProcessor::replaceParameterState (const juce::ValueTree& newState)
+{
+    // A tree of another type is not one of our states; taking it would drop every parameter.
+    if (! newState.isValid() || ! newState.hasType (apvts.state.getType()))
+        return false;
+
+    const auto hold = wobbleChoice.dsp.holdForStateReplacement();
+    apvts.replaceState (newState);
+    return true;
 }
 
 void ZUVBasePluginAudioProcessor::takeNewOrder()
@@ -399,32 +414,32 @@ void ZUVBasePluginAudioProcessor::setStateInformation (const void* data, int siz
         return;
 
     const auto restored = StateStream::read (data, (size_t) sizeInBytes);
-    // A tree of another type is not one of our states; taking it would drop every parameter.
-    if (restored.isValid() && restored.hasType (apvts.state.getType()))
-    {
-        const WobbleProcessor::ScopedStateRestore restoring (wobbleChoice.dsp);
-        apvts.replaceState (restored);
-    }
+    // Damaged bytes or a foreign tree are not one of our states: nothing at all changes.
+    if (! replaceParameterState (restored))
+        return;
 
     const auto& state = apvts.state;
+    // An order the processor would not run (a damaged or crafted state) leaves the running one.
+    auto order = dspOrder;
+    std::optional<DSPOrder> storedOrder;
     if (state.hasProperty ("dspOrder"))
-        setOrderFromMessageThread (juce::VariantConverter<DSPOrder>::fromVar (state.getProperty ("dspOrder")));
+        storedOrder = DSP_Options::acceptedOrder (state.getProperty ("dspOrder"));
+    const bool hasOrder = storedOrder.has_value();
+    if (hasOrder)
+        order = *storedOrder;
 
-    if (restored.hasProperty ("hasExtraProcessor") && (bool) restored.getProperty ("hasExtraProcessor"))
-    {
-        hasExtraProcessor = true;
-        if (std::find (dspOrder.begin(), dspOrder.end(), DSP_Options::ExtraEffects) == dspOrder.end()
-            && dspOrder.size() < DSP_Options::maxOrderLength)
-        {
-            const auto firstEmpty = std::find (dspOrder.begin(), dspOrder.end(), DSP_Options::NoSelection);
-            dspOrder.insert (firstEmpty, DSP_Options::ExtraEffects);
-        }
+    const bool extra = restored.hasProperty ("hasExtraProcessor") && (bool) restored.getProperty ("hasExtraProcessor");
+    hasExtraProcessor = extra;
+    if (extra && std::find (order.begin(), order.end(), DSP_Options::ExtraEffects) == order.end()
+        && order.size() < DSP_Options::maxOrderLength)
+        order.insert (std::find (order.begin(), order.end(), DSP_Options::NoSelection), DSP_Options::ExtraEffects);
+
+    // The extra tab goes in before the order is handed over, so the audio thread runs exactly
+    // the order that the next save writes.
+    if (hasOrder || extra)
+        setOrderFromMessageThread (order);
+    if (extra)
         restoredOrderPending = true;
-    }
-    else
-    {
-        hasExtraProcessor = false;
-    }
 
     if (state.hasProperty ("isShowingLightMode"))
         isShowingLightMode = (bool) state.getProperty ("isShowingLightMode");

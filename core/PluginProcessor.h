@@ -53,9 +53,32 @@ public:
     void updateTransport();
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
-    // Message thread: adopts a new module order for saving and the editor and hands it to the
-    // audio thread. The only way the message thread changes the order the audio thread runs.
-    void setOrderFromMessageThread (const DSPOrder& order);
+    // Message thread: hands a new module order to the audio thread and, once it is on its way,
+    // adopts it for saving and the editor. The only way the message thread changes the order the
+    // audio thread runs. A full ring refuses the order (false) and the current one stays, so the
+    // copy that is saved never names an order the audio thread will not run.
+    bool setOrderFromMessageThread (const DSPOrder& order);
+
+    // The one way to replace the whole parameter tree, for a saved state, a preset or a reset:
+    // an invalid tree or one of another type is refused (false, nothing changed). While the
+    // parameters take the new values the style macro stays still and any macro change still
+    // waiting is dropped, so every value comes out exactly as the tree holds it. Message thread,
+    // or the thread a host restores state from.
+    bool replaceParameterState (const juce::ValueTree& newState);
+
+    // Tests fix every random sequence of the chain before processing starts, so that a render
+    // repeats exactly; products keep the system's seeds from construction.
+    void setRandomSeed (juce::int64 seed) noexcept
+    {
+        noiseChoice.dsp.setRandomSeed (RandomSeed::derive (seed, 0));
+        wobbleChoice.dsp.setRandomSeed (RandomSeed::derive (seed, 1));
+        multibandChoice.dsp.setRandomSeed (RandomSeed::derive (seed, 2));
+        resamplingChoice.dsp.crusher.setRandomSeed (RandomSeed::derive (seed, 3));
+        extraDistortionChoice.dsp.setRandomSeed (RandomSeed::derive (seed, 4));
+        ageProcessor.setRandomSeed (RandomSeed::derive (seed, 5));
+        tapeStop.setRandomSeed (RandomSeed::derive (seed, 6));
+        dropoutProcessor.setRandomSeed (RandomSeed::derive (seed, 7));
+    }
 
     juce::AudioProcessorValueTreeState apvts;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/EQ.h"
+#include "dsp/RandomSeed.h"
 #include "dsp/TapeSaturation.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -97,6 +98,7 @@ class RandomGainVariationProcessor : public juce::dsp::ProcessorBase
 {
 public:
     RandomGainVariationProcessor();
+    void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
@@ -116,6 +118,7 @@ class EnvelopeJitterProcessor : public juce::dsp::ProcessorBase
 {
 public:
     EnvelopeJitterProcessor();
+    void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override {}
@@ -165,6 +168,7 @@ class LowRumbleProcessor : public juce::dsp::ProcessorBase
 {
 public:
     LowRumbleProcessor();
+    void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override {}
@@ -268,6 +272,15 @@ public:
     // Ramp targets, safe to call from any thread.
     void setAgeLevel (float target);
     void setMasterLevel (float target);
+
+    // Tests fix every random sequence of the stage; products keep the system's seeds.
+    void setRandomSeed (juce::int64 seed) noexcept
+    {
+        tapeSaturation.setRandomSeed (RandomSeed::derive (seed, 0));
+        randomGainVariation.setRandomSeed (RandomSeed::derive (seed, 1));
+        envelopeJitter.setRandomSeed (RandomSeed::derive (seed, 2));
+        lowRumble.setRandomSeed (RandomSeed::derive (seed, 3));
+    }
 
     TapeSaturation tapeSaturation;
     EQ equaliser;

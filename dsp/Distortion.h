@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/LinkwitzRileyFilter.h"
+#include "dsp/RandomSeed.h"
 #include "dsp/SingleChannelSampleFifo.h"
 #include "dsp/TapeSaturation.h"
 
@@ -85,6 +86,7 @@ public:
     };
 
     Distortion();
+    void setRandomSeed (juce::int64 seed) noexcept { tape.setRandomSeed (seed); }
     ~Distortion() override;
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
@@ -142,6 +144,11 @@ class DistortionWithMultiband : public juce::dsp::ProcessorBase,
 {
 public:
     DistortionWithMultiband();
+    void setRandomSeed (juce::int64 seed) noexcept
+    {
+        for (size_t band = 0; band < bandDistortions.size(); ++band)
+            bandDistortions[band].setRandomSeed (RandomSeed::derive (seed, (int) band));
+    }
     ~DistortionWithMultiband() override;
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/RandomSeed.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -25,6 +27,7 @@ class RippleProcessor
 {
 public:
     RippleProcessor();
+    void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
 
     void prepare (double newSampleRate);
     void configure();
@@ -78,6 +81,7 @@ class DriftProcessor
 {
 public:
     DriftProcessor();
+    void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
 
     void prepare (double newSampleRate);
     void updatePhaseIncrement();
@@ -125,6 +129,16 @@ public:
 
     void bindParameters (juce::AudioProcessorValueTreeState& apvts);
     void registerListeners (juce::AudioProcessorValueTreeState& apvts);
+
+    // Tests fix the dropouts', drift's and ripple's sequences; products keep the system's seeds.
+    void setRandomSeed (juce::int64 seed) noexcept
+    {
+        random.setSeed (RandomSeed::derive (seed, 0));
+        rippleLeft.setRandomSeed (RandomSeed::derive (seed, 1));
+        rippleRight.setRandomSeed (RandomSeed::derive (seed, 2));
+        driftLeft.setRandomSeed (RandomSeed::derive (seed, 3));
+        driftRight.setRandomSeed (RandomSeed::derive (seed, 4));
+    }
 
     // The current dropout gain (audio thread; for tests and displays).
     float getDropoutGain() const noexcept { return (float) gain; }

@@ -21,6 +21,7 @@ public:
                                                             0.3333333, 0.25, 0.1875, 0.1666667, 0.125, 0.0833333 };
 
     Flutter();
+    void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
 
     // Allocates; call off the audio thread or from prepareToPlay.
     void prepare (double newSampleRate);

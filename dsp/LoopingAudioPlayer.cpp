@@ -52,7 +52,8 @@ void LoopingAudioPlayer::loadFromBinaryData (const void* data, int sizeInBytes)
     if (! usable)
     {
         loopBuffer.setSize (0, 0);
-        playSource = &loopBuffer;
+        playbackLength = 0;
+        resampling = false;
         readPosition = 0;
         loaded = false;
         sourceData = nullptr;
@@ -82,6 +83,9 @@ void LoopingAudioPlayer::loadFromBinaryData (const void* data, int sizeInBytes)
     if (peak > 1.0f)
         loopBuffer.applyGain (1.0f / peak);
 
+    // Until prepare tells the host's rate the loop plays at its own.
+    playbackLength = (int) length;
+    resampling = false;
     readPosition = 0;
     loaded = true;
     sourceData = data;
@@ -89,7 +93,7 @@ void LoopingAudioPlayer::loadFromBinaryData (const void* data, int sizeInBytes)
 
 int LoopingAudioPlayer::getLoopStart() const noexcept
 {
-    const auto length = playSource->getNumSamples();
+    const auto length = playbackLength;
     return juce::jmin (length / 4, (int) (0.05 * hostSampleRate));
 }
 
@@ -114,20 +118,22 @@ void LoopingAudioPlayer::prepare (const juce::dsp::ProcessSpec& spec)
 
     if (loaded)
     {
-        if (std::equal_to<double>() (fileSampleRate, hostSampleRate))
+        const auto length = loopBuffer.getNumSamples();
+        resampling = ! std::equal_to<double>() (fileSampleRate, hostSampleRate);
+        playbackLength = length;
+        if (resampling)
         {
-            playbackBuffer = juce::AudioBuffer<float>();
-            playSource = &loopBuffer;
-        }
-        else
-        {
-            resampleToHostRate();
-            playSource = &playbackBuffer;
+            playbackStep = fileSampleRate / hostSampleRate;
+            playbackLength = (int) std::ceil ((double) length / playbackStep);
+            // Later passes continue at the loop start, so the last stretch leans towards that
+            // sample rather than towards silence: no dropout at the joint.
+            fileLoopStart = juce::jmin (length / 4, (int) (0.05 * fileSampleRate));
             readPosition = 0;
         }
+        playbackScratch.setSize (loopBuffer.getNumChannels(), resampling ? maxBlock : 0);
 
         // The loop may have become shorter than where it last stood: carry on from the loop start.
-        if (readPosition >= playSource->getNumSamples())
+        if (readPosition >= playbackLength)
             readPosition = getLoopStart();
     }
 
@@ -151,33 +157,27 @@ void LoopingAudioPlayer::prepare (const juce::dsp::ProcessSpec& spec)
     compressor.applyAll();
 }
 
-void LoopingAudioPlayer::resampleToHostRate()
+void LoopingAudioPlayer::readPlayback (int channel, int start, int count, float* out) const noexcept
 {
-    const auto channels = loopBuffer.getNumChannels();
-    const auto length = loopBuffer.getNumSamples();
-    const auto step = fileSampleRate / hostSampleRate;
-    const auto outLength = (int) std::ceil ((double) length / step);
-
-    // Later passes continue at the loop start, so the last stretch leans towards that sample
-    // rather than towards silence: no dropout at the joint.
-    const auto loopStart = juce::jmin (length / 4, (int) (0.05 * fileSampleRate));
-
-    playbackBuffer.setSize (channels, outLength);
-    playbackBuffer.clear();
-
-    for (int ch = 0; ch < channels; ++ch)
+    const auto* x = loopBuffer.getReadPointer (channel);
+    if (! resampling)
     {
-        const auto* x = loopBuffer.getReadPointer (ch);
-        auto* out = playbackBuffer.getWritePointer (ch);
-        for (int j = 0; j < outLength; ++j)
+        juce::FloatVectorOperations::copy (out, x + start, count);
+        return;
+    }
+
+    const auto length = loopBuffer.getNumSamples();
+    for (int n = 0; n < count; ++n)
+    {
+        const auto t = (double) (start + n) * playbackStep;
+        const auto i = (int) t;
+        if (i >= length)
         {
-            const auto t = (double) j * step;
-            const auto i = (int) t;
-            if (i >= length)
-                break;
-            const auto next = i + 1 < length ? x[i + 1] : x[loopStart];
-            out[j] = x[i] + (next - x[i]) * (float) (t - i);
+            out[n] = 0.0f;
+            continue;
         }
+        const auto next = i + 1 < length ? x[i + 1] : x[fileLoopStart];
+        out[n] = x[i] + (next - x[i]) * (float) (t - i);
     }
 }
 
@@ -351,9 +351,8 @@ void LoopingAudioPlayer::applyLevelRamp (float* const* work, int numChannels, in
 
 void LoopingAudioPlayer::fillFromLoop (int numChannels, int numSamples)
 {
-    const auto& source = *playSource;
-    const auto length = source.getNumSamples();
-    const auto recordingChannels = source.getNumChannels();
+    const auto length = playbackLength;
+    const auto recordingChannels = loopBuffer.getNumChannels();
     const auto loopStart = getLoopStart();
 
     if (readPosition < 0 || readPosition >= length)
@@ -361,24 +360,42 @@ void LoopingAudioPlayer::fillFromLoop (int numChannels, int numSamples)
 
     for (int done = 0; done < numSamples;)
     {
+        // The scratch holds a whole chunk: numSamples never exceeds the prepared block size.
         const auto k = juce::jmin (length - readPosition, numSamples - done);
+
+        const auto source = [&] (int r) -> const float* {
+            if (! resampling)
+                return loopBuffer.getReadPointer (r, readPosition);
+            auto* scratch = playbackScratch.getWritePointer (r);
+            readPlayback (r, readPosition, k, scratch);
+            return scratch;
+        };
 
         if (recordingChannels > numChannels)
         {
             // More channels than the block: every block channel gets their average.
             const auto share = 1.0f / (float) recordingChannels;
-            for (int ch = 0; ch < numChannels; ++ch)
+            for (int r = 0; r < recordingChannels; ++r)
             {
-                auto* out = workBuffer.getWritePointer (ch, done);
-                juce::FloatVectorOperations::multiply (out, source.getReadPointer (0, readPosition), share, k);
-                for (int r = 1; r < recordingChannels; ++r)
-                    juce::FloatVectorOperations::addWithMultiply (out, source.getReadPointer (r, readPosition), share, k);
+                const auto* from = source (r);
+                for (int ch = 0; ch < numChannels; ++ch)
+                {
+                    auto* out = workBuffer.getWritePointer (ch, done);
+                    if (r == 0)
+                        juce::FloatVectorOperations::multiply (out, from, share, k);
+                    else
+                        juce::FloatVectorOperations::addWithMultiply (out, from, share, k);
+                }
             }
         }
         else
         {
-            for (int ch = 0; ch < numChannels; ++ch)
-                workBuffer.copyFrom (ch, done, source, ch % recordingChannels, readPosition, k);
+            for (int r = 0; r < juce::jmin (recordingChannels, numChannels); ++r)
+            {
+                const auto* from = source (r);
+                for (int ch = r; ch < numChannels; ch += recordingChannels)
+                    juce::FloatVectorOperations::copy (workBuffer.getWritePointer (ch, done), from, k);
+            }
         }
 
         done += k;

@@ -21,6 +21,7 @@ class LoopingAudioPlayer
 {
 public:
     LoopingAudioPlayer();
+    void setRandomSeed (juce::int64 seed) noexcept { ageStage.setRandomSeed (seed); }
     ~LoopingAudioPlayer();
 
     void loadFromBinaryData (const void* data, int sizeInBytes);
@@ -32,8 +33,11 @@ public:
     // Playing, or still fading out after the host stopped.
     bool isActive() const noexcept { return playing || stopping; }
 
-    // The loop as it plays at the host's rate.
-    const juce::AudioBuffer<float>& getPlaybackBuffer() const noexcept { return *playSource; }
+    // The loop's length as it plays at the host's rate.
+    int getPlaybackLength() const noexcept { return playbackLength; }
+    // `count` samples of one of the recording's channels as the loop plays at the host's rate,
+    // from `start` on (within the playback length).
+    void readPlayback (int channel, int start, int count, float* destination) const noexcept;
     // Where later passes of the loop start; the first pass starts at 0.
     int getLoopStart() const noexcept;
 
@@ -46,10 +50,9 @@ public:
     std::atomic<bool> resetRequested { true };
 
     juce::AudioFormatManager formatManager;
+    // The recording at its own rate. At another host rate it is interpolated as it plays, not
+    // kept in a second copy: two dozen recordings at 96 kHz would hold 24 MB more.
     juce::AudioBuffer<float> loopBuffer;
-    // Holds the loop resampled to the host's rate; left empty when the rates agree, in which case
-    // the loop plays straight from loopBuffer and no second copy is kept.
-    juce::AudioBuffer<float> playbackBuffer;
     juce::SpinLock loadLock;
     juce::dsp::BallisticsFilter<float> followEnvelope;
     juce::AudioBuffer<float> envelopeBuffer;
@@ -94,14 +97,17 @@ private:
     void applyFollowGain (float* const* work, int numChannels, int numSamples, const float* envelope,
                           float levelNow) noexcept;
     void applyLevelRamp (float* const* work, int numChannels, int numSamples) noexcept;
-    void resampleToHostRate();
 
     // Targets published by applyAll for the audio thread.
     std::atomic<float> levelTarget { 0.0f };
     std::atomic<float> compressorRangeTarget { 0.0f };
     float appliedCompressorRange = 0.0f;
 
-    const juce::AudioBuffer<float>* playSource = &loopBuffer;
+    int playbackLength = 0;
+    bool resampling = false;
+    double playbackStep = 1.0;
+    int fileLoopStart = 0;
+    juce::AudioBuffer<float> playbackScratch;
 
     JUCE_DECLARE_NON_COPYABLE (LoopingAudioPlayer)
 };

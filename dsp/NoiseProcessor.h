@@ -117,6 +117,12 @@ public:
     static constexpr int numCategories = 8;
 
     NoiseProcessor();
+    void setRandomSeed (juce::int64 seed) noexcept
+    {
+        distortion.setRandomSeed (RandomSeed::derive (seed, 0));
+        for (int i = 0; i < allPlayers.size(); ++i)
+            allPlayers[i]->setRandomSeed (RandomSeed::derive (seed, i + 1));
+    }
     ~NoiseProcessor() override;
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;

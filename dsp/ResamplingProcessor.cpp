@@ -1,6 +1,7 @@
 #include "dsp/ResamplingProcessor.h"
 
 #include "core/ParameterBinding.h"
+#include "dsp/RandomSeed.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -21,21 +22,18 @@ float clean (float x) noexcept
     return std::isfinite (x) ? juce::jlimit (-maxInputMagnitude, maxInputMagnitude, x) : 0.0f;
 }
 
-std::uint32_t drawSeed()
-{
-    std::uint32_t seed = 0;
-    do
-        seed = 0u - (std::uint32_t) std::rand();
-    while (seed < 0x4002u);
-    return seed;
-}
 } // namespace
 
 //==============================================================================
 ResamplingCrusher::ResamplingCrusher()
 {
-    for (auto& lane : lanes)
-        lane.randomState = drawSeed();
+    setRandomSeed (RandomSeed::fromSystem());
+}
+
+void ResamplingCrusher::setRandomSeed (juce::int64 seed) noexcept
+{
+    for (size_t i = 0; i < lanes.size(); ++i)
+        lanes[i].randomState = RandomSeed::xorshiftWord (RandomSeed::derive (seed, (int) i), 0x4002u);
 }
 
 namespace

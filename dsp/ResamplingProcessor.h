@@ -48,6 +48,8 @@ struct ResamplingCrusher
     };
 
     ResamplingCrusher();
+    // Tests fix the dither's sequence; products keep the system's seed from construction.
+    void setRandomSeed (juce::int64 seed) noexcept;
 
     // Processes in place. `right` may be the same channel as `left` (a one-channel block): both
     // lanes then read that channel and the right lane's result is the one kept.

@@ -1,5 +1,7 @@
 #include "dsp/TapeSaturation.h"
 
+#include "dsp/RandomSeed.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -65,23 +67,16 @@ forcedinline float emphasisStage (float x, float k, float gainNow, float gainPre
 }
 } // namespace
 
-TapeSaturation::TapeSaturation()
+TapeSaturation::TapeSaturation() { setRandomSeed (RandomSeed::fromSystem()); }
+
+void TapeSaturation::setRandomSeed (juce::int64 seed) noexcept
 {
-    randomWord[0] = drawSeed();
-    randomWord[1] = drawSeed();
+    // Small words start slowly.
+    for (int ch = 0; ch < 2; ++ch)
+        randomWord[ch] = RandomSeed::xorshiftWord (RandomSeed::derive (seed, ch), 16386u);
 }
 
 TapeSaturation::~TapeSaturation() = default;
-
-std::uint32_t TapeSaturation::drawSeed()
-{
-    // A word of zero would make the xorshift sequence stick at zero; small words start slowly.
-    std::uint32_t word = 0;
-    do
-        word = 0u - (std::uint32_t) std::rand();
-    while (word < 16386u);
-    return word;
-}
 
 std::uint32_t TapeSaturation::nextRandom (std::uint32_t word) noexcept
 {

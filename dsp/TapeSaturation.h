@@ -61,6 +61,9 @@ public:
     TapeSaturation();
     ~TapeSaturation() override;
 
+    // Tests fix the dither's sequence; products keep the system's seed from construction.
+    void setRandomSeed (juce::int64 seed) noexcept;
+
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
@@ -132,7 +135,6 @@ private:
     bool processStereoOnLanes (float* left, float* right, size_t numSamples, const BlockValues& v) noexcept;
 
     static std::uint32_t nextRandom (std::uint32_t word) noexcept;
-    static std::uint32_t drawSeed();
 
     std::array<std::array<float, 2>, numSlewStages> slewState {};
     Emphasis encodeState[2], decodeState[2];

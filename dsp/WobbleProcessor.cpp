@@ -38,7 +38,11 @@ float finiteOr (float value, float fallback) { return std::isfinite (value) ? va
 } // namespace
 
 WobbleProcessor::WobbleProcessor (juce::AudioProcessorValueTreeState& apvts) : state (&apvts) {}
-WobbleProcessor::~WobbleProcessor() = default;
+
+WobbleProcessor::~WobbleProcessor()
+{
+    macroTimer.stopTimer();
+}
 
 void WobbleProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 {
@@ -114,20 +118,8 @@ void WobbleProcessor::parameterChanged (const juce::String& id, float v)
         wow.wowStereo.exchange (isOn (v));
     else if (id == width)
         setStereoWidth (v);
-    else if (id == choices)
-    {
-        const auto style = styleFromValue (v);
-        setWobbleStyle (style);
-        if (state != nullptr)
-            if (auto* level = state->getRawParameterValue (combinedLevels))
-                applyCombinedLevels (style, level->load());
-    }
-    else if (id == combinedLevels)
-    {
-        if (state != nullptr)
-            if (auto* style = state->getRawParameterValue (choices))
-                applyCombinedLevels (styleFromValue (style->load()), v);
-    }
+    else if (id == choices || id == combinedLevels)
+        requestMacro();
     // The interval choices are read by the stages directly; other groups' IDs are not ours.
 }
 
@@ -145,16 +137,78 @@ void WobbleProcessor::writeDependent (const juce::String& id, float normalisedVa
     if (parameter == nullptr)
         return;
 
-    // Snapped to the parameter's steps first, so the host records the value the parameter holds.
-    const auto snapped = parameter->convertTo0to1 (parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalisedValue)));
+    // A dependent with steps holds its nearest step; the host is told exactly that value.
+    const auto value = parameter->convertTo0to1 (parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalisedValue)));
     parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (snapped);
+    parameter->setValueNotifyingHost (value);
     parameter->endChangeGesture();
 }
 
+// Under host automation a style or level change arrives on the audio thread, where hosts drop
+// gestures and nothing may lock or allocate: there only a flag is raised, and the message thread
+// applies the macro from the values the two parameters hold by then.
+void WobbleProcessor::requestMacro()
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        // A replacement running on another thread holds the lock; its values win.
+        const juce::ScopedTryLock tryLock (macroLock);
+        if (tryLock.isLocked() && (macroFlags.load() & replacingState) == 0)
+        {
+            macroFlags.fetch_and (~pendingMacro);
+            applyCurrentMacro();
+        }
+        return;
+    }
+
+    auto flags = macroFlags.load();
+    while ((flags & replacingState) == 0 && ! macroFlags.compare_exchange_weak (flags, flags | pendingMacro))
+    {
+    }
+}
+
+void WobbleProcessor::applyPendingMacro()
+{
+    if ((macroFlags.load() & pendingMacro) == 0)
+        return;
+
+    // Busy means a replacement is under way on another thread; it drops the request anyway.
+    const juce::ScopedTryLock tryLock (macroLock);
+    if (! tryLock.isLocked())
+        return;
+
+    if ((macroFlags.fetch_and (~pendingMacro) & (pendingMacro | replacingState)) == pendingMacro)
+        applyCurrentMacro();
+}
+
+void WobbleProcessor::applyCurrentMacro()
+{
+    if (state == nullptr)
+        return;
+    const auto* style = state->getRawParameterValue (WobbleProcessorIDs::choices);
+    const auto* level = state->getRawParameterValue (WobbleProcessorIDs::combinedLevels);
+    if (style != nullptr && level != nullptr)
+        applyCombinedLevels (styleFromValue (style->load()), level->load());
+}
+
+WobbleProcessor::StateReplacementHold::StateReplacementHold (WobbleProcessor& w) : wobble (w), lock (w.macroLock)
+{
+    if (wobble.replacementDepth++ == 0)
+        wobble.macroFlags.fetch_or (replacingState);
+}
+
+WobbleProcessor::StateReplacementHold::~StateReplacementHold()
+{
+    // Requests made before or during the replacement are dropped with the flag.
+    if (--wobble.replacementDepth == 0)
+        wobble.macroFlags.store (0);
+}
+
+WobbleProcessor::StateReplacementHold WobbleProcessor::holdForStateReplacement() { return StateReplacementHold (*this); }
+
 void WobbleProcessor::applyCombinedLevels (WobbleStyle style, float level)
 {
-    if (stateRestoreDepth.load() > 0)
+    if ((macroFlags.load() & replacingState) != 0)
         return;
 
     using namespace WobbleProcessorIDs;
@@ -198,22 +252,22 @@ void WobbleProcessor::addParameters (juce::AudioProcessorValueTreeState::Paramet
     group->addChild (std::make_unique<Utility::MetaParameter<juce::AudioParameterFloat>> (
         juce::ParameterID { combinedLevels, 1 }, "Modulation Level", juce::NormalisableRange<float> { 0.0f, 100.0f, 0.001f, 1.0f },
         50.0f));
-    group->addChild (Layout::plainFloat (flutterRate, "Flutter Rate", 6.0f, 12.0f, 6.0f));
+    group->addChild (Layout::floatParam (flutterRate, "Flutter Rate", { 6.0f, 12.0f }, 6.0f));
     group->addChild (Layout::floatParam (flutterDepth, "Flutter Depth", depthRange (200.0f, 30.0f), 13.5f));
     group->addChild (Layout::choiceParam (flutterInterval, "Flutter Interval",
                                           { "1/4D", "1/4", "1/8D", "1/4T", "1/8", "1/16D", "1/8T", "1/16", "1/32D",
                                             "1/16T", "1/32", "1/32T" },
                                           3));
-    group->addChild (Layout::plainFloat (wowRate, "Wow Rate", 0.01f, 2.0f, 0.5f));
+    group->addChild (Layout::floatParam (wowRate, "Wow Rate", { 0.01f, 2.0f }, 0.5f));
     group->addChild (Layout::floatParam (wowDepth, "Wow Depth", depthRange (800.0f, 150.0f), 28.125f));
     group->addChild (Layout::choiceParam (wowInterval, "Wow Interval",
                                           { "8/1", "6/1", "8/1T", "4/1", "3/1", "4/1T", "2/1", "3/2", "2/1T", "1/1",
                                             "3/4", "2/3", "1/2", "1/2T" },
                                           6));
     group->addChild (Layout::boolParam (syncToHost, "Modulation Sync to Host", false));
-    group->addChild (Layout::plainFloat (flux, "Modulation Flux", 0.0f, 100.0f, 0.0f));
+    group->addChild (Layout::floatParam (flux, "Modulation Flux", { 0.0f, 100.0f }, 0.0f));
     group->addChild (Layout::boolParam (stereo, "Wow Mono/Stereo", false));
-    group->addChild (Layout::plainFloat (width, "Wow Width", 0.0f, 100.0f, 100.0f));
+    group->addChild (Layout::floatParam (width, "Wow Width", { 0.0f, 100.0f }, 100.0f));
     layout.add (std::move (group));
 }
 
@@ -240,4 +294,7 @@ void WobbleProcessor::registerListeners (juce::AudioProcessorValueTreeState& apv
     Binding::listen (apvts, *this,
                      { bypass, combinedLevels, flutterRate, flutterDepth, flutterInterval, syncToHost, wowRate,
                        wowDepth, wowInterval, flux, stereo, width, choices });
+
+    // Changes from other threads wait at most this long for the message thread.
+    macroTimer.startTimerHz (30);
 }

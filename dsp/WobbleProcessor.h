@@ -4,6 +4,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "dsp/Flutter.h"
+#include "dsp/RandomSeed.h"
 #include "dsp/WowEffect.h"
 
 namespace WobbleProcessorIDs
@@ -51,6 +52,13 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
+
+    // Tests fix the wow's and flutter's random sequences; products keep the system's seeds.
+    void setRandomSeed (juce::int64 seed) noexcept
+    {
+        wow.setRandomSeed (RandomSeed::derive (seed, 0));
+        flutter.setRandomSeed (RandomSeed::derive (seed, 1));
+    }
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void setMasterLevel (float level);
@@ -60,7 +68,8 @@ public:
     void setWobbleStyle (WobbleStyle style);
 
     // Rewrites the dependent parameters of the group from the style's table at a macro level of
-    // 0..100, each inside its own change gesture so hosts record and can undo it.
+    // 0..100, each inside its own change gesture so hosts record and can undo it. Message thread
+    // only: hosts drop gestures from any other thread.
     void applyCombinedLevels (WobbleStyle style, float level);
 
     static void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout);
@@ -68,19 +77,30 @@ public:
     void bindParameters (juce::AudioProcessorValueTreeState& apvts);
     void registerListeners (juce::AudioProcessorValueTreeState& apvts);
 
-    // Held by whoever replaces the whole parameter state (a saved state or a preset). While any
-    // is alive the macros stay still, so every restored value comes back exactly as saved rather
-    // than as the macros would recompute it from the restored style and level.
-    class ScopedStateRestore
+    // Taken by the owner's one function that replaces the whole parameter tree, for as long as
+    // the replacement runs. Meanwhile the macro neither runs nor takes requests, and a request
+    // still waiting from before is dropped when the hold ends: every replaced value stays exactly
+    // as the new tree holds it rather than as the macro would recompute it from the new style
+    // and level.
+    class StateReplacementHold
     {
     public:
-        explicit ScopedStateRestore (WobbleProcessor& w) : wobble (w) { ++wobble.stateRestoreDepth; }
-        ~ScopedStateRestore() { --wobble.stateRestoreDepth; }
+        ~StateReplacementHold();
 
     private:
+        friend class WobbleProcessor;
+        explicit StateReplacementHold (WobbleProcessor& w);
+
         WobbleProcessor& wobble;
-        JUCE_DECLARE_NON_COPYABLE (ScopedStateRestore)
+        const juce::ScopedLock lock;
+        JUCE_DECLARE_NON_COPYABLE (StateReplacementHold)
     };
+
+    [[nodiscard]] StateReplacementHold holdForStateReplacement();
+
+    // Message thread: applies a macro change that another thread asked for. The timer below
+    // calls it; tests may call it directly.
+    void applyPendingMacro();
 
     juce::AudioProcessorValueTreeState* state = nullptr;
     juce::Array<juce::RangedAudioParameter*> parameterList;
@@ -113,7 +133,12 @@ public:
     std::atomic<float> fluxAmount { 0.0f };
     std::atomic<bool> syncValue { false };
 
-    std::atomic<int> stateRestoreDepth { 0 };
+    // The macro's hand-over between threads: a change of style or level on a thread other than
+    // the message thread only raises `pendingMacro`; `replacingState` is up while the tree is
+    // being replaced. Both live in one word so the audio thread can raise the request with one
+    // compare-and-swap that fails if a replacement has begun.
+    static constexpr int pendingMacro = 1, replacingState = 2;
+    std::atomic<int> macroFlags { 0 };
 
     // Normalisers for the macro's targets. Wow depth is deliberately linear here although the
     // parameter is skewed, so the default style at the default level lands on the default depth.
@@ -125,6 +150,21 @@ public:
 private:
     void updateStageSettings() noexcept;
     void writeDependent (const juce::String& id, float normalisedValue);
+    void requestMacro();
+    void applyCurrentMacro();
+
+    struct MacroTimer : juce::Timer
+    {
+        explicit MacroTimer (WobbleProcessor& w) : wobble (w) {}
+        void timerCallback() override { wobble.applyPendingMacro(); }
+        WobbleProcessor& wobble;
+    };
 
     bool prepared = false;
+
+    // Serialises the macro's writes on the message thread with a state replacement on whatever
+    // thread the host restores from. The audio thread never takes it.
+    juce::CriticalSection macroLock;
+    int replacementDepth = 0; // guarded by macroLock
+    MacroTimer macroTimer { *this };
 };

@@ -21,6 +21,7 @@ public:
                                                             6.0,  5.333, 4.0,   3.0,  2.667,  2.0,    1.333 };
 
     WoWEffect();
+    void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
 
     // Allocates; call off the audio thread or from prepareToPlay.
     void prepare (double newSampleRate);

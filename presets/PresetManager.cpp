@@ -1,47 +1,69 @@
 #include "presets/PresetManager.h"
 
+#include "core/ParameterIDs.h"
+#include "core/PluginProcessor.h"
+
 const juce::String directories[7] { "Vinyl", "Tape", "Radio", "Weather", "Mood", "Instrument", "Degraded" };
 
 namespace Service
 {
+namespace
+{
+    const juce::Identifier dspOrderProperty { "dspOrder" };
+    const juce::Identifier forceMainLevelProperty { "forceMainLevel" };
+
+    juce::StringArray categoryNames() { return juce::StringArray (directories, (int) std::size (directories)); }
+
+    // The root properties the main plug-in's state and preset files carry; anything else in a
+    // file is left out of the loaded state.
+    std::vector<PresetFile::Schema::RootProperty> rootProperties()
+    {
+        using Kind = PresetFile::Schema::Kind;
+        return {
+            { "presetName", Kind::text, {}, 1024 },
+            { dspOrderProperty, Kind::binary, {}, (int) (4 * DSP_Options::maxOrderLength) },
+            { "modulationUIState", Kind::flag },
+            { "distUIState", Kind::flag },
+            { "reverbUIState", Kind::flag },
+            { "noiseUIState", Kind::flag },
+            { "showToolTips", Kind::flag },
+            { "editorSize", Kind::number, { 1.0, 7.0 } },
+            { "isShowingLightMode", Kind::flag },
+            { "hasExtraProcessor", Kind::flag },
+            // Only its presence is ever looked at.
+            { forceMainLevelProperty, Kind::flag },
+        };
+    }
+
+    void setParameterInTree (juce::ValueTree& tree, const juce::String& id, double value)
+    {
+        auto parameter = tree.getChildWithProperty (PresetFile::idProperty, id);
+        if (! parameter.isValid())
+        {
+            parameter = juce::ValueTree (PresetFile::parameterType);
+            parameter.setProperty (PresetFile::idProperty, id, nullptr);
+            tree.appendChild (parameter, nullptr);
+        }
+        parameter.setProperty (PresetFile::valueProperty, value, nullptr);
+    }
+} // namespace
+
+const juce::File PresetManager::defaultDirectory = PresetFolder::forProduct (QUILLMOOR_PRODUCT_NAME);
+const juce::String PresetManager::extension { "preset" };
+const juce::String PresetManager::presetNameProperty { "presetName" };
+
 juce::File PresetManager::folderForProduct (const juce::String& productName)
 {
-#if JUCE_MAC
-    const auto root = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                          .getChildFile ("Library")
-                          .getChildFile ("Application Support");
-#elif JUCE_WINDOWS
-    const auto root = juce::File::getSpecialLocation (juce::File::commonDocumentsDirectory);
-#else
-    // A relative XDG_DATA_HOME is invalid and must be ignored, or a host's working folder
-    // would decide where presets are written.
-    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
-    const auto root = juce::File::isAbsolutePath (xdg)
-                          ? juce::File (xdg)
-                          : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
-#endif
-    return root.getChildFile ("ZUV").getChildFile (productName);
+    return PresetFolder::forProduct (productName);
 }
 
 void PresetManager::createFolders (const juce::File& root)
 {
-    if (root.getFullPathName().isEmpty() || ! root.exists())
-        (void) root.createDirectory();
-
-    for (const auto& name : directories)
-    {
-        const auto folder = root.getChildFile (name);
-        if (! folder.exists())
-            (void) folder.createDirectory();
-    }
+    PresetFolder::createFolders (root, categoryNames());
 }
 
-const juce::File PresetManager::defaultDirectory = PresetManager::folderForProduct (QUILLMOOR_PRODUCT_NAME);
-const juce::String PresetManager::extension { "preset" };
-const juce::String PresetManager::presetNameProperty { "presetName" };
-
 PresetManager::PresetManager (ZUVBasePluginAudioProcessor& processorToUse,
-                              juce::AudioProcessorValueTreeState& apvts,
+                              juce::AudioProcessorValueTreeState& state,
                               DSPOrder& order,
                               OrderFifo& toAudioThread,
                               std::atomic<bool>& pending,
@@ -50,25 +72,204 @@ PresetManager::PresetManager (ZUVBasePluginAudioProcessor& processorToUse,
                               std::atomic<bool>& reverb,
                               std::atomic<bool>& noise)
     : processor (processorToUse),
-      valueTreeState (apvts),
-      dspOrder (order),
-      orderFromEditorFifo (toAudioThread),
-      restoredOrderPending (pending),
-      modulationUIState (modulation),
-      distUIState (dist),
-      reverbUIState (reverb),
-      noiseUIState (noise)
+      apvts (state),
+      dspOrder (&order),
+      orderFromEditorFifo (&toAudioThread),
+      restoredOrderPending (&pending),
+      modulationUIState (&modulation),
+      distUIState (&dist),
+      reverbUIState (&reverb),
+      noiseUIState (&noise),
+      folder (defaultDirectory, extension, categoryNames(), {}),
+      schema (PresetFile::Schema::forState (state, rootProperties()))
 {
-    orderFifo.reserve (DSP_Options::maxOrderLength);
+    presetOrderFifo.reserve (DSP_Options::maxOrderLength);
 
     createFolders (defaultDirectory);
 
-    valueTreeState.state.addListener (this);
-    currentPreset.referTo (valueTreeState.state.getPropertyAsValue (presetNameProperty, nullptr));
+    apvts.state.addListener (this);
+    bindCurrentPreset();
 }
 
 PresetManager::~PresetManager()
 {
-    valueTreeState.state.removeListener (this);
+    cancelPendingUpdate();
+    apvts.state.removeListener (this);
+}
+
+void PresetManager::bindCurrentPreset()
+{
+    currentPreset.referTo (apvts.state.getPropertyAsValue (presetNameProperty, nullptr));
+}
+
+void PresetManager::valueTreeRedirected (juce::ValueTree&)
+{
+    // A host may restore its state from its own thread while the editor reads the name here;
+    // the Value is no thread-safe object, so only the message thread ever rebinds it.
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+    {
+        cancelPendingUpdate();
+        bindCurrentPreset();
+    }
+    else
+    {
+        triggerAsyncUpdate();
+    }
+}
+
+void PresetManager::handleAsyncUpdate() { bindCurrentPreset(); }
+
+juce::String PresetManager::getCurrentPresetName()
+{
+    handleUpdateNowIfNeeded();
+    return currentPreset.toString();
+}
+
+bool PresetManager::loadPreset (const juce::String& presetName)
+{
+    handleUpdateNowIfNeeded();
+    if (presetName.isEmpty())
+        return false;
+
+    // Everything is read and checked before anything changes, so a refused file leaves the
+    // parameters, the name, the rings and the flags exactly as they were.
+    const auto file = folder.resolve (presetName);
+    if (file == juce::File() || ! file.existsAsFile())
+        return false;
+
+    auto loaded = PresetFile::read (file, schema);
+    if (! loaded)
+        return false;
+    auto& tree = *loaded;
+
+    std::optional<DSPOrder> changedOrder;
+    if (tree.hasProperty (dspOrderProperty))
+    {
+        if (const auto order = DSP_Options::acceptedOrder (tree.getProperty (dspOrderProperty)))
+        {
+            // Compared with the order the state stored, not the one running now, so a preset
+            // whose order was dragged away since it was stored does not bring it back.
+            const auto stored = apvts.state.hasProperty (dspOrderProperty)
+                                    ? juce::VariantConverter<DSPOrder>::fromVar (apvts.state.getProperty (dspOrderProperty))
+                                    : DSPOrder {};
+            if (*order != stored)
+                changedOrder = *order;
+            tree.setProperty (dspOrderProperty, juce::VariantConverter<DSPOrder>::toVar (*order), nullptr);
+        }
+        else
+        {
+            tree.removeProperty (dspOrderProperty, nullptr);
+        }
+    }
+
+    // The master controls go into the tree itself: the replacement then never passes through
+    // the file's gains, and the undo history holds no step back to them.
+    using namespace Params::MainParamIDs;
+    const bool forceMainLevel = tree.hasProperty (forceMainLevelProperty);
+    for (const auto* id : { &mainLevel, &linkInOutGain, &mainInput, &mainOutput })
+        if (const auto* current = apvts.getRawParameterValue (*id))
+            setParameterInTree (tree, *id, (*id == mainLevel && forceMainLevel) ? 1.0 : (double) current->load());
+
+    // A parameter the file does not list keeps its value; the state replacement alone would
+    // give it its default.
+    for (const auto& [id, range] : schema.parameterRanges)
+        if (! tree.getChildWithProperty (PresetFile::idProperty, id).isValid())
+            if (const auto* current = apvts.getRawParameterValue (id))
+                setParameterInTree (tree, id, (double) current->load());
+
+    // The name is the one asked for, whatever the file stored, and is in place before the state
+    // is: nothing ever sees the file's own name as the current one.
+    tree.setProperty (presetNameProperty, presetName, nullptr);
+
+    // With the ring towards the audio thread full (no audio has run for a while) the order cannot
+    // be handed on; it stays as it runs, and the loaded state says so.
+    if (changedOrder && orderFromEditorFifo->getAvailableSpace() <= 0)
+    {
+        tree.setProperty (dspOrderProperty, juce::VariantConverter<DSPOrder>::toVar (*dspOrder), nullptr);
+        changedOrder.reset();
+    }
+
+    // The processor's one way to replace the state: it keeps the style macro from rewriting the
+    // modulation values the preset holds.
+    if (! processor.replaceParameterState (tree))
+        return false;
+
+    if (changedOrder && processor.setOrderFromMessageThread (*changedOrder))
+    {
+        presetOrderFifo.push (*changedOrder);
+        restoredOrderPending->exchange (true);
+    }
+
+    const std::pair<const char*, std::atomic<bool>*> pageFlags[] { { "modulationUIState", modulationUIState },
+                                                                   { "distUIState", distUIState },
+                                                                   { "reverbUIState", reverbUIState },
+                                                                   { "noiseUIState", noiseUIState } };
+    for (const auto& [name, flag] : pageFlags)
+        if (tree.hasProperty (name))
+            flag->exchange ((bool) tree.getProperty (name));
+
+    currentPreset.setValue (presetName);
+    return true;
+}
+
+juce::StringArray PresetManager::getAllPresets() const { return folder.listPresets(); }
+
+bool PresetManager::stepPreset (int direction)
+{
+    const auto presets = getAllPresets();
+    const auto count = presets.size();
+    if (count == 0)
+        return false;
+
+    // A listed name that ends with the current one counts as the current preset, so a user
+    // preset also matches a category preset of the same name listed before it.
+    const auto current = getCurrentPresetName();
+    int index = -1;
+    if (current.isNotEmpty())
+        for (int i = 0; i < count && index < 0; ++i)
+            if (presets[i].endsWith (current))
+                index = i;
+
+    int candidate = 0;
+    if (direction > 0)
+        candidate = (index < 0 || index == count - 1) ? 0 : index + 1;
+    else
+        candidate = index <= 0 ? count - 1 : index - 1;
+
+    for (int tried = 0; tried < count; ++tried)
+    {
+        if (loadPreset (presets[candidate]))
+            return true;
+        candidate = (candidate + direction + count) % count;
+    }
+    return false;
+}
+
+bool PresetManager::loadNextPreset() { return stepPreset (1); }
+bool PresetManager::loadPreviousPreset() { return stepPreset (-1); }
+
+bool PresetManager::savePreset (const juce::File& chosenFile)
+{
+    handleUpdateNowIfNeeded();
+    const auto name = chosenFile.getFileNameWithoutExtension();
+    const auto target = folder.fileForSaving (name);
+    if (target == juce::File())
+        return false;
+
+    auto copy = apvts.copyState();
+    copy.setProperty (presetNameProperty, name, nullptr);
+    copy.setProperty (dspOrderProperty, juce::VariantConverter<DSPOrder>::toVar (*dspOrder), nullptr);
+    copy.setProperty ("modulationUIState", modulationUIState->load(), nullptr);
+    copy.setProperty ("distUIState", distUIState->load(), nullptr);
+    copy.setProperty ("reverbUIState", reverbUIState->load(), nullptr);
+    copy.setProperty ("noiseUIState", noiseUIState->load(), nullptr);
+
+    (void) folder.getRoot().createDirectory();
+    if (! PresetFile::write (copy, target))
+        return false;
+
+    currentPreset.setValue (name);
+    return true;
 }
 } // namespace Service

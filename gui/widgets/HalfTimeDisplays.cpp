@@ -98,32 +98,25 @@ void BPMRampComponent::scroll (double newPixelsPerSecond, int pixels) noexcept
 
 void BPMRampComponent::resized() {}
 
-void BPMRampComponent::paint (juce::Graphics& g)
+int BPMRampComponent::buildCurve (juce::Path& out, double W, double H) const
 {
-    const auto W = (double) getWidth(), H = (double) getHeight();
+    out.clear();
     const auto k = pixelsPerBeat();
-    if (W <= 0.0 || H <= 0.0 || bpm <= 0.0 || k <= 0.0)
-        return;
-
-    const auto alpha = FadeCounter::fraction (fadeCounter);
-    if (alpha <= 0.0f)
-        return;
-
     const auto period = cycleBeats / std::max (cycleDivisor, 1);
-    if (! (period > 0.0))
-        return;
+    if (W <= 0.0 || H <= 0.0 || bpm <= 0.0 || k <= 0.0 || ! (period > 0.0))
+        return 0;
+
     const auto visible = W / k;
     const auto now = currentBeat();
-
     const auto w = W < 2.0 ? 1.0 : W;
     const auto perWidth = std::max ((double) std::round (std::ceil (std::max (visible / period * 8.0, 256.0) / w)), 1.0);
     // A wild tempo would ask for millions of points; past a few per pixel nothing more shows.
     const auto numPoints = (int) std::min (w * perWidth, std::max (w * 8.0, 256.0));
 
     const auto top = 2.0f, bottom = (float) H - 2.0f, span = (float) H - 4.0f;
-    curve.clear();
-    curve.preallocateSpace (3 * numPoints + 32);
+    out.preallocateSpace (3 * numPoints + 32);
     double lastPhase = 0.0;
+    int cycleStarts = 0;
     for (int i = 0; i <= numPoints; ++i)
     {
         const auto f = (double) i / (double) numPoints;
@@ -135,19 +128,34 @@ void BPMRampComponent::paint (juce::Graphics& g)
         const auto y = bottom - (float) phase * span;
 
         if (i == 0)
-            curve.startNewSubPath (x, y);
+            out.startNewSubPath (x, y);
         else
         {
             if (phase < lastPhase)
             {
-                curve.lineTo (x, top);
-                curve.lineTo (x, bottom);
+                out.lineTo (x, top);
+                out.lineTo (x, bottom);
+                ++cycleStarts;
             }
-            curve.lineTo (x, y);
+            out.lineTo (x, y);
         }
         lastPhase = phase;
     }
+    return cycleStarts;
+}
 
+void BPMRampComponent::paint (juce::Graphics& g)
+{
+    const auto alpha = FadeCounter::fraction (fadeCounter);
+    if (alpha <= 0.0f)
+        return;
+
+    const auto W = (double) getWidth(), H = (double) getHeight();
+    buildCurve (curve, W, H);
+    if (curve.isEmpty())
+        return;
+
+    const auto top = 2.0f, bottom = (float) H - 2.0f;
     area = curve;
     area.lineTo ((float) W, bottom);
     area.lineTo (0.0f, bottom);
@@ -246,9 +254,18 @@ void Histogram::resized()
     ramp.setBounds (0, e, getWidth(), std::max (getHeight() - 2 * e, 0));
 }
 
+juce::Range<float> Histogram::barSpan (float value) const noexcept
+{
+    const auto c = (float) getHeight() / 2.0f;
+    const auto m = c * heightFraction;
+    const auto v = std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.0f;
+    const auto h = std::max (1.0f, std::pow (v, 0.6f) * m);
+    return { std::floor (c - h + 0.5f), std::floor (c + h + 0.5f) };
+}
+
 void Histogram::paint (juce::Graphics& g)
 {
-    const auto W = getWidth(), H = getHeight();
+    const auto W = getWidth();
     const auto bounds = getLocalBounds().toFloat();
 
     juce::Path clip;
@@ -262,33 +279,49 @@ void Histogram::paint (juce::Graphics& g)
         return;
 
     g.setColour (barColour.withAlpha (alpha));
-    const auto c = (float) H / 2.0f;
-    const auto m = c * heightFraction;
     const auto p = pitch();
     if (p <= 0)
         return;
 
+    // All columns in one path: one fill per frame instead of one per column.
+    columns.clear();
     auto slot = (writeIndex.load (std::memory_order_relaxed) + n - 1) % n;
     auto x = W - (columnOffset + p);
     for (size_t i = 0; i < n && x >= 0; ++i)
     {
-        const auto v = juce::jlimit (0.0f, 1.0f, values[slot]);
-        const auto h = std::max (1.0f, std::pow (v, 0.6f) * m);
-        const auto top = std::floor (c - h + 0.5f), bottom = std::floor (c + h + 0.5f);
-        const auto bar = juce::Rectangle<float>::leftTopRightBottom ((float) x, top, (float) (x + columnWidth), bottom)
+        const auto span = barSpan (values[slot]);
+        const auto bar = juce::Rectangle<float>::leftTopRightBottom ((float) x, span.getStart(), (float) (x + columnWidth),
+                                                                    span.getEnd())
                              .getIntersection (bounds);
         if (bar.getWidth() > 0.0f && bar.getHeight() > 0.0f)
-            g.fillRoundedRectangle (bar, (float) columnWidth / 2.0f);
+            columns.addRoundedRectangle (bar, (float) columnWidth / 2.0f);
         slot = (slot + n - 1) % n;
         x -= p;
     }
+    g.fillPath (columns);
 }
 
 void Histogram::paintOverChildren (juce::Graphics& g)
 {
-    const auto W = (float) getWidth(), H = (float) getHeight();
-    g.setGradientFill (juce::ColourGradient (outlineFadeColour.withAlpha (0.0f), W / 2.0f, 0.65f * H, outlineColour,
-                                             W / 2.0f, H, false));
-    g.drawRoundedRectangle (-1.0f, 1.0f, std::max (W + 2.0f, 0.0f), std::max (H - 2.0f, 0.0f), 16.0f, 2.0f);
+    // The outline only changes with the size, the scale or its colours: drawn once into an image.
+    const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto w = juce::roundToInt ((float) getWidth() * physical), h = juce::roundToInt ((float) getHeight() * physical);
+    if (w <= 0 || h <= 0)
+        return;
+    if (outlineCache.getWidth() != w || outlineCache.getHeight() != h || cachedOutlineColour != outlineColour
+        || cachedOutlineFadeColour != outlineFadeColour)
+    {
+        outlineCache = juce::Image (juce::Image::ARGB, w, h, true);
+        juce::Graphics cg (outlineCache);
+        cg.addTransform (juce::AffineTransform::scale ((float) w / (float) getWidth(), (float) h / (float) getHeight()));
+        const auto W = (float) getWidth(), H = (float) getHeight();
+        cg.setGradientFill (juce::ColourGradient (outlineFadeColour.withAlpha (0.0f), W / 2.0f, 0.65f * H, outlineColour,
+                                                  W / 2.0f, H, false));
+        cg.drawRoundedRectangle (-1.0f, 1.0f, std::max (W + 2.0f, 0.0f), std::max (H - 2.0f, 0.0f), 16.0f, 2.0f);
+        cachedOutlineColour = outlineColour;
+        cachedOutlineFadeColour = outlineFadeColour;
+    }
+    g.setOpacity (1.0f);
+    g.drawImage (outlineCache, getLocalBounds().toFloat());
 }
 } // namespace Gui

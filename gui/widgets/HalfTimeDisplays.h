@@ -53,6 +53,9 @@ public:
     // The ramp's part of one display refresh that scrolled `pixels` at `newPixelsPerSecond`.
     void scroll (double newPixelsPerSecond, int pixels) noexcept;
 
+    // The sawtooth for a W x H box into `out`; returns how many cycles start inside it.
+    int buildCurve (juce::Path& out, double W, double H) const;
+
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -107,6 +110,8 @@ public:
     void stepFade (bool shown) noexcept;
 
     int pitch() const noexcept { return columnWidth + columnGap; }
+    // The vertical extent of a column of peak `value` (0..1), mirrored around the middle line.
+    juce::Range<float> barSpan (float value) const noexcept;
 
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;
@@ -115,6 +120,9 @@ public:
     ZUVBasePluginAudioProcessor* const processor = nullptr;
 
 private:
+    juce::Path columns;
+    juce::Image outlineCache;
+    juce::Colour cachedOutlineColour, cachedOutlineFadeColour;
     juce::VBlankAttachment vblankAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Histogram)

@@ -413,8 +413,20 @@ void RectangleWithDragThumbs::paint (juce::Graphics& g)
     clip.addRoundedRectangle (bounds, 14.0f * s);
     g.reduceClipRegion (clip);
 
-    if (background != nullptr)
-        background->drawWithin (g, bounds, juce::RectanglePlacement::stretchToFit, 1.0f);
+    // The picture is rendered once per size and scale: the curves above it repaint every frame.
+    if (background != nullptr && ! bounds.isEmpty())
+    {
+        const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto w = juce::roundToInt ((float) getWidth() * physical), h = juce::roundToInt ((float) getHeight() * physical);
+        if (backgroundCache.getWidth() != w || backgroundCache.getHeight() != h)
+        {
+            backgroundCache = juce::Image (juce::Image::ARGB, std::max (w, 1), std::max (h, 1), true);
+            juce::Graphics cg (backgroundCache);
+            background->drawWithin (cg, backgroundCache.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
+        }
+        g.setOpacity (1.0f);
+        g.drawImage (backgroundCache, bounds);
+    }
 
     if (followMasterLevel)
     {

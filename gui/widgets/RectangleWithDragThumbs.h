@@ -137,6 +137,7 @@ private:
     float curveRate (size_t index) const;
 
     std::vector<bool> gestureOpen;
+    juce::Image backgroundCache;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RectangleWithDragThumbs)
 };

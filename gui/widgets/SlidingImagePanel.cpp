@@ -12,14 +12,22 @@ CarouselArrowButton::CarouselArrowButton()
 
 void CarouselArrowButton::click() { internalClickCallback (juce::ModifierKeys::currentModifiers); }
 
+void CarouselArrowButton::clicked (const juce::ModifierKeys&)
+{
+    if (onStep)
+        onStep();
+}
+
 //==============================================================================
 SlidingImagePanel::SlidingImagePanel (std::vector<std::unique_ptr<juce::Drawable>> pictures,
                                       juce::AudioProcessorValueTreeState& apvts)
     : drawables (std::move (pictures)), parameters (apvts)
 {
-    // The carousel listens first, so the owner's listeners see the index already stepped.
+    // The arrows step before any listener is told, so the owner's see the index already stepped.
     addAndMakeVisible (prevButton);
     addAndMakeVisible (nextButton);
+    prevButton.onStep = [this] { step (-1); };
+    nextButton.onStep = [this] { step (+1); };
     prevButton.addListener (this);
     nextButton.addListener (this);
 
@@ -38,6 +46,8 @@ SlidingImagePanel::SlidingImagePanel (std::vector<std::unique_ptr<juce::Drawable
 SlidingImagePanel::~SlidingImagePanel()
 {
     attachment.reset();
+    prevButton.onStep = nullptr;
+    nextButton.onStep = nullptr;
     prevButton.removeListener (this);
     nextButton.removeListener (this);
     prevButton.setLookAndFeel (nullptr);
@@ -93,13 +103,8 @@ void SlidingImagePanel::step (int delta)
     repaint();
 }
 
-void SlidingImagePanel::buttonClicked (juce::Button* button)
-{
-    if (button == &prevButton)
-        step (-1);
-    else if (button == &nextButton)
-        step (+1);
-}
+// The step has already run in the arrow's own click handling.
+void SlidingImagePanel::buttonClicked (juce::Button*) {}
 
 void SlidingImagePanel::buttonStateChanged (juce::Button* button)
 {
@@ -156,7 +161,19 @@ void SlidingImagePanel::paint (juce::Graphics& g)
     {
         const juce::Rectangle<float> box ((float) (int) (56.0f * s), (float) (int) (29.0f * s), (float) (int) (42.0f * s),
                                           (float) (int) (42.0f * s));
-        drawables[(size_t) currentIndex]->drawWithin (g, box, juce::RectanglePlacement::centred, 1.0f);
+        // Pictures are detailed vector art: each is rendered once per size and kept.
+        const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto side = std::max (1, juce::roundToInt (box.getWidth() * physical));
+        auto& cached = pictureCache[currentIndex];
+        if (cached.getWidth() != side)
+        {
+            cached = juce::Image (juce::Image::ARGB, side, side, true);
+            juce::Graphics cg (cached);
+            drawables[(size_t) currentIndex]->drawWithin (cg, cached.getBounds().toFloat(), juce::RectanglePlacement::centred,
+                                                          1.0f);
+        }
+        g.setOpacity (1.0f);
+        g.drawImage (cached, box);
         g.setColour (panel.withAlpha (1.0f - f));
         g.fillRoundedRectangle (bounds, 14.0f * s);
     }

@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -42,14 +43,21 @@ private:
 };
 
 // The carousel's arrow: a toggle button that steps on the press (not the release), so a held
-// arrow's first step is immediate and releasing it never adds one more.
+// arrow's first step is immediate and releasing it never adds one more. Its own step runs
+// before any listener hears of the click (the framework calls listeners last-added first, so
+// the carousel could not be first by registering first).
 class CarouselArrowButton : public juce::ToggleButton
 {
 public:
     CarouselArrowButton();
 
+    std::function<void()> onStep;
+
     // One step, told to every listener exactly as a click is.
     void click();
+
+protected:
+    void clicked (const juce::ModifierKeys&) override;
 };
 
 // A picture per option of a choice parameter, the option's name below it and a row of dots
@@ -104,6 +112,7 @@ private:
 
     juce::AudioParameterChoice* choice = nullptr;
     std::unique_ptr<juce::ParameterAttachment> attachment;
+    std::map<int, juce::Image> pictureCache;
     HoldRepeat prevRepeat { repeatDelayMs, repeatIntervalMs }, nextRepeat { repeatDelayMs, repeatIntervalMs };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SlidingImagePanel)

@@ -119,6 +119,17 @@ TEST (HostedPlugin, StateRoundTripRestoresEveryParameter)
     for (auto* parameter : source->getParameters())
         parameter->setValueNotifyingHost (random.nextFloat());
 
+    // Changes from the host's thread reach the style macro on the plug-in's own message thread a
+    // moment later; the state is saved once they have.
+    for (auto values = valuesByName (*source); ; )
+    {
+        juce::Thread::sleep (100);
+        auto now = valuesByName (*source);
+        if (now == values)
+            break;
+        values = std::move (now);
+    }
+
     juce::MemoryBlock state;
     source->getStateInformation (state);
     ASSERT_GT (state.getSize(), 0u);
@@ -132,4 +143,97 @@ TEST (HostedPlugin, StateRoundTripRestoresEveryParameter)
     ASSERT_EQ (expected.size(), restored.size());
     for (const auto& [name, value] : expected)
         EXPECT_EQ (restored.at (name), value) << name;
+}
+
+// A host that randomises every parameter, saves, randomises again and restores must read back
+// exactly what it saved, whether the plug-in is idle (changes reach it at once) or running (the
+// host hands them over with the next block). The plug-in may apply its style macro a little
+// later on its own message thread, so each step waits until the values the host sees settle.
+TEST (HostedPlugin, RestoreAfterRandomValuesReadsBackWhatWasSaved)
+{
+    // Compared as the host shows them; a continuous value whose text differs only in its last
+    // digit (the saved state keeps plain values, the host normalised ones) also counts as equal.
+    struct Seen
+    {
+        juce::String name, text;
+        float normalised;
+        bool operator== (const Seen& other) const
+        {
+            return name == other.name && (text == other.text || std::abs (normalised - other.normalised) < 1.0e-5f);
+        }
+    };
+
+    for (const bool running : { false, true })
+    {
+        SCOPED_TRACE (running ? "running" : "idle");
+        auto plugin = loadPlugin();
+        ASSERT_NE (plugin, nullptr);
+        auto& parameters = plugin->getParameters();
+        ASSERT_EQ (parameters.size(), 89);
+        if (running)
+            plugin->prepareToPlay (48000.0, 512);
+
+        auto snapshot = [&]
+        {
+            std::vector<Seen> values;
+            for (auto* parameter : parameters)
+                values.push_back ({ parameter->getName (1024), parameter->getCurrentValueAsText(), parameter->getValue() });
+            return values;
+        };
+
+        juce::MidiBuffer midi;
+        juce::AudioBuffer<float> buffer (2, 512);
+        auto settled = [&]
+        {
+            std::vector<Seen> values;
+            for (int tries = 0; tries < 50; ++tries)
+            {
+                if (running)
+                {
+                    buffer.clear();
+                    plugin->processBlock (buffer, midi);
+                }
+                juce::Thread::sleep (60);
+                auto now = snapshot();
+                if (now == values)
+                    break;
+                values = std::move (now);
+            }
+            return values;
+        };
+
+        // In a shuffled order, as automation lanes arrive in no particular order.
+        auto randomise = [&] (juce::Random& random)
+        {
+            std::vector<juce::AudioProcessorParameter*> order (parameters.begin(), parameters.end());
+            for (size_t i = order.size(); i > 1; --i)
+                std::swap (order[i - 1], order[(size_t) random.nextInt ((int) i)]);
+            for (auto* parameter : order)
+                if (parameter->getName (1024) != "Master Bypass")
+                    parameter->setValueNotifyingHost (random.nextFloat());
+        };
+
+        for (int seed = 1; seed <= 20; ++seed)
+        {
+            SCOPED_TRACE (seed);
+            juce::Random random (seed);
+            randomise (random);
+            const auto saved = settled();
+
+            juce::MemoryBlock state;
+            plugin->getStateInformation (state);
+            ASSERT_GT (state.getSize(), 0u);
+
+            randomise (random);
+            settled();
+
+            plugin->setStateInformation (state.getData(), (int) state.getSize());
+            const auto restored = settled();
+            ASSERT_EQ (restored.size(), saved.size());
+            for (size_t i = 0; i < saved.size(); ++i)
+                EXPECT_EQ (restored[i], saved[i]) << saved[i].name << ": " << restored[i].text << ", saved " << saved[i].text;
+        }
+        if (running)
+            plugin->releaseResources();
+    }
 }

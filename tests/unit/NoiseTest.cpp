@@ -201,31 +201,32 @@ TEST (NoisePlayer, RecordingsThatCannotPlayLeaveThePlayerUnloaded)
     }
 }
 
-TEST (NoisePlayer, PlaybackIsResampledOnceToTheHostRate)
+TEST (NoisePlayer, PlaybackFollowsTheHostRate)
 {
     // A constant loop shows any sample that the resampling leaves empty.
     PlayerRig rig (constant (1, 4800, 0.125f), 48000.0, 48000.0);
     auto& player = rig.player;
 
-    EXPECT_EQ (&player.getPlaybackBuffer(), &player.loopBuffer);
+    EXPECT_EQ (player.getPlaybackLength(), 4800);
     rig.run (1000, true);
     EXPECT_EQ (player.readPosition, 1000);
     rig.prepare (48000.0);
     EXPECT_EQ (player.readPosition, 1000) << "the same rate keeps the loop where it stood";
 
     rig.prepare (96000.0);
-    const auto& doubled = player.getPlaybackBuffer();
-    ASSERT_EQ (doubled.getNumSamples(), 9600);
+    ASSERT_EQ (player.getPlaybackLength(), 9600);
     EXPECT_EQ (player.readPosition, 0);
     const auto level = player.loopBuffer.getSample (0, 0);
-    for (int i = 0; i < doubled.getNumSamples(); ++i)
-        ASSERT_FLOAT_EQ (doubled.getSample (0, i), level) << "sample " << i << " would click at every pass";
+    std::vector<float> doubled (9600);
+    player.readPlayback (0, 0, 9600, doubled.data());
+    for (int i = 0; i < (int) doubled.size(); ++i)
+        ASSERT_FLOAT_EQ (doubled[(size_t) i], level) << "sample " << i << " would click at every pass";
 
     // Played past the end of the shorter loop, then prepared back at the recording's own rate.
     rig.run (7000, true);
     rig.prepare (48000.0);
     EXPECT_GE (player.readPosition, 0);
-    EXPECT_LT (player.readPosition, player.getPlaybackBuffer().getNumSamples());
+    EXPECT_LT (player.readPosition, player.getPlaybackLength());
     const auto out = rig.run (6000, true);
     EXPECT_TRUE (TestSignals::allFinite (out));
     EXPECT_NEAR (out.getRMSLevel (0, 0, 6000), level, 0.02f * level);
@@ -454,7 +455,7 @@ TEST (NoiseSlot, PreparingAtAnotherRateAfterPlayingKeepsEveryLoopInRange)
     slot.run (96000, true);
     for (auto* player : slot.noise.allPlayers)
         if (player->loaded && player != slot.noise.selectedPlayer())
-            player->readPosition = player->getPlaybackBuffer().getNumSamples() - 1;
+            player->readPosition = player->getPlaybackLength() - 1;
 
     for (const auto rate : { 48000.0, 44100.0, 22050.0, 192000.0 })
     {
@@ -464,7 +465,7 @@ TEST (NoiseSlot, PreparingAtAnotherRateAfterPlayingKeepsEveryLoopInRange)
             if (player->loaded)
             {
                 EXPECT_GE (player->readPosition, 0);
-                EXPECT_LT (player->readPosition, player->getPlaybackBuffer().getNumSamples());
+                EXPECT_LT (player->readPosition, player->getPlaybackLength());
             }
 
         for (int category = 0; category < 8; ++category)

@@ -210,12 +210,10 @@ TEST (TapeSaturation, StereoLanesGiveExactlyTheSamplesOfThePlainPath)
         signal.setSample (0, 2001, std::numeric_limits<float>::infinity());
         signal.setSample (0, 2002, -1.0e9f);
 
-        std::srand (1234);
-        TapeSaturation mono;
-        std::srand (1234);
-        TapeSaturation stereo;
+        TapeSaturation mono, stereo;
         for (auto* t : { &mono, &stereo })
         {
+            t->setRandomSeed (1234);
             c.apply (*t);
             t->prepare (makeSpec (c.sampleRate, c.blockSize, t == &mono ? 1 : 2));
             t->active = true;

@@ -83,14 +83,17 @@ TEST (State, ExtraEffectsTabIsPlacedBeforeTheFirstEmptySlot)
         EXPECT_EQ (p.dspOrder, c.shown);
         EXPECT_TRUE (p.restoredOrderPending.load());
 
-        // The next block runs the stored order and hands it to the editor.
+        // The next block runs the order a save writes and hands it to the editor.
         DSPOrder drained;
         while (p.orderToEditorFifo.pull (drained)) {}
         auto buffer = TestSignals::noise (2, 64);
         h.process (buffer);
-        EXPECT_EQ (p.audioThreadOrder, c.stored);
+        const auto resavedBytes = saveState (p);
+        const auto resaved = juce::ValueTree::readFromData (resavedBytes.getData(), resavedBytes.getSize());
+        EXPECT_EQ (juce::VariantConverter<DSPOrder>::fromVar (resaved.getProperty ("dspOrder")), c.shown);
+        EXPECT_EQ (p.audioThreadOrder, c.shown);
         ASSERT_TRUE (p.orderToEditorFifo.pull (drained));
-        EXPECT_EQ (drained, c.stored);
+        EXPECT_EQ (drained, c.shown);
     }
 }
 
@@ -165,4 +168,83 @@ TEST (State, SavedStateAlwaysCarriesTheEditorProperties)
     EXPECT_EQ (juce::VariantConverter<DSPOrder>::fromVar (tree.getProperty ("dspOrder")),
                (DSPOrder { DSP_Options::Option (0), DSP_Options::Option (1), DSP_Options::Option (2),
                            DSP_Options::Option (3), DSP_Options::Option (4), DSP_Options::Option (5) }));
+}
+
+// A tree of another type, or bytes that form no tree, are not one of our states: not a parameter,
+// not the order, not one editor setting or flag may change.
+TEST (State, RefusedTreesChangeNothingAtAll)
+{
+    ProcessorHarness h;
+    auto& p = *h.processor;
+    const DSPOrder order { DSP_Options::Option (2), DSP_Options::Option (0) };
+    p.setOrderFromMessageThread (order);
+    p.hasExtraProcessor = true;
+    auto buffer = TestSignals::noise (2, 64);
+    h.process (buffer);
+    DSPOrder drained;
+    while (p.orderToEditorFifo.pull (drained)) {}
+    const auto before = parameterValues (p);
+
+    juce::ValueTree foreign ("SomethingElse");
+    for (const auto* flag : { "modulationUIState", "distUIState", "reverbUIState", "noiseUIState" })
+        foreign.setProperty (flag, false, nullptr);
+    foreign.setProperty ("showToolTips", true, nullptr);
+    foreign.setProperty ("isShowingLightMode", true, nullptr);
+    foreign.setProperty ("editorSize", 1.0, nullptr);
+    foreign.setProperty ("hasExtraProcessor", false, nullptr);
+    foreign.setProperty ("dspOrder", juce::VariantConverter<DSPOrder>::toVar ({ DSP_Options::Option (5) }), nullptr);
+
+    juce::MemoryBlock foreignBlock;
+    {
+        juce::MemoryOutputStream stream (foreignBlock, false);
+        foreign.writeToStream (stream);
+    }
+    juce::MemoryBlock garbage (64);
+    garbage.fillWith (0xff);
+
+    for (const auto* blob : { &foreignBlock, &garbage })
+    {
+        p.setStateInformation (blob->getData(), (int) blob->getSize());
+        EXPECT_EQ (parameterValues (p), before);
+        EXPECT_EQ (p.dspOrder, order);
+        EXPECT_EQ (p.orderFromEditorFifo.getNumAvailableForReading(), 0);
+        EXPECT_TRUE (p.hasExtraProcessor.load());
+        EXPECT_TRUE (p.modulationUIState.load());
+        EXPECT_TRUE (p.distUIState.load());
+        EXPECT_TRUE (p.reverbUIState.load());
+        EXPECT_TRUE (p.noiseUIState.load());
+        EXPECT_FALSE (p.showToolTips.load());
+        EXPECT_FALSE (p.isShowingLightMode.load());
+        EXPECT_EQ (p.editorSize.load(), 3.0f);
+        EXPECT_FALSE (p.restoredOrderPending.load());
+    }
+}
+
+// With the ring to the audio thread full (blocks not running), neither a new order nor a
+// restored one may be claimed by the copy that is saved: it keeps naming the newest order the
+// audio thread will actually take.
+TEST (State, FullOrderRingNeverLeavesTheSavedOrderAheadOfTheAudioThread)
+{
+    ProcessorHarness h;
+    auto& p = *h.processor;
+    auto orderOf = [] (int n) { return DSPOrder (1, DSP_Options::Option (n % 6)); };
+
+    // The ring holds 29 orders; the last six pushes find it full.
+    for (int i = 0; i < 35; ++i)
+        p.setOrderFromMessageThread (orderOf (i));
+    const auto newest = orderOf (28);
+    EXPECT_EQ (p.dspOrder, newest);
+
+    ProcessorHarness other;
+    other.processor->setOrderFromMessageThread ({ DSP_Options::Option (4), DSP_Options::Option (3) });
+    const auto state = saveState (*other.processor);
+    p.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (p.dspOrder, newest);
+
+    auto buffer = TestSignals::noise (2, 64);
+    h.process (buffer);
+    EXPECT_EQ (p.audioThreadOrder, p.dspOrder);
+    const auto savedBytes = saveState (p);
+    const auto saved = juce::ValueTree::readFromData (savedBytes.getData(), savedBytes.getSize());
+    EXPECT_EQ (juce::VariantConverter<DSPOrder>::fromVar (saved.getProperty ("dspOrder")), p.audioThreadOrder);
 }

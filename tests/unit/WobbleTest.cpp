@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace
@@ -165,13 +166,14 @@ TEST (Wobble, StyleMacroSetsEveryDependentAmount)
         rig.set (IDs::combinedLevels, 37.0f);
         rig.set (IDs::combinedLevels, c.level);
 
-        // Rates and percentages land on their parameters' 0.01 steps.
+        // Rates, flux and width are continuous: they take the table's values unrounded. The
+        // depths keep their 0.001 steps.
         EXPECT_NEAR (rig.get (IDs::flutterDepth), c.flutterDepth, 0.002f + c.flutterDepth * 1e-4f);
-        EXPECT_NEAR (rig.get (IDs::flutterRate), c.flutterRate, 0.006f);
+        EXPECT_NEAR (rig.get (IDs::flutterRate), c.flutterRate, 1.0e-4f);
         EXPECT_NEAR (rig.get (IDs::wowDepth), c.wowDepth, 0.002f + c.wowDepth * 2e-3f);
-        EXPECT_NEAR (rig.get (IDs::wowRate), c.wowRate, 0.006f);
-        EXPECT_NEAR (rig.get (IDs::width), c.width < 0.0f ? 12.0f : c.width, 0.006f);
-        EXPECT_NEAR (rig.get (IDs::flux), c.flux, 0.006f);
+        EXPECT_NEAR (rig.get (IDs::wowRate), c.wowRate, 1.0e-5f);
+        EXPECT_NEAR (rig.get (IDs::width), c.width < 0.0f ? 12.0f : c.width, 1.0e-4f);
+        EXPECT_NEAR (rig.get (IDs::flux), c.flux, 1.0e-4f);
         EXPECT_EQ (rig.get (IDs::stereo) > 0.5f, c.stereo);
         EXPECT_EQ (rig.get (IDs::syncToHost), 0.0f);
 
@@ -258,6 +260,85 @@ TEST (Wobble, RestoringStateKeepsEverySavedValueWhateverTheReceiverHeld)
         EXPECT_NEAR (target.get (IDs::flutterDepth), 20.0f, 0.01f);
         EXPECT_EQ (target.get (IDs::syncToHost), 0.0f);
     }
+}
+
+// Host automation moves the style or level on the audio thread, where hosts drop gestures: the
+// macro's writes must happen on the message thread, each inside a gesture, and never on the
+// thread that moved the macro.
+TEST (Wobble, StyleMacroFromAnotherThreadIsAppliedOnTheMessageThread)
+{
+    struct ThreadSpy : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+        {
+            if (index != macroIndex && index != styleIndex)
+                (juce::MessageManager::existsAndIsCurrentThread() ? onMessageThread : elsewhere)++;
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begins; }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ends; }
+
+        int macroIndex = -1, styleIndex = -1;
+        std::atomic<int> onMessageThread { 0 }, elsewhere { 0 }, begins { 0 }, ends { 0 };
+    };
+
+    WobbleRig rig;
+    ThreadSpy spy;
+    spy.macroIndex = rig.apvts().getParameter (IDs::combinedLevels)->getParameterIndex();
+    spy.styleIndex = rig.apvts().getParameter (IDs::choices)->getParameterIndex();
+    rig.h.processor->addListener (&spy);
+
+    std::thread automation ([&] {
+        rig.apvts().getParameter (IDs::choices)->setValueNotifyingHost (rig.apvts().getParameter (IDs::choices)->convertTo0to1 (5.0f));
+        rig.apvts().getParameter (IDs::combinedLevels)->setValueNotifyingHost (1.0f);
+    });
+    automation.join();
+
+    EXPECT_EQ (spy.elsewhere.load(), 0);
+    EXPECT_NE (rig.get (IDs::flutterDepth), 100.0f);
+
+    // What the message thread's timer does.
+    rig.wobble().applyPendingMacro();
+    rig.h.processor->removeListener (&spy);
+
+    EXPECT_EQ (spy.elsewhere.load(), 0);
+    EXPECT_EQ (spy.onMessageThread.load(), 8);
+    EXPECT_EQ (spy.begins.load(), 8);
+    EXPECT_EQ (spy.ends.load(), 8);
+    EXPECT_NEAR (rig.get (IDs::flutterDepth), 100.0f, 0.002f);
+    EXPECT_NEAR (rig.get (IDs::flutterRate), 12.0f, 1.0e-4f);
+    EXPECT_EQ (rig.get (IDs::stereo), 1.0f);
+}
+
+// A macro change still waiting for the message thread when a state is restored must not land
+// on top of the restored values.
+TEST (Wobble, WaitingMacroChangeIsDroppedByAStateReplacement)
+{
+    WobbleRig source;
+    source.set (IDs::choices, 1.0f);
+    source.set (IDs::combinedLevels, 30.0f);
+    source.set (IDs::flutterDepth, 42.0f);
+    source.set (IDs::syncToHost, 1.0f);
+    juce::MemoryBlock saved;
+    source.h.processor->getStateInformation (saved);
+
+    WobbleRig target;
+    std::thread automation ([&] { target.apvts().getParameter (IDs::combinedLevels)->setValueNotifyingHost (0.9f); });
+    automation.join();
+    target.h.processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    target.wobble().applyPendingMacro();
+
+    for (auto* parameter : source.h.processor->getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+        EXPECT_FLOAT_EQ (target.apvts().getParameter (id)->getValue(), parameter->getValue()) << id;
+    }
+
+    // Refused trees replace nothing and leave the macro working.
+    EXPECT_FALSE (target.h.processor->replaceParameterState (juce::ValueTree ("SomethingElse")));
+    EXPECT_FALSE (target.h.processor->replaceParameterState ({}));
+    target.set (IDs::combinedLevels, 20.0f);
+    EXPECT_NEAR (target.get (IDs::flutterDepth), 5.4f, 0.002f);
 }
 
 TEST (Wobble, BypassAndZeroDepthLeaveAudioUntouched)
