@@ -45,6 +45,7 @@ ExtendedTabBarButton::ExtendedTabBarButton (ZUVBasePluginAudioProcessor& p, cons
 
     addChildComponent (simpleAdvancedButton);
     simpleAdvancedButton.addListener (this);
+    simpleAdvancedButton.setLookAndFeel (&simpleAdvancedButtonLAF);
     simpleAdvancedButton.setAlwaysOnTop (true);
 
     setDarkUI (processor.isShowingLightMode.load());
@@ -156,6 +157,10 @@ void ExtendedTabBarButton::setDarkUI (bool dark)
     for (auto* page : { &simplePage, &advancedPage })
         if (*page && page->setDarkUI)
             page->setDarkUI (dark);
+
+    simpleAdvancedButtonLAF.darkUI = dark;
+    simpleAdvancedButtonLAF.textColour = juce::Colour (dark ? 0xff8897a6 : 0xff373e45);
+    simpleAdvancedButton.repaint();
 }
 
 juce::Rectangle<float> ExtendedTabBarButton::getDragHandleArea() const

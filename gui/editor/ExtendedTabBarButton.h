@@ -2,6 +2,7 @@
 
 #include "core/DSPOptions.h"
 #include "gui/editor/PageHost.h"
+#include "gui/laf/SwitchLAF.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -66,6 +67,7 @@ public:
     const DSP_Options::Option option;
     bool isDragging = false;
     juce::ToggleButton simpleAdvancedButton;
+    FigmaSimpleAdvancedButtonLAF simpleAdvancedButtonLAF;
 
 private:
     void showPage (bool simple);

@@ -57,6 +57,10 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
 
     addAndMakeVisible (settingsButton);
     settingsButton.addListener (this);
+    settingsButton.setLookAndFeel (&cogWheelLAF);
+    masterBypassButton.setLookAndFeel (&mainButtonLAF);
+    resetAllButton.setLookAndFeel (&resetAllButtonLAF);
+    linkButton.setLookAndFeel (&linkButtonLAF);
 
     for (auto* button : { static_cast<juce::Button*> (&masterBypassButton), static_cast<juce::Button*> (&resetAllButton),
                           static_cast<juce::Button*> (&linkButton) })
@@ -69,6 +73,10 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
     masterLevelSlider.setName ("MASTER");
     masterLevelSlider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     masterLevelSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    masterLevelSlider.setLookAndFeel (&masterSliderLAF);
+    // The knob is the master level itself, so its look's level never moves: opening the window
+    // is no change of it and shows the name, not a value.
+    masterSliderLAF.lastShownLevel = masterSliderLAF.masterLevel;
     masterLevelSlider.setMouseDragSensitivity (500);
     inputMeter.gainSlider.addListener (this);
     outputMeter.gainSlider.addListener (this);
@@ -320,15 +328,15 @@ void ZUVBasePluginAudioProcessorEditor::followOrders()
     // A preset's order: make sure the message thread's copy (what is saved and shown) holds it,
     // whichever way the preset manager handed it to the audio thread.
     if (auto* manager = audioProcessor.presetManager.get(); manager != nullptr
-                                                             && manager->orderFifo.getNumAvailableForReading() > 0)
+                                                             && manager->presetOrderFifo.getNumAvailableForReading() > 0)
     {
         DSPOrder pulled;
         pulled.reserve (DSP_Options::maxOrderLength);
         bool any = false;
-        while (manager->orderFifo.pull (pulled))
+        while (manager->presetOrderFifo.pull (pulled))
             any = true;
         if (any && ! pulled.empty() && pulled != audioProcessor.dspOrder)
-            audioProcessor.setOrderFromMessageThread (pulled);
+            (void) audioProcessor.setOrderFromMessageThread (pulled);
     }
 
     // The audio thread's echoes only say that an order was taken. What the columns show is the
@@ -363,8 +371,8 @@ void ZUVBasePluginAudioProcessorEditor::addTabsFromDSPOrder (DSPOrder order)
 
     // The audio thread already runs an order equal to the message thread's copy; only a new one
     // is handed over, so rebuilding costs no ring slot.
-    if (order != audioProcessor.dspOrder)
-        audioProcessor.setOrderFromMessageThread (order);
+    if (order != audioProcessor.dspOrder && ! audioProcessor.setOrderFromMessageThread (order))
+        editorOrder.clear(); // not handed over: the next tick shows the order that runs
 }
 
 void ZUVBasePluginAudioProcessorEditor::onSelectedTabParameter (float value)
@@ -393,9 +401,15 @@ void ZUVBasePluginAudioProcessorEditor::tabOrderChanged (DSPOrder newOrder)
 {
     // The dropped order is what the message thread now asks for: it is saved, shown and
     // compared from here on, with or without audio running.
-    editorOrder = newOrder;
-    if (newOrder != audioProcessor.dspOrder)
-        audioProcessor.setOrderFromMessageThread (newOrder);
+    if (newOrder == audioProcessor.dspOrder || audioProcessor.setOrderFromMessageThread (newOrder))
+    {
+        editorOrder = newOrder;
+        return;
+    }
+
+    // The ring towards a long-stopped audio thread is full: the order cannot be handed over, so
+    // the columns go back to the order that runs and is saved, at the next tick.
+    editorOrder.clear();
 }
 
 void ZUVBasePluginAudioProcessorEditor::tabDragStateChanged() { tabbedBar.repaint(); }
@@ -434,6 +448,7 @@ void ZUVBasePluginAudioProcessorEditor::setGuiState()
 
 void ZUVBasePluginAudioProcessorEditor::setDarkUI (bool dark)
 {
+    masterSliderLAF.setDarkUI (true);
     for (int i = 0; i < tabbedBar.getNumTabs(); ++i)
         if (auto* column = dynamic_cast<ExtendedTabBarButton*> (tabbedBar.getTabButton (i)))
             column->setDarkUI (dark);
@@ -466,7 +481,7 @@ void ZUVBasePluginAudioProcessorEditor::resetAllParameters()
 {
     resetAllButton.onClick = [this, parameters = audioProcessor.getParameters()]
     {
-        ConfirmReset::open (*this, resetAlertWindow, nullptr,
+        ConfirmReset::open (*this, resetAlertWindow, &alertWindowLAF,
                             "Are you sure you want to reset all Parameters to their default values?",
                             [this, parameters]
                             {
@@ -490,11 +505,11 @@ void ZUVBasePluginAudioProcessorEditor::resetAllParameters()
 
                                 // Compared with the message thread's own order, so a drag not yet
                                 // taken by a stopped host is reset too; the timer rebuilds the columns.
-                                if (audioProcessor.dspOrder != defaultOrder)
+                                if (audioProcessor.dspOrder != defaultOrder
+                                    && audioProcessor.setOrderFromMessageThread (defaultOrder))
                                 {
                                     root.setProperty ("dspOrder", juce::VariantConverter<DSPOrder>::toVar (defaultOrder),
                                                       nullptr);
-                                    audioProcessor.setOrderFromMessageThread (defaultOrder);
                                     audioProcessor.hasExtraProcessor = false;
                                 }
                                 repaint();

@@ -3,7 +3,9 @@
 #include "core/PluginProcessor.h"
 #include "gui/editor/TabbedBar.h"
 #include "gui/laf/ArtworkCache.h"
+#include "gui/laf/ButtonLAF.h"
 #include "gui/laf/CustomTypefaces.h"
+#include "gui/laf/SliderLAF.h"
 #include "gui/widgets/LinearDualMeterWithSlider.h"
 #include "gui/widgets/RectangleWithDragThumbs.h"
 
@@ -97,10 +99,16 @@ public:
     juce::ToggleButton linkButton { "LINK" };
     juce::TextButton resetAllButton { "Reset" };
     juce::TextButton settingsButton { "SETTINGS" };
+    AlertWindowLAF alertWindowLAF;
+    FigmaResetALLButtonLAF resetAllButtonLAF;
+    CogWheelLAF cogWheelLAF;
+    MainButtonLAF mainButtonLAF;
+    SepiaLinkButtonLAF linkButtonLAF;
     std::unique_ptr<juce::Drawable> makerLogo, productLogo;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> inputGainAttachment, outputGainAttachment,
         masterLevelAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> masterBypassAttachment, linkAttachment;
+    SepiaSliderLargeLAF masterSliderLAF { false, false, false };
     std::unique_ptr<juce::AlertWindow> resetAlertWindow;
     const DSPOrder defaultOrder { DSP_Options::Modulation, DSP_Options::Saturation, DSP_Options::Resampling,
                                   DSP_Options::HalfTime, DSP_Options::Reverb, DSP_Options::Noise };

@@ -19,6 +19,7 @@ TabbedBar::TabbedBar (ZUVBasePluginAudioProcessor& p)
 {
     setColour (juce::TabbedButtonBar::tabOutlineColourId, juce::Colours::transparentBlack);
     setColour (juce::TabbedButtonBar::frontOutlineColourId, juce::Colours::transparentBlack);
+    setLookAndFeel (&tabbedBarLAF);
 }
 
 TabbedBar::~TabbedBar()

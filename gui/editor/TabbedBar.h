@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DSPOptions.h"
+#include "gui/laf/MenuLAF.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -58,6 +59,7 @@ public:
     DSPOrder getOrderOfButtons (const juce::Array<juce::TabBarButton*>& buttons) const;
 
     ZUVBasePluginAudioProcessor& processor;
+    TabbedBarLAF tabbedBarLAF;
     juce::ListenerList<Listener> listeners;
     juce::Array<juce::TabBarButton*> tabButtonOrder;
     juce::Point<int> lastDragCentre;

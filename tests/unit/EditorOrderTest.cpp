@@ -233,15 +233,23 @@ TEST_F (EditorFixture, WithoutAudioADragIsSavedAndARestoreIsShown)
     EXPECT_EQ (processor.audioThreadOrder, orderOf ({ 4, 5, 0, 1, 2, 3 }));
 }
 
-TEST_F (EditorFixture, APresetOrderArrivingThroughTheManagersRingIsShownAndSaved)
+TEST_F (EditorFixture, APresetLoadedWithoutAudioIsShownAndRuns)
 {
     open();
-    processor.presetManager->orderFifo.push (orderOf ({ 3, 2, 1, 0, 5, 4 }));
+    processor.setOrderFromMessageThread (orderOf ({ 3, 2, 1, 0, 5, 4 }));
+    editor->timerCallback();
+    const auto file = Service::PresetManager::defaultDirectory.getChildFile ("window order test.preset");
+    ASSERT_TRUE (processor.presetManager->savePreset (file));
+
+    processor.setOrderFromMessageThread (orderOf ({ 0, 1, 2, 3, 4, 5 }));
+    editor->timerCallback();
+    ASSERT_TRUE (processor.presetManager->loadPreset ("window order test"));
     editor->timerCallback();
     EXPECT_EQ (shownOrder (*editor), orderOf ({ 3, 2, 1, 0, 5, 4 }));
     EXPECT_EQ (processor.dspOrder, orderOf ({ 3, 2, 1, 0, 5, 4 }));
     runOneBlock (harness);
     EXPECT_EQ (processor.audioThreadOrder, orderOf ({ 3, 2, 1, 0, 5, 4 }));
+    file.deleteFile();
 }
 
 TEST_F (EditorFixture, EchoesOfTheShownOrderDoNotRebuildTheColumns)
@@ -348,4 +356,21 @@ TEST_F (EditorFixture, PageSwitchWritesTheFlagAndAFlagWrittenElsewhereIsFollowed
     EXPECT_FALSE (reverb->isShowingSimplePage());
     EXPECT_FALSE (reverb->simpleAdvancedButton.getToggleState());
     EXPECT_FALSE (processor.reverbUIState.load());
+}
+
+// After a long time without audio the ring towards the audio thread is full: a drop that
+// cannot be handed over must not leave the columns showing an order that neither runs nor saves.
+TEST_F (EditorFixture, ADropThatCannotBeHandedOverPutsTheColumnsBack)
+{
+    open();
+    while (processor.orderFromEditorFifo.getAvailableSpace() > 0)
+        processor.orderFromEditorFifo.push (processor.dspOrder);
+
+    DragDriver drag { editor->tabbedBar, *column (*editor, 2) };
+    drag.press();
+    drag.moveTo (400);
+    drag.dropOnBar();
+    editor->timerCallback();
+    EXPECT_EQ (shownOrder (*editor), processor.dspOrder);
+    EXPECT_EQ (processor.dspOrder, orderOf ({ 0, 1, 2, 3, 4, 5 }));
 }
