@@ -9,6 +9,9 @@
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
+#include <chrono>
+#include <limits>
+
 // One display refresh of each moving widget at scale 1, software-rendered into an image the
 // size of the widget: the refresh step plus the repaint of the widget's own bounds (its paint,
 // its children's and its overlay), which is what a frame costs the message thread.
@@ -36,11 +39,19 @@ struct Sheet
     juce::Image image;
 };
 
+// Reports the fastest frame besides the mean: on a shared, loaded machine the mean carries other
+// jobs' time, the fastest frame is close to what the frame itself costs.
 template <typename Step>
 void runFrames (benchmark::State& state, Step&& step)
 {
+    auto fastest = std::numeric_limits<double>::max();
     for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
         step();
+        fastest = std::min (fastest, std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["fastest_ms"] = fastest;
 }
 
 void BM_HistogramFrame (benchmark::State& state)

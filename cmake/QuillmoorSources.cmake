@@ -1,6 +1,29 @@
-# Sources every product compiles; a product adds its own in its product.cmake. The shared
-# folders are taken whole so that a new processor needs no edit here.
-file(GLOB QUILLMOOR_SHARED_SOURCES CONFIGURE_DEPENDS
+# Sources of the two forms a product takes. A product adds its own in its product.cmake.
+
+# What the module form of the processor is made of, and nothing in it reaches for the main
+# plug-in's frame: the module processor and its preset store, the shared helpers, the
+# look-and-feels. Each module product adds its effect's sources.
+set(QUILLMOOR_MODULE_FORM_ONLY_SOURCES
+    core/ModuleProcessor.cpp
+    presets/ModulePresetManager.cpp)
+
+file(GLOB QUILLMOOR_LAF_SOURCES CONFIGURE_DEPENDS
+    RELATIVE "${CMAKE_CURRENT_LIST_DIR}/.."
+    "${CMAKE_CURRENT_LIST_DIR}/../gui/laf/*.cpp")
+
+set(QUILLMOOR_MODULE_FORM_SOURCES
+    ${QUILLMOOR_MODULE_FORM_ONLY_SOURCES}
+    core/ParameterBinding.cpp
+    core/ResourceTable.cpp
+    core/StateStream.cpp
+    core/UtilityFunctions.cpp
+    presets/PresetFile.cpp
+    presets/PresetFolder.cpp
+    ${QUILLMOOR_LAF_SOURCES})
+
+# The main plug-in takes the shared folders whole, so that a new processor, page or widget needs
+# no edit here.
+file(GLOB QUILLMOOR_MAIN_FORM_SOURCES CONFIGURE_DEPENDS
     RELATIVE "${CMAKE_CURRENT_LIST_DIR}/.."
     "${CMAKE_CURRENT_LIST_DIR}/../core/*.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/../dsp/*.cpp"
@@ -9,3 +32,4 @@ file(GLOB QUILLMOOR_SHARED_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_LIST_DIR}/../gui/widgets/*.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/../gui/tabs/*.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/../gui/editor/*.cpp")
+list(REMOVE_ITEM QUILLMOOR_MAIN_FORM_SOURCES ${QUILLMOOR_MODULE_FORM_ONLY_SOURCES})

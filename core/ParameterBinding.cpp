@@ -1,5 +1,7 @@
 #include "core/ParameterBinding.h"
 
+#include "core/ParameterIDs.h"
+
 namespace Binding
 {
 namespace
@@ -32,6 +34,18 @@ float value (juce::AudioProcessorValueTreeState& apvts, const juce::String& id)
 
     parameter (apvts, id); // records the missing ID
     return 0.0f;
+}
+
+bool hasMasterLevel (juce::AudioProcessorValueTreeState& apvts)
+{
+    return apvts.getRawParameterValue (Params::MainParamIDs::mainLevel) != nullptr;
+}
+
+float masterLevel (juce::AudioProcessorValueTreeState& apvts)
+{
+    if (auto* raw = apvts.getRawParameterValue (Params::MainParamIDs::mainLevel))
+        return raw->load();
+    return 1.0f;
 }
 
 void fillList (juce::AudioProcessorValueTreeState& apvts,

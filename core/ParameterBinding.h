@@ -22,6 +22,11 @@ ParameterType* typed (juce::AudioProcessorValueTreeState& apvts, const juce::Str
 // The parameter's current value in its own units (0 when the ID is missing).
 float value (juce::AudioProcessorValueTreeState& apvts, const juce::String& id);
 
+// The master level: the main plug-in's "mainLevel", or 1 in a product that has none (its
+// stages then work at full level, and no listener waits for a parameter that never comes).
+float masterLevel (juce::AudioProcessorValueTreeState& apvts);
+bool hasMasterLevel (juce::AudioProcessorValueTreeState& apvts);
+
 void fillList (juce::AudioProcessorValueTreeState& apvts,
                juce::Array<juce::RangedAudioParameter*>& list,
                std::initializer_list<juce::String> ids);

@@ -1,5 +1,11 @@
 #pragma once
 
+// A module product builds this class in its module form: one effect, that effect's parameters,
+// a smaller saved state. The form is chosen by the product's build configuration.
+#if QUILLMOOR_MODULE_PRODUCT
+ #include "core/ModuleProcessor.h"
+#else
+
 #include "core/DSPOptions.h"
 #include "core/Fifo.h"
 #include "core/ParameterIDs.h"
@@ -152,3 +158,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZUVBasePluginAudioProcessor)
 };
+#endif

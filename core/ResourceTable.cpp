@@ -4,8 +4,21 @@
  #include "MyBinaryData.h"
 #endif
 
+#include <cstring>
+
 namespace ResourceTable
 {
+const char* findRecording (const ResourceCatalogue::Recording& recording, int& sizeInBytes)
+{
+    const auto* fileName = getNamedResourceOriginalFilename (recording.identifier);
+    if (fileName == nullptr || std::strcmp (fileName, recording.fileName) != 0)
+    {
+        sizeInBytes = 0;
+        return nullptr;
+    }
+    return getNamedResource (recording.identifier, sizeInBytes);
+}
+
 #if QUILLMOOR_HAS_BINARY_DATA
 int count() { return MyBinaryData::namedResourceListSize; }
 

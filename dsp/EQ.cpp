@@ -342,8 +342,10 @@ void EQ::prepare (const juce::dsp::ProcessSpec& spec)
         glide->setCurrentAndTargetValue (value);
     }
 
+#if ! QUILLMOOR_MODULE_PRODUCT
     leftChannelFifo.prepare ((int) spec.maximumBlockSize);
     rightChannelFifo.prepare ((int) spec.maximumBlockSize);
+#endif
     restingDesignPending = false;
     coefficientsDirty = true;
 }
@@ -696,15 +698,11 @@ void EQ::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& lay
 void EQ::bindParameters (juce::AudioProcessorValueTreeState& apvts)
 {
     processAfterChain = Binding::typed<juce::AudioParameterBool> (apvts, EqIDs::processAfterChain);
-    for (const auto& id : { EqIDs::paramGlobalBypass, Params::MainParamIDs::mainLevel, EqIDs::paramLowCutFilterFreq,
-                            EqIDs::paramHighCutFilterFreq, EqIDs::useHighPeakOrShelf, EqIDs::paramHighGain })
-    {
-        const auto v = Binding::value (apvts, id);
-        if (id == Params::MainParamIDs::mainLevel)
-            setAmount (v);
-        else
-            parameterChanged (id, v);
-    }
+    parameterChanged (EqIDs::paramGlobalBypass, Binding::value (apvts, EqIDs::paramGlobalBypass));
+    setAmount (Binding::masterLevel (apvts));
+    for (const auto& id : { EqIDs::paramLowCutFilterFreq, EqIDs::paramHighCutFilterFreq, EqIDs::useHighPeakOrShelf,
+                            EqIDs::paramHighGain })
+        parameterChanged (id, Binding::value (apvts, id));
 }
 
 void EQ::registerListeners (juce::AudioProcessorValueTreeState& apvts)

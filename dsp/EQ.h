@@ -163,8 +163,12 @@ public:
     double sampleRate = 48000.0;
     int numChannels = 2;
 
+#if ! QUILLMOOR_MODULE_PRODUCT
+    // Only the main plug-in's EQ section draws an analyser; in a module product, where every
+    // noise player carries equalisers of its own, these rings would be dead weight.
     SingleChannelSampleFifo<juce::AudioBuffer<float>> leftChannelFifo { 1 };
     SingleChannelSampleFifo<juce::AudioBuffer<float>> rightChannelFifo { 0 };
+#endif
 
 private:
     static constexpr int redesignInterval = 32;

@@ -1,11 +1,6 @@
 #include "dsp/HybridReverb.h"
 
-#if defined(QUILLMOOR_HAS_BINARY_DATA) && QUILLMOOR_HAS_BINARY_DATA && __has_include("MyBinaryData.h")
- #include "MyBinaryData.h"
- #define QUILLMOOR_REVERB_HAS_RESPONSES 1
-#else
- #define QUILLMOOR_REVERB_HAS_RESPONSES 0
-#endif
+#include "core/ResourceTable.h"
 
 namespace ZUVaudio
 {
@@ -21,20 +16,17 @@ HybridReverb::ReverbType toType (int index)
 
 std::array<HybridReverb::ImpulseResponseEntry, HybridReverb::numTypes> makeImpulseResponseTable()
 {
-#if QUILLMOOR_REVERB_HAS_RESPONSES
-    return { { { "Spring", MyBinaryData::Spring_IR_Short_wav, (size_t) MyBinaryData::Spring_IR_Short_wavSize },
-               { "Room", MyBinaryData::Room_IR_wav, (size_t) MyBinaryData::Room_IR_wavSize },
-               { "Hall", MyBinaryData::hall_chamber_stereo_wav, (size_t) MyBinaryData::hall_chamber_stereo_wavSize },
-               { "Chamber", MyBinaryData::drum_chamber_tiled_bathroom_wav,
-                 (size_t) MyBinaryData::drum_chamber_tiled_bathroom_wavSize },
-               { "Plate", MyBinaryData::Plate_IR_3sec_wav, (size_t) MyBinaryData::Plate_IR_3sec_wavSize } } };
-#else
-    return { { { "Spring", nullptr, 0 },
-               { "Room", nullptr, 0 },
-               { "Hall", nullptr, 0 },
-               { "Chamber", nullptr, 0 },
-               { "Plate", nullptr, 0 } } };
-#endif
+    // A product without a response gets an empty entry, which the convolver leaves silent.
+    const auto entry = [] (const char* name, const ResourceCatalogue::Recording& recording)
+    {
+        int size = 0;
+        const auto* data = ResourceTable::findRecording (recording, size);
+        return HybridReverb::ImpulseResponseEntry { name, data, (size_t) size };
+    };
+    using namespace ResourceCatalogue;
+    return { { entry ("Spring", Spring_IR_Short_wav), entry ("Room", Room_IR_wav),
+               entry ("Hall", hall_chamber_stereo_wav), entry ("Chamber", drum_chamber_tiled_bathroom_wav),
+               entry ("Plate", Plate_IR_3sec_wav) } };
 }
 } // namespace
 

@@ -1,11 +1,7 @@
 #include "dsp/NoiseProcessor.h"
 
 #include "core/ParameterBinding.h"
-#include "core/ParameterIDs.h"
-
-#if QUILLMOOR_HAS_BINARY_DATA
- #include "MyBinaryData.h"
-#endif
+#include "core/ResourceTable.h"
 
 NoiseProcessor::NoiseProcessor()
 {
@@ -26,50 +22,53 @@ NoiseProcessor::~NoiseProcessor()
 
 void NoiseProcessor::loadRecordings()
 {
-#if QUILLMOOR_HAS_BINARY_DATA
-    using namespace MyBinaryData;
-    struct Recording
+    using namespace ResourceCatalogue;
+    struct Entry
     {
         LoopingAudioPlayer& player;
         float targetLevelDb;
-        const char* data;
-        int size;
+        const Recording& recording;
     };
 
     // Each recording is normalised to the level at which it sits well under a mix; brown noise is
     // taken as loud as its peaks allow.
-    const Recording recordings[] {
-        { vinylPlayers[0], -8.0f, vinyl_crackle_1_wav, vinyl_crackle_1_wavSize },
-        { vinylPlayers[1], -18.0f, vinyl_crackle_2_wav, vinyl_crackle_2_wavSize },
-        { vinylPlayers[2], -28.0f, vinyl_crackle_3_wav, vinyl_crackle_3_wavSize },
-        { tapePlayers[0], -28.0f, Tape_Hiss_1_wav, Tape_Hiss_1_wavSize },
-        { tapePlayers[1], -22.0f, cassette_tape_1_noise_wav, cassette_tape_1_noise_wavSize },
-        { tapePlayers[2], -20.0f, cassette_tape_7_noise_wav, cassette_tape_7_noise_wavSize },
-        { vhsPlayers[0], -10.0f, VHS_Noise_wav, VHS_Noise_wavSize },
-        { vhsPlayers[1], -10.0f, VHS_2_wav, VHS_2_wavSize },
-        { vhsPlayers[2], -10.0f, VHS_4_wav, VHS_4_wavSize },
-        { gramophonePlayers[0], -12.0f, Gramophone1_wav, Gramophone1_wavSize },
-        { gramophonePlayers[1], -12.0f, Gramophone2_wav, Gramophone2_wavSize },
-        { gramophonePlayers[2], -12.0f, Gramophone3_wav, Gramophone3_wavSize },
-        { radioPlayers[0], -18.0f, Radio1_wav, Radio1_wavSize },
-        { radioPlayers[1], -18.0f, Radio2_wav, Radio2_wavSize },
-        { radioPlayers[2], -18.0f, FM_Radio_Static_wav, FM_Radio_Static_wavSize },
-        { filmProjectorPlayers[0], -18.0f, Film_projector_1_wav, Film_projector_1_wavSize },
-        { filmProjectorPlayers[1], -18.0f, Film_Projector_Noise_2_wav, Film_Projector_Noise_2_wavSize },
-        { filmProjectorPlayers[2], -18.0f, Film_projector_3_wav, Film_projector_3_wavSize },
-        { noisePlayers[0], -18.0f, whitenoise_wav, whitenoise_wavSize },
-        { noisePlayers[1], -18.0f, pink_noise_wav, pink_noise_wavSize },
-        { noisePlayers[2], 0.0f, Brown_Noise_wav, Brown_Noise_wavSize },
-        { weatherPlayers[0], -14.0f, Light_Rain_Audio_wav, Light_Rain_Audio_wavSize },
-        { weatherPlayers[1], -14.0f, Heavy_Rain_Audio_wav, Heavy_Rain_Audio_wavSize },
-        { weatherPlayers[2], -14.0f, Thunderstorm_audio_wav, Thunderstorm_audio_wavSize },
+    const Entry entries[] {
+        { vinylPlayers[0], -8.0f, vinyl_crackle_1_wav },
+        { vinylPlayers[1], -18.0f, vinyl_crackle_2_wav },
+        { vinylPlayers[2], -28.0f, vinyl_crackle_3_wav },
+        { tapePlayers[0], -28.0f, Tape_Hiss_1_wav },
+        { tapePlayers[1], -22.0f, cassette_tape_1_noise_wav },
+        { tapePlayers[2], -20.0f, cassette_tape_7_noise_wav },
+        { vhsPlayers[0], -10.0f, VHS_Noise_wav },
+        { vhsPlayers[1], -10.0f, VHS_2_wav },
+        { vhsPlayers[2], -10.0f, VHS_4_wav },
+        { gramophonePlayers[0], -12.0f, Gramophone1_wav },
+        { gramophonePlayers[1], -12.0f, Gramophone2_wav },
+        { gramophonePlayers[2], -12.0f, Gramophone3_wav },
+        { radioPlayers[0], -18.0f, Radio1_wav },
+        { radioPlayers[1], -18.0f, Radio2_wav },
+        { radioPlayers[2], -18.0f, FM_Radio_Static_wav },
+        { filmProjectorPlayers[0], -18.0f, Film_projector_1_wav },
+        { filmProjectorPlayers[1], -18.0f, Film_Projector_Noise_2_wav },
+        { filmProjectorPlayers[2], -18.0f, Film_projector_3_wav },
+        { noisePlayers[0], -18.0f, whitenoise_wav },
+        { noisePlayers[1], -18.0f, pink_noise_wav },
+        { noisePlayers[2], 0.0f, Brown_Noise_wav },
+        { weatherPlayers[0], -14.0f, Light_Rain_Audio_wav },
+        { weatherPlayers[1], -14.0f, Heavy_Rain_Audio_wav },
+        { weatherPlayers[2], -14.0f, Thunderstorm_audio_wav },
     };
 
-    for (const auto& recording : recordings)
-        recording.player.targetLevelDb = recording.targetLevelDb;
-    for (const auto& recording : recordings)
-        recording.player.loadFromBinaryData (recording.data, recording.size);
-#endif
+    for (const auto& entry : entries)
+        entry.player.targetLevelDb = entry.targetLevelDb;
+
+    // A product that does not embed a recording leaves its player empty and silent.
+    for (const auto& entry : entries)
+    {
+        int size = 0;
+        if (const auto* data = ResourceTable::findRecording (entry.recording, size))
+            entry.player.loadFromBinaryData (data, size);
+    }
 }
 
 void NoiseProcessor::prepare (const juce::dsp::ProcessSpec& spec)
@@ -215,14 +214,9 @@ void NoiseProcessor::bindParameters (juce::AudioProcessorValueTreeState& apvts)
         player->applyAll();
     }
 
+    // The master level is not the noise's own: the main plug-in hands it to every player, and a
+    // product without one leaves the players at full level.
     parameterChanged (bypass, Binding::value (apvts, bypass));
-
-    const auto mainLevel = Binding::value (apvts, Params::MainParamIDs::mainLevel);
-    for (auto* player : allPlayers)
-    {
-        player->masterLevel = mainLevel;
-        player->applyAll();
-    }
 }
 
 void NoiseProcessor::registerListeners (juce::AudioProcessorValueTreeState& apvts)

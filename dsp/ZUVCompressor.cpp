@@ -529,7 +529,7 @@ void ZUVCompressor::bindParameters (juce::AudioProcessorValueTreeState& apvts)
     parameterChanged (CompressorIDs::paramBypass, Binding::value (apvts, CompressorIDs::paramBypass));
     parameterChanged (CompressorIDs::paramRange, Binding::value (apvts, CompressorIDs::paramRange));
     setCompressorModel ((int) Binding::value (apvts, CompressorIDs::choices));
-    masterLevel = Binding::value (apvts, Params::MainParamIDs::mainLevel);
+    masterLevel = Binding::masterLevel (apvts);
     applyAll();
 }
 
@@ -537,5 +537,7 @@ void ZUVCompressor::registerListeners (juce::AudioProcessorValueTreeState& apvts
 {
     Binding::listen (apvts, *this,
                      { CompressorIDs::choices, CompressorIDs::paramBypass, CompressorIDs::processAfterChain,
-                       CompressorIDs::paramRange, Params::MainParamIDs::mainLevel });
+                       CompressorIDs::paramRange });
+    if (Binding::hasMasterLevel (apvts))
+        Binding::listen (apvts, *this, { Params::MainParamIDs::mainLevel });
 }

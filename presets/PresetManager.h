@@ -1,5 +1,11 @@
 #pragma once
 
+// A module product keeps its presets in a flat folder of its own, with the module form of this
+// class; the form is chosen by the product's build configuration.
+#if QUILLMOOR_MODULE_PRODUCT
+ #include "presets/ModulePresetManager.h"
+#else
+
 #include "core/DSPOptions.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetFolder.h"
@@ -90,3 +96,4 @@ private:
     PresetFile::Schema schema;
 };
 } // namespace Service
+#endif

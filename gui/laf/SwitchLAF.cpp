@@ -61,6 +61,26 @@ juce::ColourGradient vertical (juce::Colour top, juce::Colour bottom, float x, f
 {
     return { top, x, y0, bottom, x, y1, false };
 }
+
+// The two halves of a rocker key `h` high in a button `w` wide.
+std::array<juce::Rectangle<float>, 2> rockerHalves (float w, float h)
+{
+    return { juce::Rectangle<float> { 0.0f, 0.0f, juce::jmax (0.0f, w / 2.0f), h },
+             juce::Rectangle<float> { w / 2.0f, 0.0f, juce::jmax (0.0f, w - w / 2.0f), h } };
+}
+
+// A rocker cap's face: sunk under the finger while pressed, flat and slightly darker while
+// selected, and shaded from its outer edge inwards while raised.
+void setFaceFill (juce::Graphics& g, bool pressed, bool selected, juce::Rectangle<float> r, bool left, juce::Colour cap,
+                  juce::Colour face, juce::Colour pressedTop, juce::Colour pressedBottom)
+{
+    if (pressed)
+        g.setGradientFill (vertical (pressedTop, pressedBottom, r.getCentreX(), r.getY(), r.getBottom()));
+    else if (selected)
+        g.setColour (darkened (face, 0.1f));
+    else
+        g.setGradientFill (horizontal (cap, darkened (face, 0.1f), r, left));
+}
 } // namespace
 
 //==============================================================================
@@ -86,8 +106,7 @@ void SepiaWobbleStyleButtonLAF::drawToggleButton (juce::Graphics& g, juce::Toggl
     const auto on = button.getToggleState(), enabled = button.isEnabled();
     const auto w = (float) button.getWidth();
     const auto h = juce::jmax (0.0f, (float) button.getHeight() - 50.0f * s);
-    const juce::Rectangle<float> halves[] { { 0.0f, 0.0f, juce::jmax (0.0f, w / 2.0f), h },
-                                            { w / 2.0f, 0.0f, juce::jmax (0.0f, w - w / 2.0f), h } };
+    const auto halves = rockerHalves (w, h);
 
     for (int i = 0; i < 2; ++i)
     {
@@ -133,12 +152,7 @@ void SepiaWobbleStyleButtonLAF::drawToggleButton (juce::Graphics& g, juce::Toggl
         g.setGradientFill (horizontal (bevelOuter, bevelInner, r, left));
         g.fillPath (halfSegment (r, left, 3.0f * s, 8.0f * s, 0.5f));
 
-        if (pressed)
-            g.setGradientFill (vertical (pressedTopColour, pressedBottomColour, r.getCentreX(), r.getY(), r.getBottom()));
-        else if (selected)
-            g.setColour (darkened (faceColour, 0.1f));
-        else
-            g.setGradientFill (horizontal (capColour, darkened (faceColour, 0.1f), r, left));
+        setFaceFill (g, pressed, selected, r, left, capColour, faceColour, pressedTopColour, pressedBottomColour);
         // The face starts 2 units lower than the bevel, so a band of the bevel shows above it.
         const auto faceX = left ? r.getX() + 3.0f * s : r.getX() - 0.5f;
         g.fillPath (LafDrawing::outerRounded (LafDrawing::box (faceX, r.getY() + 5.0f * s, r.getWidth() - 3.0f * s + 0.5f,
@@ -280,8 +294,7 @@ void SepiaShelfOrPeakButtonLAF::drawToggleButton (juce::Graphics& g, juce::Toggl
     const auto on = button.getToggleState(), enabled = button.isEnabled();
     const auto w = (float) button.getWidth();
     const auto h = juce::jmax (0.0f, (float) button.getHeight() - 20.0f * s);
-    const juce::Rectangle<float> halves[] { { 0.0f, 0.0f, juce::jmax (0.0f, w / 2.0f), h },
-                                            { w / 2.0f, 0.0f, juce::jmax (0.0f, w - w / 2.0f), h } };
+    const auto halves = rockerHalves (w, h);
 
     g.setColour (wellColour);
     g.fillPath (LafDrawing::outerRounded (LafDrawing::box (s, s, halves[0].getWidth() - s, h - 2.0f * s), 6.0f * s, true));
@@ -309,12 +322,7 @@ void SepiaShelfOrPeakButtonLAF::drawToggleButton (juce::Graphics& g, juce::Toggl
         g.fillPath (LafDrawing::outerRounded (LafDrawing::box (x, r.getY() + q, r.getWidth() - q, r.getHeight() - 2.0f * q),
                                               5.0f * s, left));
 
-        if (pressed)
-            g.setGradientFill (vertical (pressedTopColour, pressedBottomColour, r.getCentreX(), r.getY(), r.getBottom()));
-        else if (selected)
-            g.setColour (darkened (faceColour, 0.1f));
-        else
-            g.setGradientFill (horizontal (capColour, darkened (faceColour, 0.1f), r, left));
+        setFaceFill (g, pressed, selected, r, left, capColour, faceColour, pressedTopColour, pressedBottomColour);
         g.fillPath (LafDrawing::outerRounded (LafDrawing::box (x, r.getY() + 5.0f * s, r.getWidth() - q, r.getHeight() - 8.0f * s),
                                               5.0f * s, left));
 

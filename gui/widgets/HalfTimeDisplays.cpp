@@ -103,44 +103,37 @@ int BPMRampComponent::buildCurve (juce::Path& out, double W, double H) const
     out.clear();
     const auto k = pixelsPerBeat();
     const auto period = cycleBeats / std::max (cycleDivisor, 1);
-    if (W <= 0.0 || H <= 0.0 || bpm <= 0.0 || k <= 0.0 || ! (period > 0.0))
+    if (W <= 0.0 || H <= 0.0 || bpm <= 0.0 || k <= 0.0 || ! (period > 0.0) || ! std::isfinite (period * k))
         return 0;
 
+    // The sawtooth is straight between cycle starts, so it is built from its corners only:
+    // the same line as a dense sampling, without hundreds of joints to stroke every frame.
     const auto visible = W / k;
     const auto now = currentBeat();
-    const auto w = W < 2.0 ? 1.0 : W;
-    const auto perWidth = std::max ((double) std::round (std::ceil (std::max (visible / period * 8.0, 256.0) / w)), 1.0);
-    // A wild tempo would ask for millions of points; past a few per pixel nothing more shows.
-    const auto numPoints = (int) std::min (w * perWidth, std::max (w * 8.0, 256.0));
-
     const auto top = 2.0f, bottom = (float) H - 2.0f, span = (float) H - 4.0f;
-    out.preallocateSpace (3 * numPoints + 32);
-    double lastPhase = 0.0;
-    int cycleStarts = 0;
-    for (int i = 0; i <= numPoints; ++i)
-    {
-        const auto f = (double) i / (double) numPoints;
-        const auto x = (float) (f * W);
-        const auto beat = now - (1.0 - f) * visible;
+    const auto heightAt = [&] (double beat) {
         auto phase = std::fmod (beat, period) / period;
         if (phase < 0.0)
             phase += 1.0;
-        const auto y = bottom - (float) phase * span;
+        return bottom - (float) phase * span;
+    };
+    const auto xAt = [&] (double beat) { return (float) ((beat - (now - visible)) * k); };
 
-        if (i == 0)
-            out.startNewSubPath (x, y);
-        else
-        {
-            if (phase < lastPhase)
-            {
-                out.lineTo (x, top);
-                out.lineTo (x, bottom);
-                ++cycleStarts;
-            }
-            out.lineTo (x, y);
-        }
-        lastPhase = phase;
+    const auto first = now - visible;
+    out.startNewSubPath (0.0f, heightAt (first));
+
+    // A cycle shorter than a pixel would draw a solid block: such cycles are not drawn one by one.
+    const auto maxStarts = (int) std::min (std::ceil (visible / period) + 1.0, 2.0 * W + 2.0);
+    auto start = (std::floor (first / period) + 1.0) * period;
+    int cycleStarts = 0;
+    for (; start <= now && cycleStarts < maxStarts; start += period)
+    {
+        const auto x = xAt (start);
+        out.lineTo (x, top);
+        out.lineTo (x, bottom);
+        ++cycleStarts;
     }
+    out.lineTo ((float) W, heightAt (now));
     return cycleStarts;
 }
 

@@ -1,8 +1,14 @@
 set(PRODUCT_TARGET ZUVQuillmoor)
 set(PRODUCT_NAME "ZUV Quillmoor")
 set(PRODUCT_CODE Qlmr)
+set(PRODUCT_FORM main)
 set(PRODUCT_AAX ON)
-set(PRODUCT_DEFINITIONS QUILLMOOR_MAIN_PLUGIN=1)
-# List order: impulse responses first, then the noise recordings.
-quillmoor_generated_resources(PRODUCT_RESOURCES ${QUILLMOOR_IMPULSE_RESPONSE_FILES} ${QUILLMOOR_NOISE_BED_FILES})
-set(PRODUCT_RESOURCE_DEPENDS quillmoor_resources)
+# Table order: impulse responses first, then the noise recordings, the fonts and every picture.
+set(PRODUCT_RECORDINGS impulseResponse noiseBed)
+set(PRODUCT_ART ALL)
+
+set(PRODUCT_PARAMETER_COUNT 89)
+set(PRODUCT_BYPASS_PARAMETER "Master Bypass")
+set(PRODUCT_MONO_INTO_STEREO ON)
+set(PRODUCT_TEST_TARGET quillmoor_tests)
+set(PRODUCT_TEST_SOURCES unit/*.cpp resources/ArtworkTest.cpp)

@@ -6,6 +6,7 @@
 // chamber's flutter, the plate's instant density. They are 0.25 s long and
 // decay naturally past -60 dB before a short end fade, so loading the whole
 // file elsewhere never exposes a truncation click.
+#include "ResourceCatalogue.h"
 #include "SynthParts.h"
 
 #include <array>
@@ -148,7 +149,7 @@ GeneratedFile spring()
     Buffer l = left, r = right;
     mixInto (l, right, 0.1);
     mixInto (r, left, 0.1);
-    return finishIr ("Spring_IR_Short.wav", { l, r });
+    return finishIr (ResourceCatalogue::Spring_IR_Short_wav.fileName, { l, r });
 }
 
 //==============================================================================
@@ -249,7 +250,7 @@ GeneratedFile smallRoom()
     const RoomShape room { { 4.2, 3.4, 2.6 }, { 1.3, 2.1, 1.4 },
                            { { { 2.9, 1.25, 1.5 }, { 3.1, 1.45, 1.5 } } },
                            0.97, 0.92, 0.22, 0.17, 0.25, 3, 1.0, 1.0 };
-    return finishIr ("Room_IR.wav", rectangularRoom (room, rng, 1500.0, 14000.0));
+    return finishIr (ResourceCatalogue::Room_IR_wav.fileName, rectangularRoom (room, rng, 1500.0, 14000.0));
 }
 
 GeneratedFile tiledChamber()
@@ -260,7 +261,7 @@ GeneratedFile tiledChamber()
     const RoomShape room { { 2.3, 1.7, 2.5 }, { 0.5, 0.9, 1.2 },
                            { { { 1.8, 0.75, 1.3 }, { 1.9, 0.95, 1.3 } } },
                            0.97, 0.96, 0.45, 0.4, 0.05, 4, 2.0, 0.8 };
-    return finishIr ("drum_chamber_tiled_bathroom.wav", rectangularRoom (room, rng, 2500.0, 16000.0));
+    return finishIr (ResourceCatalogue::drum_chamber_tiled_bathroom_wav.fileName, rectangularRoom (room, rng, 2500.0, 16000.0));
 }
 
 //==============================================================================
@@ -307,7 +308,7 @@ GeneratedFile hall()
         mixInto (ch, noiseTail (rng, 0.018, 0.025, { 0.23, 0.20, 0.13 }, { 0.085, 0.07, 0.045 }, 500.0, 4000.0));
         out.push_back (filtered (ch, Chain { Biquad::lowPass (irRate, 12000.0, 0.6) }));
     }
-    return finishIr ("hall_chamber_stereo.wav", std::move (out));
+    return finishIr (ResourceCatalogue::hall_chamber_stereo_wav.fileName, std::move (out));
 }
 
 //==============================================================================
@@ -322,18 +323,18 @@ GeneratedFile plate()
         Buffer ch = noiseTail (rng, 0.0, 0.0004, { 0.23, 0.24, 0.19 }, { 0.45, 1.0, 1.25 }, 350.0, 5000.0);
         out.push_back (filtered (ch, Chain { Biquad::highPass (irRate, 120.0), Biquad::lowPass (irRate, 15000.0, 0.6) }));
     }
-    return finishIr ("Plate_IR_3sec.wav", std::move (out));
+    return finishIr (ResourceCatalogue::Plate_IR_3sec_wav.fileName, std::move (out));
 }
 
 } // namespace
 
 std::vector<Recipe> impulseResponseRecipes()
 {
-    return { { "Spring_IR_Short.wav", spring },
-             { "Room_IR.wav", smallRoom },
-             { "hall_chamber_stereo.wav", hall },
-             { "drum_chamber_tiled_bathroom.wav", tiledChamber },
-             { "Plate_IR_3sec.wav", plate } };
+    return { { ResourceCatalogue::Spring_IR_Short_wav.fileName, spring },
+             { ResourceCatalogue::Room_IR_wav.fileName, smallRoom },
+             { ResourceCatalogue::hall_chamber_stereo_wav.fileName, hall },
+             { ResourceCatalogue::drum_chamber_tiled_bathroom_wav.fileName, tiledChamber },
+             { ResourceCatalogue::Plate_IR_3sec_wav.fileName, plate } };
 }
 
 } // namespace quillmoor::synth

@@ -15,6 +15,7 @@
 // holds each bed twice as 32-bit float) while letting rhythmic material fit:
 // a vinyl loop is one revolution at 45 rpm, a gramophone loop two
 // revolutions at 78 rpm, a projector loop a whole number of film frames.
+#include "ResourceCatalogue.h"
 #include "SynthParts.h"
 
 #include <algorithm>
@@ -820,61 +821,61 @@ std::vector<Recipe> noiseBedRecipes()
     constexpr double rev45 = 60.0 / 45.0;
     constexpr double twoRev78 = 2.0 * 60.0 / 78.0;
 
-    make ({ "vinyl_crackle_1.wav", 2, 48000, 16, rev45, 0x51a1 }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::vinyl_crackle_1_wav.fileName, 2, 48000, 16, rev45, 0x51a1 }, [] (const Loop& l, Rng& r)
           { return vinyl (l, r, { -54.0, 10000.0, 150.0, 20.0, 0.008, 0.25, 1.2, 0.08, -200.0, 0 }); });
-    make ({ "vinyl_crackle_2.wav", 2, 48000, 24, rev45, 0x51a2 }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::vinyl_crackle_2_wav.fileName, 2, 48000, 24, rev45, 0x51a2 }, [] (const Loop& l, Rng& r)
           { return vinyl (l, r, { -47.0, 10000.0, 400.0, 90.0, 0.015, 0.3, 1.3, 0.12, -200.0, 0 }); });
-    make ({ "vinyl_crackle_3.wav", 2, 48000, 24, rev45, 0x51a3 }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::vinyl_crackle_3_wav.fileName, 2, 48000, 24, rev45, 0x51a3 }, [] (const Loop& l, Rng& r)
           { return vinyl (l, r, { -42.0, 8000.0, 800.0, 160.0, 0.02, 0.3, 1.25, 0.15, -44.0, 2 }); });
 
-    make ({ "Tape Hiss 1.wav", 2, 48000, 24, 1.5, 0x7a01 }, &tapeHiss);
-    make ({ "cassette tape_1_noise.wav", 1, 44100, 24, 2.0, 0xca01 }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::Tape_Hiss_1_wav.fileName, 2, 48000, 24, 1.5, 0x7a01 }, &tapeHiss);
+    make ({ ResourceCatalogue::cassette_tape_1_noise_wav.fileName, 1, 44100, 24, 2.0, 0xca01 }, [] (const Loop& l, Rng& r)
           { return cassette (l, r, { 2000.0, 3.0, 8500.0, 0.0, 1.2, 50.0, -200.0 }); });
-    make ({ "cassette tape_7_noise.wav", 1, 44100, 24, 2.0, 0xca07 }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::cassette_tape_7_noise_wav.fileName, 1, 44100, 24, 2.0, 0xca07 }, [] (const Loop& l, Rng& r)
           { return cassette (l, r, { 2500.0, 4.0, 10000.0, 2.0, 0.8, 50.0, -66.0 }); });
 
-    make ({ "VHS_Noise.wav", 1, 48000, 24, 1.5, 0x0b51 }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::VHS_Noise_wav.fileName, 1, 48000, 24, 1.5, 0x0b51 }, [] (const Loop& l, Rng& r)
           { return vhs (l, r, { -42.0, 9000.0, 1.0, 60.0, -52.0, -200.0, 15734.0, -64.0 }); });
     // 0.76 s holds whole cycles of both 50 Hz and the 15.625 kHz line rate.
-    make ({ "VHS_2.wav", 2, 96000, 16, 0.76, 0x0b52 }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::VHS_2_wav.fileName, 2, 96000, 16, 0.76, 0x0b52 }, [] (const Loop& l, Rng& r)
           { return vhs (l, r, { -40.0, 11000.0, 0.3, 50.0, -54.0, -48.0, 15625.0, -50.0 }); });
-    make ({ "VHS_4.wav", 2, 48000, 24, 1.5, 0x0b54 }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::VHS_4_wav.fileName, 2, 48000, 24, 1.5, 0x0b54 }, [] (const Loop& l, Rng& r)
           { return vhs (l, r, { -43.0, 5000.0, 0.4, 60.0, -44.0, -200.0, 15734.0, -70.0 }); });
 
-    make ({ "Gramophone1.wav", 2, 48000, 24, twoRev78, 0x6a01 }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::Gramophone1_wav.fileName, 2, 48000, 24, twoRev78, 0x6a01 }, [] (const Loop& l, Rng& r)
           { return gramophone (l, r, { 300.0, 5000.0, -34.0, 3.5, 90.0, 0.25, 0.25, 280.0 }); });
-    make ({ "Gramophone2.wav", 2, 48000, 24, twoRev78, 0x6a02 }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::Gramophone2_wav.fileName, 2, 48000, 24, twoRev78, 0x6a02 }, [] (const Loop& l, Rng& r)
           { return gramophone (l, r, { 250.0, 4200.0, -32.0, 2.5, 160.0, 0.3, 0.18, 240.0 }); });
-    make ({ "Gramophone3.wav", 2, 48000, 24, twoRev78, 0x6a03 }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::Gramophone3_wav.fileName, 2, 48000, 24, twoRev78, 0x6a03 }, [] (const Loop& l, Rng& r)
           { return gramophone (l, r, { 380.0, 6000.0, -36.0, 5.0, 60.0, 0.2, 0.35, 330.0 }); });
 
-    make ({ "Radio1.wav", 2, 44100, 16, 1.25, 0x4ad1 }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::Radio1_wav.fileName, 2, 44100, 16, 1.25, 0x4ad1 }, [] (const Loop& l, Rng& r)
           { return radio (l, r, { 200.0, 4500.0, -34.0, 2.0, 2.4, 25.0,
                                   { { { 2200.0, 8.0, -36.0, 1 }, { 0.0, 0.0, -200.0, 1 } } }, -200.0 }); });
-    make ({ "Radio2.wav", 2, 44100, 16, 1.25, 0x4ad2 }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::Radio2_wav.fileName, 2, 44100, 16, 1.25, 0x4ad2 }, [] (const Loop& l, Rng& r)
           { return radio (l, r, { 150.0, 5500.0, -28.0, 3.0, 4.0, 40.0,
                                   { { { 3400.0, 150.0, -36.0, 1 }, { 900.0, 40.0, -46.0, 2 } } }, -44.0 }); });
-    make ({ "FM_Radio_Static.wav", 1, 48000, 24, 1.5, 0xf301 }, &fmStatic);
+    make ({ ResourceCatalogue::FM_Radio_Static_wav.fileName, 1, 48000, 24, 1.5, 0xf301 }, &fmStatic);
 
-    make ({ "Film_projector_1.wav", 2, 44100, 16, 1.25, 0xf11a }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::Film_projector_1_wav.fileName, 2, 44100, 16, 1.25, 0xf11a }, [] (const Loop& l, Rng& r)
           { return projector (l, r, { { 1150.0, 2350.0, 3900.0, 6100.0 }, 12.0, 320.0, 0.30, 0.45, 0.42, 0,
                                       48.0, -38.0, 900.0, 1920.0, -56.0 }); });
-    make ({ "Film_Projector_Noise_2.wav", 2, 48000, 24, 1.25, 0xf11b }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::Film_Projector_Noise_2_wav.fileName, 2, 48000, 24, 1.25, 0xf11b }, [] (const Loop& l, Rng& r)
           { return projector (l, r, { { 700.0, 1600.0, 2700.0, 4300.0 }, 9.0, 180.0, 0.28, 0.45, 0.35, 0,
                                       24.0, -34.0, 600.0, 1440.0, -60.0 }); });
-    make ({ "Film_projector_3.wav", 2, 44100, 16, 1.25, 0xf11c }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::Film_projector_3_wav.fileName, 2, 44100, 16, 1.25, 0xf11c }, [] (const Loop& l, Rng& r)
           { return projector (l, r, { { 1800.0, 3300.0, 5200.0, 7600.0 }, 16.0, 450.0, 0.22, 0.35, 0.30, 3,
                                       72.0, -40.0, 1400.0, 2880.0, -50.0 }); });
 
-    make ({ "whitenoise.wav", 1, 44100, 16, 2.0, 0x3001 }, &whiteNoise);
-    make ({ "pink_noise.wav", 1, 44100, 16, 2.0, 0x3002 }, &pinkNoise);
-    make ({ "Brown_Noise.wav", 2, 44100, 16, 1.5, 0x3003 }, &brownNoise);
+    make ({ ResourceCatalogue::whitenoise_wav.fileName, 1, 44100, 16, 2.0, 0x3001 }, &whiteNoise);
+    make ({ ResourceCatalogue::pink_noise_wav.fileName, 1, 44100, 16, 2.0, 0x3002 }, &pinkNoise);
+    make ({ ResourceCatalogue::Brown_Noise_wav.fileName, 2, 44100, 16, 1.5, 0x3003 }, &brownNoise);
 
-    make ({ "Light_Rain_Audio.wav", 2, 48000, 16, 1.25, 0x4a11 }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::Light_Rain_Audio_wav.fileName, 2, 48000, 16, 1.25, 0x4a11 }, [] (const Loop& l, Rng& r)
           { return rain (l, r, { -46.0, 400.0, 7000.0, 30.0, 0.18, 30.0, 0.35, 0.0, -200.0 }); });
-    make ({ "Heavy_Rain_Audio.wav", 2, 48000, 16, 1.25, 0x4a12 }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::Heavy_Rain_Audio_wav.fileName, 2, 48000, 16, 1.25, 0x4a12 }, [] (const Loop& l, Rng& r)
           { return rain (l, r, { -27.0, 150.0, 10000.0, 900.0, 0.12, 30.0, 0.2, 6.0, -200.0 }); });
-    make ({ "Thunderstorm_audio.wav", 2, 48000, 16, 2.5, 0x4a13 }, [] (const Loop& l, Rng& r)
+    make ({ ResourceCatalogue::Thunderstorm_audio_wav.fileName, 2, 48000, 16, 2.5, 0x4a13 }, [] (const Loop& l, Rng& r)
           { return rain (l, r, { -29.0, 200.0, 9000.0, 500.0, 0.10, 30.0, 0.2, 4.0, -24.0 }); });
 
     return recipes;

@@ -1,6 +1,7 @@
 // Checks the generated noise beds and impulse responses as the plug-in will
 // meet them: as WAV bytes, read back with a parser that shares no code with
 // the writer (one test confirms those are exactly the bytes put on disk).
+#include "ResourceCatalogue.h"
 #include "ResourceSynth.h"
 
 #include <gtest/gtest.h>
@@ -536,6 +537,18 @@ TEST_P (EveryResourceFile, StaysClearOfClipping)
 
 INSTANTIATE_TEST_SUITE_P (Beds, EveryResourceFile, ::testing::ValuesIn (beds), caseName);
 INSTANTIATE_TEST_SUITE_P (ImpulseResponses, EveryResourceFile, ::testing::ValuesIn (impulseResponses), caseName);
+
+// The products embed and look up what the catalogue names; the generator must make exactly that.
+TEST (ResourceGenerator, MakesEveryCataloguedRecordingAndNothingElse)
+{
+    std::vector<std::string> catalogued;
+    for (const auto& recording : ResourceCatalogue::recordings)
+        catalogued.emplace_back (recording.fileName);
+    auto generated = quillmoor::resourceFileNames();
+    std::sort (catalogued.begin(), catalogued.end());
+    std::sort (generated.begin(), generated.end());
+    EXPECT_EQ (generated, catalogued);
+}
 
 TEST (ResourceGenerator, WritesExactlyTheCataloguedFilesIntoANewFolder)
 {

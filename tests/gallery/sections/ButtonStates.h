@@ -41,6 +41,28 @@ inline std::vector<Cell> pushCells()
 // window frame keep the dark card in both themes.
 inline juce::Colour cardColour (bool dark) { return juce::Colour (dark ? 0xff23272cu : 0xffd3d9e0u); }
 
+// A demo drawn on the card of its theme.
+class Card : public juce::Component
+{
+public:
+    explicit Card (bool darkCard) : dark (darkCard) {}
+
+    void paint (juce::Graphics& g) override
+    {
+        g.setColour (cardColour (dark));
+        g.fillRoundedRectangle (getLocalBounds().toFloat(), 10.0f * Ui::scaleOf (*this));
+    }
+
+protected:
+    const bool dark;
+};
+
+// Places `c` at a rectangle given in design units.
+inline void place (juce::Component& c, juce::Rectangle<float> design)
+{
+    c.setBounds (design.transformedBy (juce::AffineTransform::scale (Ui::scaleOf (c))).toNearestInt());
+}
+
 constexpr float pad = 8.0f, gap = 14.0f, captionHeight = 13.0f;
 
 // Each state gets a slot wide enough for its caption; the button sits centred in it.

@@ -48,18 +48,18 @@ public:
                      look.getAlertWindowMessageFont(), juce::Colours::white.withAlpha (0.85f));
         juce::TextLayout layout;
         const auto area = juce::Rectangle<int> (width, height).withTrimmedBottom (50).reduced (10);
-        layout.createLayoutWithBalancedLineLengths (text, (float) area.getWidth() - 60.0f);
+        layout.createLayout (text, (float) area.getWidth() - 60.0f);
         look.drawAlertBoxIn (g, width, height, area, layout);
     }
 
 private:
-    static constexpr int width = 380, height = 150;
+    static constexpr int width = 460, height = 170;
     AlertWindowLAF look;
     juce::TextButton yes { "Yes" }, no { "No" };
 };
 } // namespace
 
-QUILLMOOR_GALLERY_ENTRY ("Buttons", "AlertWindowLAF (No hovered; fixed size)", 380, 150,
+QUILLMOOR_GALLERY_ENTRY ("Buttons", "AlertWindowLAF (No hovered; fixed size)", 460, 170,
                          [] (const Gallery::Context&) { return std::make_unique<AlertPreview>(); });
 
 QUILLMOOR_STATE_ROW ("Buttons", "FigmaResetButtonLAF (page reset)", FigmaResetButtonLAF, juce::TextButton, 19, 19, pushCells,

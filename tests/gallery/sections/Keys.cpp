@@ -12,6 +12,15 @@ std::function<std::unique_ptr<Look>()> plain()
     return [] { return std::make_unique<Look>(); };
 }
 
+// The half-time page's reverse look in the page's theme colours.
+std::unique_ptr<ReverseButtonLAF> reverseLook (bool dark)
+{
+    auto l = std::make_unique<ReverseButtonLAF>();
+    l->darkUI = dark;
+    l->chevronColour = juce::Colour (dark ? 0xffa1adb9u : 0xff525c66u);
+    return l;
+}
+
 template <typename Look>
 std::function<std::unique_ptr<Look>()> keyWithStyle (int style)
 {
@@ -52,9 +61,7 @@ QUILLMOOR_STATE_ROW ("Keys and toggles", "FigmaMasterBypassButtonLAF", FigmaMast
 QUILLMOOR_STATE_ROW ("Keys and toggles", "ReverseButtonLAF (playing, 1.3 s into the sweep)", ReverseButtonLAF,
                      juce::ToggleButton, 124, 14, toggleCells, false,
                      [dark = c.dark] {
-                         auto l = std::make_unique<ReverseButtonLAF>();
-                         l->darkUI = dark;
-                         l->chevronColour = juce::Colour (dark ? 0xffa1adb9u : 0xff525c66u);
+                         auto l = reverseLook (dark);
                          l->animating = true;
                          l->clock = [] { return 100.0; };
                          l->animationStart = 98.7;
@@ -63,12 +70,7 @@ QUILLMOOR_STATE_ROW ("Keys and toggles", "ReverseButtonLAF (playing, 1.3 s into 
                      [] (ReverseButtonLAF& l, juce::ToggleButton&, const Cell& cell) { l.lastState = cell.on; });
 
 QUILLMOOR_STATE_ROW ("Keys and toggles", "ReverseButtonLAF (stopped)", ReverseButtonLAF, juce::ToggleButton, 124, 14,
-                     toggleCells, false, [dark = c.dark] {
-                         auto l = std::make_unique<ReverseButtonLAF>();
-                         l->darkUI = dark;
-                         l->chevronColour = juce::Colour (dark ? 0xffa1adb9u : 0xff525c66u);
-                         return l;
-                     });
+                     toggleCells, false, [dark = c.dark] { return reverseLook (dark); });
 
 QUILLMOOR_STATE_ROW ("Keys and toggles", "FigmaShowTooltipsButtonLAF", FigmaShowTooltipsButtonLAF, juce::ToggleButton, 24, 24,
                      toggleCells, true, plain<FigmaShowTooltipsButtonLAF>());

@@ -82,6 +82,16 @@ std::unique_ptr<juce::Component> smallKnobs (const Gallery::Context& c)
     return row;
 }
 
+// The pages that give their knobs a pale thumb in place of the accent.
+std::unique_ptr<juce::Component> paleThumbs (const Gallery::Context& c)
+{
+    auto row = std::make_unique<LookRow<SepiaSliderMediumLAF>> (c, true, false, false);
+    theme (row->look, c);
+    row->look.thumbColour = juce::Colours::whitesmoke.withAlpha ((juce::uint8) 0xe6);
+    row->addSlider (row->look, "OUTPUT", rotary, 82, 111, "paramDistOutput", 0.0);
+    return row;
+}
+
 std::unique_ptr<juce::Component> smallKnobCentred (const Gallery::Context& c)
 {
     auto row = std::make_unique<LookRow<SepiaSliderSmallLAF>> (c, true, false, true);
@@ -175,6 +185,7 @@ QUILLMOOR_GALLERY_ENTRY ("Knobs", "Large: value after a level change", 116, 186,
 QUILLMOOR_GALLERY_ENTRY ("Knobs", "Large (false): master knob, dark", 116, 186, masterKnob);
 QUILLMOOR_GALLERY_ENTRY ("Knobs", "SepiaSliderMediumLAF  (disabled right)", 254, 111, mediumKnobs);
 QUILLMOOR_GALLERY_ENTRY ("Knobs", "Medium: decay in seconds", 82, 111, mediumKnobSeconds);
+QUILLMOOR_GALLERY_ENTRY ("Knobs", "Medium: pale thumb colour", 160, 111, paleThumbs);
 QUILLMOOR_GALLERY_ENTRY ("Knobs", "SepiaSliderSmallLAF  (disabled right)", 197, 100, smallKnobs);
 QUILLMOOR_GALLERY_ENTRY ("Knobs", "Small: arcs from the centre", 130, 100, smallKnobCentred);
 QUILLMOOR_GALLERY_ENTRY ("Knobs", "Small: arcs from the end", 63, 100, smallKnobFromEnd);
@@ -186,5 +197,5 @@ QUILLMOOR_GALLERY_ENTRY ("Knobs", "FigmaSliderWhiteSmallLAF", 204, 80, whiteKnob
 QUILLMOOR_GALLERY_ENTRY ("Knobs", "SliderWithScrollingTextLAF", 110, 26, scrollingText);
 QUILLMOOR_GALLERY_ENTRY ("Knobs", "DelayRateSliderLAF  side by side", 190, 26,
                          [] (const Gallery::Context& c) { return delayRate (c, true); });
-QUILLMOOR_GALLERY_ENTRY ("Knobs", "DelayRateSliderLAF  stacked", 60, 44,
+QUILLMOOR_GALLERY_ENTRY ("Knobs", "DelayRateSliderLAF  stacked", 170, 44,
                          [] (const Gallery::Context& c) { return delayRate (c, false); });

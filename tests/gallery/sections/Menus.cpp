@@ -7,10 +7,10 @@ namespace
 const char* const sizeNames[] { "Size: 80%", "Size: 90%", "Size: 100%", "Size: 110%", "Size: 120%", "Size: 150%", "Size: 200%" };
 
 // The window-size chooser at rest and disabled.
-class ComboDemo : public juce::Component
+class ComboDemo : public GalleryStates::Card
 {
 public:
-    explicit ComboDemo (bool darkCard) : dark (darkCard)
+    explicit ComboDemo (bool darkCard) : Card (darkCard)
     {
         for (auto* box : { &enabledBox, &disabledBox })
         {
@@ -31,19 +31,11 @@ public:
 
     void resized() override
     {
-        const auto s = Ui::scaleOf (*this);
-        enabledBox.setBounds (juce::Rectangle<float> (8, 8, 100, 25).transformedBy (juce::AffineTransform::scale (s)).toNearestInt());
-        disabledBox.setBounds (juce::Rectangle<float> (122, 8, 100, 25).transformedBy (juce::AffineTransform::scale (s)).toNearestInt());
-    }
-
-    void paint (juce::Graphics& g) override
-    {
-        g.setColour (GalleryStates::cardColour (dark));
-        g.fillRoundedRectangle (getLocalBounds().toFloat(), 10.0f * Ui::scaleOf (*this));
+        GalleryStates::place (enabledBox, { 8, 8, 100, 25 });
+        GalleryStates::place (disabledBox, { 122, 8, 100, 25 });
     }
 
 private:
-    bool dark;
     GeneralComboBoxLAF look;
     juce::ComboBox enabledBox, disabledBox;
 };
@@ -86,10 +78,10 @@ private:
 };
 
 // A tab bar whose area behind the front tab stays see-through over the card.
-class TabBarDemo : public juce::Component
+class TabBarDemo : public GalleryStates::Card
 {
 public:
-    explicit TabBarDemo (bool darkCard) : dark (darkCard)
+    explicit TabBarDemo (bool darkCard) : Card (darkCard)
     {
         bar.setLookAndFeel (&look);
         bar.setColour (juce::TabbedButtonBar::tabOutlineColourId, juce::Colours::transparentBlack);
@@ -103,23 +95,16 @@ public:
 
     void resized() override { bar.setBounds (getLocalBounds().reduced ((int) (8.0f * Ui::scaleOf (*this)))); }
 
-    void paint (juce::Graphics& g) override
-    {
-        g.setColour (GalleryStates::cardColour (dark));
-        g.fillRoundedRectangle (getLocalBounds().toFloat(), 10.0f * Ui::scaleOf (*this));
-    }
-
 private:
-    bool dark;
     TabbedBarLAF look;
     juce::TabbedButtonBar bar { juce::TabbedButtonBar::TabsAtTop };
 };
 
 // Scroll bars with their thumb part way along, in the colours the main window gives them.
-class ScrollDemo : public juce::Component
+class ScrollDemo : public GalleryStates::Card
 {
 public:
-    explicit ScrollDemo (bool darkCard) : dark (darkCard)
+    explicit ScrollDemo (bool darkCard) : Card (darkCard)
     {
         if (dark)
             look.installDarkColours();
@@ -141,19 +126,11 @@ public:
 
     void resized() override
     {
-        const auto s = Ui::scaleOf (*this);
-        vertical.setBounds (juce::Rectangle<float> (8, 8, 16, 100).transformedBy (juce::AffineTransform::scale (s)).toNearestInt());
-        horizontal.setBounds (juce::Rectangle<float> (40, 8, 160, 16).transformedBy (juce::AffineTransform::scale (s)).toNearestInt());
-    }
-
-    void paint (juce::Graphics& g) override
-    {
-        g.setColour (GalleryStates::cardColour (dark));
-        g.fillRoundedRectangle (getLocalBounds().toFloat(), 10.0f * Ui::scaleOf (*this));
+        GalleryStates::place (vertical, { 8, 8, 16, 100 });
+        GalleryStates::place (horizontal, { 40, 8, 160, 16 });
     }
 
 private:
-    bool dark;
     ViewPortLAF look;
     juce::ScrollBar vertical { true }, horizontal { false };
 };

@@ -85,9 +85,8 @@ public:
 
     void resized() override
     {
-        const auto s = Ui::scaleOf (*this);
-        enabled.setBounds (juce::Rectangle<float> (8, 8, 130, 36).transformedBy (juce::AffineTransform::scale (s)).toNearestInt());
-        disabled.setBounds (juce::Rectangle<float> (152, 8, 130, 36).transformedBy (juce::AffineTransform::scale (s)).toNearestInt());
+        GalleryStates::place (enabled, { 8, 8, 130, 36 });
+        GalleryStates::place (disabled, { 152, 8, 130, 36 });
     }
 
     void paint (juce::Graphics& g) override

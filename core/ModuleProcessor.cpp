@@ -1,0 +1,193 @@
+#include "core/PluginProcessor.h"
+
+#include "core/ParameterBinding.h"
+#include "core/StateStream.h"
+#include "dsp/SampleGuard.h"
+
+namespace
+{
+// Hosts can report a tempo of 0, a negative or a non-finite one while stopped or between
+// songs; tempo-synced effects divide by it, so only plausible values replace the last good one.
+bool isUsableTempo (double tempo) { return std::isfinite (tempo) && tempo > 0.0 && tempo <= 1000.0; }
+
+const juce::Identifier simplePageProperty { "distUIState" }, darkThemeProperty { "isShowingLightMode" };
+} // namespace
+
+ZUVBasePluginAudioProcessor::ZUVBasePluginAudioProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, &undoManager, "parameters", createParameterLayout())
+{
+    apvts.state.setProperty (Service::PresetManager::presetNameProperty, juce::String(), nullptr);
+    presetManager = std::make_unique<Service::PresetManager> (*this, apvts);
+
+    bypassParameter = Binding::typed<juce::AudioParameterBool> (apvts, ProductModule::bypassParameterID);
+    ProductModule::connect (effect, apvts);
+}
+
+ZUVBasePluginAudioProcessor::~ZUVBasePluginAudioProcessor()
+{
+    cancelPendingUpdate();
+    presetManager.reset();
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout ZUVBasePluginAudioProcessor::createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    ProductModule::addParameters (layout);
+    return layout;
+}
+
+const juce::String ZUVBasePluginAudioProcessor::getName() const { return QUILLMOOR_PRODUCT_NAME; }
+
+void ZUVBasePluginAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock),
+                                        (juce::uint32) juce::jmax (1, getTotalNumOutputChannels()) };
+    effect.prepare (spec);
+    effect.reset();
+}
+
+void ZUVBasePluginAudioProcessor::releaseResources() {}
+
+void ZUVBasePluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    updateTransport();
+
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), getTotalNumOutputChannels());
+    const auto numSamples = buffer.getNumSamples();
+    if (getMainBusNumInputChannels() == 1 && numChannels == 2)
+        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+    // A bypassed module hands the host's audio back bit for bit.
+    if (numChannels == 0 || numSamples == 0 || (bypassParameter != nullptr && bypassParameter->get()))
+        return;
+
+    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) numChannels, (size_t) numSamples);
+
+    // One NaN or absurd sample from the host would otherwise live on in the effect's filters.
+    for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+        SampleGuard::sanitise (block.getChannelPointer (ch), (size_t) numSamples);
+
+    juce::dsp::ProcessContextReplacing<float> context (block);
+    effect.process (context);
+}
+
+void ZUVBasePluginAudioProcessor::updateTransport()
+{
+    auto* head = getPlayHead();
+    if (head == nullptr)
+    {
+        // Nothing is told to the effect: without a host transport the noise never starts.
+        isPlaying = false;
+        return;
+    }
+
+    HostTransport transport { false, bpm.load(), ppqPosition.load() };
+    if (const auto info = head->getPosition())
+    {
+        transport.playing = info->getIsPlaying();
+        if (const auto hostTempo = info->getBpm(); hostTempo && isUsableTempo (*hostTempo))
+            transport.bpm = *hostTempo;
+        if (const auto hostPosition = info->getPpqPosition(); hostPosition && std::isfinite (*hostPosition))
+            transport.ppqPosition = *hostPosition;
+    }
+
+    ProductModule::transport (effect, transport);
+
+    isPlaying = transport.playing;
+    bpm = transport.bpm;
+    ppqPosition = transport.ppqPosition;
+}
+
+double ZUVBasePluginAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool ZUVBasePluginAudioProcessor::acceptsMidi() const { return false; }
+bool ZUVBasePluginAudioProcessor::producesMidi() const { return false; }
+bool ZUVBasePluginAudioProcessor::isMidiEffect() const { return false; }
+
+// The module window is not built yet; until it is, hosts get the framework's generic editor of
+// the product's parameters.
+juce::AudioProcessorEditor* ZUVBasePluginAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool ZUVBasePluginAudioProcessor::hasEditor() const { return true; }
+
+// The effect's own switch is the host's bypass, so hosts list exactly the product's parameters
+// and a bypass they automate is saved with the state.
+juce::AudioProcessorParameter* ZUVBasePluginAudioProcessor::getBypassParameter() const { return bypassParameter; }
+
+int ZUVBasePluginAudioProcessor::getNumPrograms() { return 1; }
+int ZUVBasePluginAudioProcessor::getCurrentProgram() { return 0; }
+void ZUVBasePluginAudioProcessor::setCurrentProgram (int) {}
+
+// Hosts and validators refuse an empty name for the one program, so it carries the product's.
+const juce::String ZUVBasePluginAudioProcessor::getProgramName (int) { return QUILLMOOR_PRODUCT_NAME; }
+void ZUVBasePluginAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void ZUVBasePluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    // Set on the live tree, so that a preset saved afterwards carries them too.
+    apvts.state.setProperty (simplePageProperty, distUIState.load(), nullptr);
+    apvts.state.setProperty (darkThemeProperty, isShowingLightMode.load(), nullptr);
+
+    // copyState brings the parameter values into the tree first; the live tree lags behind them.
+    destData.reset();
+    juce::MemoryOutputStream stream (destData, false);
+    apvts.copyState().writeToStream (stream);
+}
+
+void ZUVBasePluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    // A refused state changes nothing at all, the window's settings included.
+    const auto restored = StateStream::read (data, (size_t) sizeInBytes);
+    if (! replaceParameterState (restored))
+        return;
+
+    if (restored.hasProperty (simplePageProperty))
+        distUIState = (bool) restored.getProperty (simplePageProperty);
+    if (apvts.state.hasProperty (darkThemeProperty))
+        isShowingLightMode = (bool) apvts.state.getProperty (darkThemeProperty);
+}
+
+bool ZUVBasePluginAudioProcessor::replaceParameterState (const juce::ValueTree& newState)
+{
+    // A tree of another type is not one of our states; taking it would drop every parameter.
+    if (! newState.isValid() || ! newState.hasType (apvts.state.getType()))
+        return false;
+
+    apvts.replaceState (newState);
+    return true;
+}
+
+bool ZUVBasePluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+    const auto in = layouts.getMainInputChannelSet();
+
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+    if (in == out)
+        return true;
+    return ProductModule::acceptsMonoIntoStereo && in == juce::AudioChannelSet::mono()
+           && out == juce::AudioChannelSet::stereo();
+}
+
+void ZUVBasePluginAudioProcessor::handleAsyncUpdate() { setLatencySamples (latencySamples.load()); }
+
+// Every parameter is heard by the effect that owns it; the processor itself listens to none.
+void ZUVBasePluginAudioProcessor::parameterChanged (const juce::String& id, float value)
+{
+    effect.parameterChanged (id, value);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new ZUVBasePluginAudioProcessor();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+// The processor in its module form: one effect held by value with that effect's parameters
+// alone, driven by the host's transport, with the module products' saved state and preset store.
+// Included through core/PluginProcessor.h; the effect comes from the product's ProductModule.h.
+
+#include "ProductModule.h"
+#include "core/HostTransport.h"
+#include "presets/PresetManager.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+
+class ZUVBasePluginAudioProcessor : public juce::AudioProcessor,
+                                    public juce::AudioProcessorValueTreeState::Listener,
+                                    public juce::AsyncUpdater
+{
+public:
+    ZUVBasePluginAudioProcessor();
+    ~ZUVBasePluginAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void handleAsyncUpdate() override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // The one way the parameter state is replaced (a restored state, a loaded preset). False,
+    // with nothing changed, for a tree that is not one of this product's states.
+    bool replaceParameterState (const juce::ValueTree& newState);
+
+    // Given to the parameter state, so it is built first.
+    juce::UndoManager undoManager { 30000, 30 };
+    juce::AudioProcessorValueTreeState apvts;
+
+    // The window's two settings, written by the window, the preset store and a restored state,
+    // read when the state is saved: which page shows (true: the simple one) and the theme (true:
+    // dark, whatever the saved property's name says).
+    std::atomic<bool> distUIState { true };
+    std::atomic<bool> isShowingLightMode { false };
+
+    ProductModule::Effect effect;
+
+    // Written by the audio thread once per block.
+    std::atomic<bool> isPlaying { false };
+    std::atomic<double> bpm { 120.0 };
+    std::atomic<double> ppqPosition { 0.0 };
+
+    std::unique_ptr<Service::PresetManager> presetManager;
+
+    // Nothing in a module product delays its signal.
+    std::atomic<int> latencySamples { 0 };
+
+private:
+    void updateTransport();
+
+    juce::AudioParameterBool* bypassParameter = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZUVBasePluginAudioProcessor)
+};

@@ -1,0 +1,188 @@
+// What a host sees of any product: CTest runs these once per product, naming its bundle and what
+// to expect of it in the environment (tests/CMakeLists.txt). Parameters are compared by position,
+// which is stable between instances of one plug-in; names may repeat within a product.
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "host/HostSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::String expectation (const char* name) { return juce::SystemStats::getEnvironmentVariable (name, {}); }
+
+#define QUILLMOOR_REQUIRE_PRODUCT()                                                         \
+    if (expectation ("QUILLMOOR_EXPECT_NAME").isEmpty())                                    \
+    GTEST_SKIP() << "run through CTest's Host.<product> tests, which name the product"
+
+struct PlayingHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setBpm (120.0);
+        info.setPpqPosition (0.0);
+        return info;
+    }
+};
+
+bool setLayout (juce::AudioPluginInstance& plugin, const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (in);
+    layout.outputBuses.add (out);
+    return plugin.setBusesLayout (layout);
+}
+
+juce::AudioBuffer<float> signal (int channels, int samples, juce::int64 seed)
+{
+    juce::Random random (seed);
+    juce::AudioBuffer<float> buffer (channels, samples);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < samples; ++i)
+            buffer.setSample (ch, i, (random.nextFloat() - 0.5f) * 0.5f);
+    return buffer;
+}
+
+std::vector<juce::String> valuesAsText (juce::AudioProcessor& plugin)
+{
+    std::vector<juce::String> values;
+    for (auto* parameter : plugin.getParameters())
+        values.push_back (parameter->getCurrentValueAsText());
+    return values;
+}
+
+// A plug-in may move some parameters later, on its own message thread (a macro that sets
+// others); the values are read once they stop changing.
+std::vector<juce::String> settledValues (juce::AudioProcessor& plugin)
+{
+    auto values = valuesAsText (plugin);
+    for (int tries = 0; tries < 50; ++tries)
+    {
+        juce::Thread::sleep (60);
+        auto now = valuesAsText (plugin);
+        if (now == values)
+            break;
+        values = std::move (now);
+    }
+    return values;
+}
+} // namespace
+
+TEST (HostedProduct, ExposesItsParameterSetAtDefaults)
+{
+    QUILLMOOR_REQUIRE_PRODUCT();
+    ASSERT_TRUE (HostSupport::bundlePath().exists()) << HostSupport::bundlePath().getFullPathName();
+    auto plugin = HostSupport::loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    EXPECT_EQ (plugin->getName(), expectation ("QUILLMOOR_EXPECT_NAME"));
+    EXPECT_EQ (plugin->getParameters().size(), expectation ("QUILLMOOR_EXPECT_PARAMETERS").getIntValue());
+    for (auto* parameter : plugin->getParameters())
+    {
+        EXPECT_TRUE (parameter->getName (1024).isNotEmpty());
+        EXPECT_NEAR (parameter->getValue(), parameter->getDefaultValue(), 1e-5f) << parameter->getName (1024);
+    }
+
+    auto* bypass = plugin->getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+    EXPECT_EQ (bypass->getName (1024), expectation ("QUILLMOOR_EXPECT_BYPASS"));
+    EXPECT_EQ (plugin->getLatencySamples(), 0);
+}
+
+TEST (HostedProduct, StateRoundTripRestoresEveryParameter)
+{
+    QUILLMOOR_REQUIRE_PRODUCT();
+    auto source = HostSupport::loadPlugin();
+    ASSERT_NE (source, nullptr);
+    juce::Random random (7);
+    for (auto* parameter : source->getParameters())
+        parameter->setValueNotifyingHost (random.nextFloat());
+
+    const auto expected = settledValues (*source);
+    juce::MemoryBlock state;
+    source->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+
+    auto target = HostSupport::loadPlugin();
+    ASSERT_NE (target, nullptr);
+    const auto defaults = valuesAsText (*target);
+    target->setStateInformation (state.getData(), (int) state.getSize());
+
+    EXPECT_EQ (settledValues (*target), expected);
+    EXPECT_NE (expected, defaults) << "the random settings should differ from the defaults";
+}
+
+TEST (HostedProduct, AcceptsMatchingMonoAndStereoLayoutsOnly)
+{
+    QUILLMOOR_REQUIRE_PRODUCT();
+    auto plugin = HostSupport::loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    using Set = juce::AudioChannelSet;
+    const bool monoIntoStereo = expectation ("QUILLMOOR_EXPECT_MONO_INTO_STEREO") == "1";
+    const struct
+    {
+        Set in, out;
+        bool accepted;
+    } cases[] { { Set::stereo(), Set::stereo(), true },
+                { Set::mono(), Set::mono(), true },
+                { Set::mono(), Set::stereo(), monoIntoStereo },
+                { Set::stereo(), Set::mono(), false },
+                { Set::create5point1(), Set::create5point1(), false } };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (setLayout (*plugin, c.in, c.out), c.accepted)
+            << c.in.getDescription() << " into " << c.out.getDescription();
+}
+
+TEST (HostedProduct, BypassHandsTheAudioBackUntouchedWhileTheHostPlays)
+{
+    QUILLMOOR_REQUIRE_PRODUCT();
+    for (const int channels : { 2, 1 })
+    {
+        SCOPED_TRACE (channels);
+        auto plugin = HostSupport::loadPlugin();
+        ASSERT_NE (plugin, nullptr);
+        const auto set = juce::AudioChannelSet::canonicalChannelSet (channels);
+        ASSERT_TRUE (setLayout (*plugin, set, set));
+        PlayingHead head;
+        plugin->setPlayHead (&head);
+        plugin->prepareToPlay (48000.0, 512);
+
+        auto* bypass = plugin->getBypassParameter();
+        ASSERT_NE (bypass, nullptr);
+        juce::MidiBuffer midi;
+
+        bypass->setValueNotifyingHost (1.0f);
+        for (int block = 0; block < 8; ++block)
+        {
+            const auto input = signal (channels, 512, block);
+            auto buffer = input;
+            plugin->processBlock (buffer, midi);
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i)) << "block " << block;
+        }
+
+        // Running again, the product changes the sound and stays finite.
+        bypass->setValueNotifyingHost (0.0f);
+        bool changed = false;
+        for (int block = 0; block < 8; ++block)
+        {
+            const auto input = signal (channels, 512, 100 + block);
+            auto buffer = input;
+            plugin->processBlock (buffer, midi);
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < 512; ++i)
+                {
+                    ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
+                    changed = changed || buffer.getSample (ch, i) != input.getSample (ch, i);
+                }
+        }
+        EXPECT_TRUE (changed);
+        plugin->releaseResources();
+        plugin->setPlayHead (nullptr);
+    }
+}
