@@ -23,6 +23,19 @@ bool hasDisplay()
 
 void pump (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
 
+// Runs the message loop until the window has the size or two seconds passed (a loaded machine
+// may need more than one timer tick of the plug-in and one resize round trip).
+bool settlesAt (juce::Component& window, int width, int height)
+{
+    for (int waited = 0; waited < 2000; waited += 20)
+    {
+        if (window.getWidth() == width && window.getHeight() == height)
+            return true;
+        pump (20);
+    }
+    return window.getWidth() == width && window.getHeight() == height;
+}
+
 long residentKilobytes()
 {
     std::ifstream status ("/proc/self/status");
@@ -107,27 +120,28 @@ TEST (HostedEditor, OpensClosesAndResizesTenTimesWhileAudioRuns)
     AudioThread audio (*plugin);
     long residentAfterWarmUp = 0;
 
-    for (int round = 0; round < (std::getenv ("ROUNDS") ? std::atoi (std::getenv ("ROUNDS")) : 10); ++round)
+    for (int round = 0; round < 10; ++round)
     {
         SCOPED_TRACE (round);
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
         editor->addToDesktop (0);
         editor->setVisible (true);
-        pump (150);
-        EXPECT_EQ (editor->getWidth(), 1337);
-        EXPECT_EQ (editor->getHeight(), 678);
+        EXPECT_TRUE (settlesAt (*editor, 1337, 678)) << editor->getWidth() << " x " << editor->getHeight();
 
         for (int id = 1; id <= 7; ++id)
         {
             restoreWithSize (*plugin, id);
-            pump (100);
             constexpr float scales[] { 0.8f, 0.9f, 1.0f, 1.1f, 1.2f, 1.5f, 2.0f };
-            EXPECT_EQ (editor->getWidth(), (int) (1337.0f * scales[id - 1])) << "size " << id;
-            EXPECT_EQ (editor->getHeight(), (int) (678.0f * scales[id - 1])) << "size " << id;
+            EXPECT_TRUE (settlesAt (*editor, (int) (1337.0f * scales[id - 1]), (int) (678.0f * scales[id - 1])))
+                << "size " << id << ": " << editor->getWidth() << " x " << editor->getHeight();
         }
         restoreWithSize (*plugin, 3);
-        pump (50);
+        EXPECT_TRUE (settlesAt (*editor, 1337, 678));
+        // JUCE's own hosting side answers a resize of the embedded window with a call posted
+        // to the message loop that points at the embedding component; closing before it ran
+        // would crash this test host (not the plug-in), so the last resize is let through first.
+        pump (500);
 
         plugin->editorBeingDeleted (editor.get());
         editor.reset();
