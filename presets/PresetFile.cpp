@@ -192,9 +192,8 @@ std::optional<juce::String> readText (const juce::File& file)
 
     const auto* data = static_cast<const char*> (bytes.getData());
     const auto size = bytes.getSize();
-    const bool utf16 = size >= 2
-                       && ((juce::uint8) data[0] == 0xfe && (juce::uint8) data[1] == 0xff
-                           || (juce::uint8) data[0] == 0xff && (juce::uint8) data[1] == 0xfe);
+    const auto first = size >= 2 ? (juce::uint8) data[0] : 0, second = size >= 2 ? (juce::uint8) data[1] : 0;
+    const bool utf16 = (first == 0xfe && second == 0xff) || (first == 0xff && second == 0xfe);
     if (utf16)
         return juce::String::createStringFromData (data, (int) size);
 

@@ -127,8 +127,8 @@ void SepiaCutoffSliderSmallLAF::drawLinearSlider (juce::Graphics& g, int x, int 
     const auto cLo = xLo + d / 2.0f, cHi = xHi + d / 2.0f;
 
     const auto shadowSide = juce::jmax (0.0f, 32.0f * s + d);
-    SliderLookDetail::drawFitted (fittedImages, g, thumbShadow, { xHi - 16.0f * s, 16.0f * s, shadowSide, shadowSide });
-    SliderLookDetail::drawFitted (fittedImages, g, thumbShadow, { xLo - 16.0f * s, 16.0f * s, shadowSide, shadowSide });
+    SliderLookDetail::drawFitted (layers, g, thumbShadow, { xHi - 16.0f * s, 16.0f * s, shadowSide, shadowSide });
+    SliderLookDetail::drawFitted (layers, g, thumbShadow, { xLo - 16.0f * s, 16.0f * s, shadowSide, shadowSide });
 
     const auto eLo = effectiveCutoff (slider.getMinimum(), slider.getMinValue(), masterLevel);
     const auto eHi = effectiveCutoff (slider.getMaximum(), slider.getMaxValue(), masterLevel);
@@ -186,8 +186,8 @@ void SepiaCutoffSliderLAF::drawLinearSlider (juce::Graphics& g, int x, int y, in
     const auto xHi = (float) (int) ((float) slider.valueToProportionOfLength (slider.getMaxValue()) * (float) tw + (float) x - 9.0f * s);
 
     const auto shadowSide = juce::jmax (0.0f, 80.0f * s + d);
-    SliderLookDetail::drawFitted (fittedImages, g, thumbShadow, { xHi - 40.0f * s, top - s, shadowSide, shadowSide });
-    SliderLookDetail::drawFitted (fittedImages, g, thumbShadow, { xLo - 40.0f * s, top - s, shadowSide, shadowSide });
+    SliderLookDetail::drawFitted (layers, g, thumbShadow, { xHi - 40.0f * s, top - s, shadowSide, shadowSide });
+    SliderLookDetail::drawFitted (layers, g, thumbShadow, { xLo - 40.0f * s, top - s, shadowSide, shadowSide });
 
     const auto eLo = effectiveCutoff (slider.getMinimum(), slider.getMinValue(), masterLevel);
     const auto eHi = effectiveCutoff (slider.getMaximum(), slider.getMaxValue(), masterLevel);
@@ -244,7 +244,7 @@ void SepiaHorizontalSliderAF::drawLinearSlider (juce::Graphics& g, int x, int y,
     const auto xt = (float) (int) (p - 4.0f * s);
 
     const auto shadowSide = juce::jmax (0.0f, 32.0f * s + d);
-    SliderLookDetail::drawFitted (fittedImages, g, thumbShadow, { xt - 16.0f * s, 16.0f * s, shadowSide, shadowSide });
+    SliderLookDetail::drawFitted (layers, g, thumbShadow, { xt - 16.0f * s, 16.0f * s, shadowSide, shadowSide });
 
     const auto effective = slider.getValue() * (double) masterLevel;
     const auto pe = (float) slider.valueToProportionOfLength (effective) * f.width + f.x;
@@ -376,7 +376,7 @@ void SepiaHorizontalDropoutModeSliderLAF::drawLinearSlider (juce::Graphics& g, i
     }
 
     drawStepSlider (g, f, s, slider,
-                    { fittedImages, darkUI, thumbShadow, trackOverlay, trackTopColour, trackBottomColour, thumbTopColour,
+                    { layers, darkUI, thumbShadow, trackOverlay, trackTopColour, trackBottomColour, thumbTopColour,
                       thumbBottomColour });
 }
 
@@ -404,7 +404,7 @@ void SepiaHorizontalIntervalSliderLAF::drawLinearSlider (juce::Graphics& g, int 
     g.drawFittedText ("2X", labels, juce::Justification::centredRight, 1);
 
     drawStepSlider (g, stepFrame (x, y, width, s), s, slider,
-                    { fittedImages, darkUI, thumbShadow, trackOverlay, trackTopColour, trackBottomColour, thumbTopColour,
+                    { layers, darkUI, thumbShadow, trackOverlay, trackTopColour, trackBottomColour, thumbTopColour,
                       thumbBottomColour });
 }
 
@@ -428,7 +428,7 @@ void ManualDropoutButtonLAF::drawButtonBackground (juce::Graphics& g, juce::Butt
     g.setColour (wellColour);
     g.fillRoundedRectangle (s, s, juce::jmax (0.0f, w - 2.0f * s), juce::jmax (0.0f, h - 2.0f * s), 10.0f * s);
 
-    SliderLookDetail::drawFitted (fittedImages, g, shadow, { -22.0f * s, 3.0f * s, juce::jmax (0.0f, w + 44.0f * s), juce::jmax (0.0f, h + 44.0f * s) });
+    SliderLookDetail::drawFitted (layers, g, shadow, { -22.0f * s, 3.0f * s, juce::jmax (0.0f, w + 44.0f * s), juce::jmax (0.0f, h + 44.0f * s) });
 
     g.setColour (capColour.brighter (0.2f));
     const auto rimHeight = juce::jmax (0.0f, h - 6.0f * s);

@@ -328,7 +328,7 @@ void SepiaSliderSmallLAF::drawRotarySlider (juce::Graphics& g, int x, int y, int
 void SepiaSliderSmallLAF::drawLines (juce::Slider& slider, juce::Graphics& g, float s, juce::Rectangle<float> bounds,
                                      float angle, float levelAngle, float start, float end)
 {
-    const auto frame = drawScale (g, s, bounds, smallKnob, scaleImages, scaleArtwork.get(), showScale);
+    const auto frame = drawScale (g, s, bounds, smallKnob, layers, scaleArtwork.get(), showScale);
     if (! slider.isEnabled() || ! (showValueArc || showLevelArc))
         return;
 
@@ -355,7 +355,7 @@ void SepiaSliderSmallLAF::drawLines (juce::Slider& slider, juce::Graphics& g, fl
 void SepiaSliderSmallLAF::drawSliderBgAndShadow (juce::Graphics& g, float s, juce::Rectangle<float> bounds, float angle)
 {
     SliderLookDetail::applyThumbColour (thumbColour, appliedThumbColour, { thumbArtwork.get() });
-    drawDisc (g, s, bounds, smallKnob, faceLayer, shadowImage, darkUI, paletteOf (*this), thumbArtwork.get(), angle);
+    drawDisc (g, s, bounds, smallKnob, layers, shadowImage, darkUI, paletteOf (*this), thumbArtwork.get(), angle);
 }
 
 juce::String SepiaSliderSmallLAF::getValueText (const juce::Slider& slider) const
@@ -433,7 +433,7 @@ void SepiaSliderMediumLAF::drawRotarySlider (juce::Graphics& g, int x, int y, in
 void SepiaSliderMediumLAF::drawLines (juce::Slider& slider, juce::Graphics& g, float s, juce::Rectangle<float> bounds,
                                       float angle, float levelAngle, float start)
 {
-    const auto frame = drawScale (g, s, bounds, mediumKnob, scaleImages, scaleArtwork.get(), showScale);
+    const auto frame = drawScale (g, s, bounds, mediumKnob, layers, scaleArtwork.get(), showScale);
     if (! slider.isEnabled() || ! (showValueArc || showLevelArc))
         return;
     strokeArc (g, arcPath, frame, start, angle, valueArcColour);
@@ -443,7 +443,7 @@ void SepiaSliderMediumLAF::drawLines (juce::Slider& slider, juce::Graphics& g, f
 void SepiaSliderMediumLAF::drawSliderBgAndShadow (juce::Graphics& g, float s, juce::Rectangle<float> bounds, float angle)
 {
     SliderLookDetail::applyThumbColour (thumbColour, appliedThumbColour, { lightThumb.get(), darkThumb.get() });
-    drawDisc (g, s, bounds, mediumKnob, faceLayer, shadowImage, darkUI, paletteOf (*this),
+    drawDisc (g, s, bounds, mediumKnob, layers, shadowImage, darkUI, paletteOf (*this),
               darkUI ? darkThumb.get() : lightThumb.get(), angle);
 }
 
@@ -507,7 +507,7 @@ void SepiaSliderLargeLAF::drawRotarySlider (juce::Graphics& g, int x, int y, int
 void SepiaSliderLargeLAF::drawLines (juce::Slider& slider, juce::Graphics& g, float s, juce::Rectangle<float> bounds,
                                      float angle, float levelAngle, float start)
 {
-    const auto frame = drawScale (g, s, bounds, largeKnob, scaleImages, scaleArtwork.get(), showScale);
+    const auto frame = drawScale (g, s, bounds, largeKnob, layers, scaleArtwork.get(), showScale);
     if (! slider.isEnabled())
         return;
     if (showValueArc)
@@ -518,7 +518,7 @@ void SepiaSliderLargeLAF::drawLines (juce::Slider& slider, juce::Graphics& g, fl
 void SepiaSliderLargeLAF::drawSliderBgAndShadow (juce::Graphics& g, float s, juce::Rectangle<float> bounds, float angle)
 {
     SliderLookDetail::applyThumbColour (thumbColour, appliedThumbColour, { thumbArtwork.get() });
-    drawDisc (g, s, bounds, largeKnob, faceLayer, shadowImage, darkUI, paletteOf (*this), thumbArtwork.get(), angle);
+    drawDisc (g, s, bounds, largeKnob, layers, shadowImage, darkUI, paletteOf (*this), thumbArtwork.get(), angle);
 }
 
 juce::String SepiaSliderLargeLAF::getValueText (const juce::Slider& slider) const
@@ -639,7 +639,7 @@ void FigmaSliderWhiteSmallLAF::drawRotarySlider (juce::Graphics& g, int x, int y
     const auto angle = start + sliderPos * (end - start);
     const auto ringBox = b.translated (0.0f, -30.0f * ks).reduced (ringMargin * ks).reduced (5.0f);
 
-    SliderLookDetail::drawCached (fittedImages, g, darkUI ? darkBackground.get() : lightBackground.get(), ringBox);
+    SliderLookDetail::drawCached (layers, g, darkUI ? darkBackground.get() : lightBackground.get(), ringBox);
 
     // The value ring is the same dotted picture in a stronger colour, shown up to the value.
     segment.clear();
@@ -648,7 +648,7 @@ void FigmaSliderWhiteSmallLAF::drawRotarySlider (juce::Graphics& g, int x, int y
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (segment);
-        SliderLookDetail::drawCached (fittedImages, g, darkUI ? darkValueRing.get() : lightValueRing.get(), ringBox);
+        SliderLookDetail::drawCached (layers, g, darkUI ? darkValueRing.get() : lightValueRing.get(), ringBox);
     }
 
     const auto ink = juce::Colour (darkUI ? 0xff929aa5u : 0xff555d6au);
@@ -671,7 +671,7 @@ void FigmaSliderWhiteSmallLAF::drawRotarySlider (juce::Graphics& g, int x, int y
     const SliderLookDetail::LayerCache::Key key { 1.0, localFace.getX(), localFace.getY(), localFace.getWidth(),
                                                   localShadow.getX(), localShadow.getY(), localShadow.getWidth(),
                                                   localShadow.getHeight(), ks, darkUI ? 1.0 : 0.0 };
-    fittedImages.draw (g, layerBounds, key, [&] (juce::Graphics& lg) {
+    layers.draw (g, layerBounds, key, [&] (juce::Graphics& lg) {
         if (shadowImage.isValid())
             lg.drawImage (shadowImage, localShadow, juce::RectanglePlacement::centred);
         const auto top = juce::Point<float> (localFace.getCentreX(), localFace.getY());
@@ -772,7 +772,7 @@ void SliderWithScrollingTextLAF::drawRotarySlider (juce::Graphics& g, int x, int
                                                    float, float, juce::Slider& slider)
 {
     drawValueBox (g, x, y, width, height, slider, valueText (slider.getValue(), valueSuffix),
-                  { darkUI, sideBySide, lightBackground, darkBackground, textColour, arrows.get(), font, fittedImages });
+                  { darkUI, sideBySide, lightBackground, darkBackground, textColour, arrows.get(), font, layers });
 }
 
 DelayRateSliderLAF::DelayRateSliderLAF (bool isSideBySide)
@@ -807,5 +807,5 @@ void DelayRateSliderLAF::drawRotarySlider (juce::Graphics& g, int x, int y, int 
                                            juce::Slider& slider)
 {
     drawValueBox (g, x, y, width, height, slider, valueText (slider.getValue()),
-                  { darkUI, sideBySide, lightBackground, darkBackground, textColour, arrows.get(), font, fittedImages });
+                  { darkUI, sideBySide, lightBackground, darkBackground, textColour, arrows.get(), font, layers });
 }

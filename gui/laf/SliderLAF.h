@@ -22,7 +22,6 @@ struct ScaledFont
     ScaledFont() = default;
     ScaledFont (const juce::Font& f) : font (f) {}
     const juce::Font& at (float pointHeight);
-    operator juce::Font&() { return font; }
     juce::Font font;
     float appliedPointHeight = -1.0f;
 };
@@ -120,12 +119,10 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
-    SliderLookDetail::LayerCache fittedImages;
+    SliderLookDetail::LayerCache layers; // copies of the static parts, made on first paint
 
     juce::Image shadowImage, lightShadowImage, darkShadowImage;
     std::unique_ptr<juce::Drawable> thumbArtwork, scaleArtwork;
-    SliderLookDetail::LayerCache scaleImages;
-    SliderLookDetail::LayerCache faceLayer;
     SliderLookDetail::ScaledFont font;
     juce::Colour rimTopColour { 0xfff2f8ff }, rimBottomColour { 0xff949eac };
     juce::Colour faceTopColour { 0xffe5ebf4 }, faceBottomColour { 0xffced6e0 };
@@ -171,12 +168,10 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
-    SliderLookDetail::LayerCache fittedImages;
+    SliderLookDetail::LayerCache layers; // copies of the static parts, made on first paint
 
     juce::Image shadowImage, lightShadowImage, darkShadowImage;
     std::unique_ptr<juce::Drawable> lightThumb, darkThumb, scaleArtwork;
-    SliderLookDetail::LayerCache scaleImages;
-    SliderLookDetail::LayerCache faceLayer;
     SliderLookDetail::ScaledFont font;
     juce::String valueSuffix { "s" };
     juce::Colour rimTopColour { 0xfff2f8ff }, rimBottomColour { 0xff949eac };
@@ -219,12 +214,10 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
-    SliderLookDetail::LayerCache fittedImages;
+    SliderLookDetail::LayerCache layers; // copies of the static parts, made on first paint
 
     juce::Image shadowImage, lightShadowImage, darkShadowImage;
     std::unique_ptr<juce::Drawable> thumbArtwork, scaleArtwork;
-    SliderLookDetail::LayerCache scaleImages;
-    SliderLookDetail::LayerCache faceLayer;
     SliderLookDetail::ScaledFont font;
     juce::String valueSuffix { "%" };
     juce::Colour rimTopColour { 0xfff2f8ff }, rimBottomColour { 0xff949eac };
@@ -288,7 +281,7 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
-    SliderLookDetail::LayerCache fittedImages;
+    SliderLookDetail::LayerCache layers; // copies of the static parts, made on first paint
 
     bool darkUI = false;
     juce::Image shadowImage;
@@ -318,7 +311,7 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
-    SliderLookDetail::LayerCache fittedImages;
+    SliderLookDetail::LayerCache layers; // copies of the static parts, made on first paint
 
     bool darkUI = true;
     std::unique_ptr<juce::Drawable> arrows;
@@ -346,7 +339,7 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
-    SliderLookDetail::LayerCache fittedImages;
+    SliderLookDetail::LayerCache layers; // copies of the static parts, made on first paint
 
     bool darkUI = true;
     std::unique_ptr<juce::Drawable> arrows;
@@ -381,7 +374,7 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
-    SliderLookDetail::LayerCache fittedImages;
+    SliderLookDetail::LayerCache layers; // copies of the static parts, made on first paint
 
     bool darkUI = false;
     juce::Image thumbShadow;
@@ -404,7 +397,7 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
-    SliderLookDetail::LayerCache fittedImages;
+    SliderLookDetail::LayerCache layers; // copies of the static parts, made on first paint
 
     juce::Image thumbShadow;
     SliderLookDetail::ScaledFont font;
@@ -428,7 +421,7 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
-    SliderLookDetail::LayerCache fittedImages;
+    SliderLookDetail::LayerCache layers; // copies of the static parts, made on first paint
 
     bool darkUI = false;
     juce::Image thumbShadow;
@@ -456,7 +449,7 @@ public:
     static constexpr juce::uint32 selectedIconColour = 0xfff06b1f;
 
     ArtworkHolder artwork;
-    SliderLookDetail::LayerCache fittedImages;
+    SliderLookDetail::LayerCache layers; // copies of the static parts, made on first paint
 
     bool darkUI = false;
     juce::Image thumbShadow, trackOverlay;
@@ -482,7 +475,7 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
-    SliderLookDetail::LayerCache fittedImages;
+    SliderLookDetail::LayerCache layers; // copies of the static parts, made on first paint
 
     bool darkUI = false;
     juce::Image thumbShadow, trackOverlay;
@@ -507,7 +500,7 @@ public:
 
     TypefaceHolder typefaces;
     ArtworkHolder artwork;
-    SliderLookDetail::LayerCache fittedImages;
+    SliderLookDetail::LayerCache layers; // copies of the static parts, made on first paint
 
     juce::Colour wellColour { 0xff131313 };
     juce::Colour capColour { 0xff292e33 };

@@ -270,7 +270,7 @@ def age_width_pad():
 
 
 def rate_depth_pad():
-    return pad_background(140, 64, "#171a1e", GRAPHITE_1, "#1d2126", "#2a3037", False)
+    return pad_background(150, 120, "#171a1e", GRAPHITE_1, "#1d2126", "#2a3037", False)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -107,7 +107,7 @@ const Artwork controlPictures[] {
     { "linkButton_chain_svg", 16, 16 },            { "saveButton_svg", 27, 27 },
     { "undoButton_svg", 27, 27 },                  { "redoButton_svg", 27, 27 },
     { "resetAllButton_svg", 114, 27 },             { "showTooltips_svg", 20, 20 },
-    { "dragThumb_background_svg", 145, 91 },       { "rate_depth_rectangle_background_svg", 140, 64 },
+    { "dragThumb_background_svg", 145, 91 },       { "rate_depth_rectangle_background_svg", 150, 120 },
     { "adv_button_bg_light_svg", 34, 20 },         { "adv_button_dark_bg_svg", 34, 20 },
     { "adv_button_thumb_light_svg", 16, 16 },      { "adv_button_thumb_dark_svg", 16, 16 },
     { "resampling_mode_background_svg", 68, 20 },  { "resampling_mode_background_dark_svg", 68, 20 },

@@ -317,6 +317,29 @@ TEST_F (PresetStore, WhenTheFilesOrderIsHandedOn)
     }
 }
 
+TEST_F (PresetStore, WithNoAudioRunningForLongTheOrderStaysAndTheStateSaysSo)
+{
+    // Twenty-nine orders wait for an audio thread that does not run; the last is the running one.
+    auto& p = processor();
+    const DSPOrder waiting { O (1), O (0), O (2), O (3), O (4), O (5) };
+    while (p.setOrderFromMessageThread (waiting)) {}
+    p.restoredOrderPending = false;
+
+    write ("Order.preset", presetText ({ { "tab1_level", "42" } },
+                                       { { "dspOrder", juce::VariantConverter<DSPOrder>::toVar (reversedOrder()) } }));
+    ASSERT_TRUE (manager().loadPreset ("Order"));
+
+    EXPECT_EQ (value ("tab1_level"), 42.0f);
+    EXPECT_EQ (p.dspOrder, waiting);
+    EXPECT_EQ (juce::VariantConverter<DSPOrder>::fromVar (p.apvts.state["dspOrder"]), waiting);
+    EXPECT_EQ (manager().presetOrderFifo.getNumAvailableForReading(), 0);
+    EXPECT_FALSE (p.restoredOrderPending.load());
+
+    auto block = TestSignals::noise (2, 64);
+    harness->process (block);
+    EXPECT_EQ (p.audioThreadOrder, waiting);
+}
+
 TEST_F (PresetStore, ARefusedFileChangesNothing)
 {
     const auto outside = root.getParentDirectory().getChildFile ("outside.preset");
