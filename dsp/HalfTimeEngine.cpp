@@ -100,8 +100,15 @@ void HalfTimeEngine::prepare (double newSampleRate, int numChannels)
     intervalLength = currentSegmentLength();
 }
 
+void HalfTimeEngine::rearmGrid() noexcept
+{
+    lastTriggeredGridLine = std::numeric_limits<double>::lowest();
+}
+
+// A new start may come from anywhere, an earlier bar included.
 void HalfTimeEngine::stopPlayback()
 {
+    rearmGrid();
     crossfadeActive = false;
     crossfadeCounter = 0;
     restart = true;
@@ -195,6 +202,11 @@ void HalfTimeEngine::render (juce::dsp::AudioBlock<float> block, bool writeOutpu
     // was split and the grid carries on from where the previous piece ended.
     if (hostPosition != lastHandedPosition)
     {
+        // A position that does not carry on from where the last block ended (a loop, a jump back
+        // or forth) brings grid lines round again, and each must get its crossfade again.
+        const auto tolerance = 0.5 * L * tempo / (sampleRate * 60.0);
+        if (! (std::abs (hostPosition - localPosition) <= tolerance))
+            rearmGrid();
         localPosition = hostPosition;
         lastHandedPosition = hostPosition;
     }

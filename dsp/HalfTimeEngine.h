@@ -106,6 +106,7 @@ private:
     double wrap (double position) const noexcept;
     double lagBehindWrite (double position) const noexcept;
     void startCrossfade (double target) noexcept;
+    void rearmGrid() noexcept;
 
     // The grid position carried from block to block when the host hands the same position
     // again (a host block the frame splits into pieces), and the last grid line that fired.

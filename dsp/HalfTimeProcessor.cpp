@@ -75,9 +75,7 @@ void HalfTimeProcessor::setTransport (bool hostPlaying, double tempo, double pos
         engine.playing = true;
     else
     {
-        engine.crossfadeActive = false;
-        engine.crossfadeCounter = 0;
-        engine.restart = true;
+        engine.stopPlayback();
         engine.playing = false;
     }
 }

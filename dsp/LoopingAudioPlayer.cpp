@@ -407,27 +407,26 @@ void LoopingAudioPlayer::fillFromLoop (int numChannels, int numSamples)
 
 void LoopingAudioPlayer::applyStopFade (int numChannels, int numSamples)
 {
-    // The gain is the square of the time left, worked out for every sample so that the fade is
-    // over after 50 ms whatever the block size.
+    // At each block's end the gain is the square of the time left of the fade; within the block
+    // it moves in a straight line from the last block's end value, so the fade is silent by the
+    // end of the block in which its time runs out.
     const auto fadeLength = stopFadeSeconds * hostSampleRate;
     const auto remaining = fadeRemaining - numSamples;
-    const auto gainAfter = [&] (double samplesLeft)
-    {
-        const auto ratio = fadeLength > 0.0 ? juce::jmax (samplesLeft, 0.0) / fadeLength : 0.0;
-        return (float) (ratio * ratio);
-    };
+    const auto ratio = fadeLength > 0.0 ? juce::jmax (remaining, 0.0) / fadeLength : 0.0;
+    const auto target = (float) (ratio * ratio);
 
-    if (loaded)
+    if (loaded && numSamples > 0)
     {
-        for (int i = 0; i < numSamples; ++i)
+        const auto step = (target - fadeGain) / (float) numSamples;
+        for (int ch = 0; ch < numChannels; ++ch)
         {
-            const auto gain = gainAfter (fadeRemaining - i);
-            for (int ch = 0; ch < numChannels; ++ch)
-                workBuffer.getWritePointer (ch)[i] *= gain;
+            auto* data = workBuffer.getWritePointer (ch);
+            for (int i = 0; i < numSamples; ++i)
+                data[i] *= fadeGain + (float) i * step;
         }
     }
 
-    fadeGain = gainAfter (remaining);
+    fadeGain = target;
     fadeRemaining = remaining;
     if (remaining <= 0.0)
     {

@@ -261,6 +261,67 @@ TEST (HalfTime, RestartAfterStopReadsFromTheWriteHead)
 
 // After a tempo change the crossfades follow the new grid and double speed jumps back two
 // segments at the new tempo. Tempo 0 or garbage keeps the last usable tempo.
+// Each grid line gets its crossfade every time playback reaches it: when the host loops a
+// region, stops and plays again from an earlier bar, or jumps back while playing. Playing on
+// through host blocks split into pieces still gives one crossfade per line.
+TEST (HalfTime, GridLinesCrossfadeAgainWhenTheHostComesBackToThem)
+{
+    constexpr int beat = 22050; // one "1/4" interval at 120 BPM and 44.1 kHz
+    constexpr int block = 490;  // 45 blocks a beat
+
+    enum class Return { loop, stopAndReplay, jumpBack, playOn };
+    const struct
+    {
+        const char* what;
+        Return how;
+    } cases[] { { "loop one interval long", Return::loop },
+                { "stop, then play from the start", Return::stopAndReplay },
+                { "jump back while playing", Return::jumpBack },
+                { "play on", Return::playOn } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        HalfTimeRig rig (44100.0, block);
+        rig.set (ids::interval, (float) intervalQuarter);
+        rig.set (ids::speed, (float) speedHalf);
+
+        int crossfades = 0;
+        bool wasActive = false;
+        auto buffer = indexRamp (2, block);
+        auto play = [&] (int blocks)
+        {
+            for (int b = 0; b < blocks; ++b)
+            {
+                rig.run (buffer);
+                const auto active = rig.processor.engine.crossfadeActive;
+                crossfades += active && ! wasActive ? 1 : 0;
+                wasActive = active;
+                if (c.how == Return::loop && rig.ppq >= 1.0 - 1.0e-9)
+                    rig.ppq -= 1.0;
+            }
+        };
+
+        // Four passes over the first beat's line, or four beats played on.
+        for (int pass = 0; pass < 4; ++pass)
+        {
+            play (beat / block);
+            if (c.how == Return::stopAndReplay)
+            {
+                rig.playing = false;
+                play (3);
+                rig.playing = true;
+                rig.ppq = 0.0;
+            }
+            else if (c.how == Return::jumpBack)
+            {
+                rig.ppq = 0.0;
+            }
+        }
+        EXPECT_EQ (crossfades, 4);
+    }
+}
+
 TEST (HalfTime, TempoChangesMoveTheGridAndTheJump)
 {
     constexpr double rate = 44100.0;

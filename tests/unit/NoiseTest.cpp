@@ -262,10 +262,21 @@ TEST (NoisePlayer, HostStopFadesOutWithin50msAndStartResumesAtFullLevel)
     const auto positionAtStop = player.readPosition;
     const auto fade = rig.run (4096, false);
 
-    // Quadratic in the time left: at 1024 samples after the stop, ((2400 - 1024) / 2400)^2.
-    EXPECT_NEAR (fade.getSample (0, 0), full, 0.02f * full);
-    EXPECT_NEAR (fade.getSample (0, 1024), full * std::pow (1376.0f / 2400.0f, 2.0f), 0.02f * full);
-    for (int i = 2400; i < 4096; ++i)
+    // At each block's end the gain is the square of the time left of the 50 ms (2400 samples);
+    // within a block it moves in a straight line from one block end to the next, and the block
+    // in which the 50 ms run out ends in silence.
+    auto blockEndGain = [] (int samplesSinceStop)
+    {
+        const auto left = juce::jmax (0, 2400 - samplesSinceStop) / 2400.0f;
+        return left * left;
+    };
+    for (const int i : { 0, 256, 511, 512, 700, 1024, 1300, 2048, 2304, 2500, 2559 })
+    {
+        const auto start = i / 512 * 512;
+        const auto from = blockEndGain (start), to = blockEndGain (start + 512);
+        EXPECT_NEAR (fade.getSample (0, i), full * (from + (float) (i - start) * (to - from) / 512.0f), 1.0e-4f * full) << i;
+    }
+    for (int i = 2560; i < 4096; ++i)
         ASSERT_EQ (fade.getSample (0, i), 0.0f) << "still sounding " << i << " samples after the stop";
     EXPECT_FALSE (player.isActive());
     EXPECT_EQ (player.readPosition, positionAtStop + 2560) << "only the blocks of the fade advanced the loop";
@@ -437,7 +448,7 @@ TEST (NoiseSlot, SelectionDuringTheStopPlaysThatPlayersOwnFade)
     slot.select (6, 1);
     const auto fade = slot.run (4096, false);
     EXPECT_GT (TestSignals::rms (fade, 0, 0, 512), 0.0f);
-    EXPECT_EQ (fade.getMagnitude (0, 2400, 4096 - 2400), 0.0f);
+    EXPECT_EQ (fade.getMagnitude (0, 2560, 4096 - 2560), 0.0f) << "silent from the end of the block in which 50 ms run out";
     EXPECT_TRUE (white.isActive()) << "the deselected player keeps its remaining fade";
 
     slot.run (512, true);

@@ -285,3 +285,37 @@ TEST (SliderLook, ThumbColourReplacesTheAccentPlaceholderOnce)
     EXPECT_FALSE (knob.thumbArtwork->replaceColour (juce::Colour (knobAccentPlaceholder), juce::Colours::red));
     slider.setLookAndFeel (nullptr);
 }
+
+// On a high-density display the cached disc and shadow are made at the device resolution and
+// land where a direct drawing would: the same picture as a window at scale 2.
+TEST (SliderLook, CachedLayersMatchOnAHighDensityDisplay)
+{
+    SepiaSliderSmallLAF knob (false, false, false); // arcs have a pixel width, so they differ by design
+    knob.setDarkUI (false);
+    knob.masterLevel = 1.0f;
+    TestSlider slider (0, 1, 0.6);
+    slider.setLookAndFeel (&knob);
+
+    juce::Image dense, scaled;
+    {
+        Stage stage (slider, 1.0f, 63, 100);
+        dense = stage.root.createComponentSnapshot (stage.root.getLocalBounds(), true, 2.0f);
+    }
+    {
+        Stage stage (slider, 2.0f, 63, 100);
+        scaled = stage.render();
+    }
+    ASSERT_EQ (dense.getBounds(), scaled.getBounds());
+
+    // The disc's edge and face, away from the text, whose hinting differs between the two.
+    int differing = 0, compared = 0;
+    for (int y = 50; y < 120; ++y)
+        for (int x = 20; x < 110; ++x, ++compared)
+        {
+            const auto a = dense.getPixelAt (x, y), b = scaled.getPixelAt (x, y);
+            if (std::abs (a.getRed() - b.getRed()) > 24 || std::abs (a.getAlpha() - b.getAlpha()) > 24)
+                ++differing;
+        }
+    EXPECT_LT (differing, compared / 50);
+    slider.setLookAndFeel (nullptr);
+}
