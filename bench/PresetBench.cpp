@@ -27,7 +27,7 @@ struct ListingFixture
     ~ListingFixture() { folder.deleteRecursively(); }
 
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("quillmoor-preset-bench", "");
+                            .getChildFile ("quillmoor-preset-bench-" + juce::Uuid().toString());
 };
 
 void BM_PresetListing2000In8Folders (benchmark::State& state)

@@ -130,6 +130,8 @@ function(quillmoor_add_product product_dir)
         COPY_PLUGIN_AFTER_BUILD FALSE
         VST3_CATEGORIES Fx)
 
+    set_property(GLOBAL APPEND PROPERTY QUILLMOOR_PRODUCT_TARGETS ${PRODUCT_TARGET})
+
     if(PRODUCT_FORM STREQUAL "main")
         set(form_sources ${QUILLMOOR_MAIN_FORM_SOURCES})
         set(form_definitions QUILLMOOR_MAIN_PLUGIN=1)

@@ -111,7 +111,7 @@ void SepiaWobbleStyleButtonLAF::drawToggleButton (juce::Graphics& g, juce::Toggl
     for (int i = 0; i < 2; ++i)
     {
         const auto left = i == 0;
-        const auto r = halves[i];
+        const auto r = halves[(size_t) i];
         const auto selected = left ? ! on : on;
 
         g.setColour (wellColour);
@@ -142,7 +142,7 @@ void SepiaWobbleStyleButtonLAF::drawToggleButton (juce::Graphics& g, juce::Toggl
     for (int i = 0; i < 2; ++i)
     {
         const auto left = i == 0;
-        const auto r = halves[i];
+        const auto r = halves[(size_t) i];
         const auto selected = left ? ! on : on;
         const auto pressed = down && selected;
 
@@ -312,7 +312,7 @@ void SepiaShelfOrPeakButtonLAF::drawToggleButton (juce::Graphics& g, juce::Toggl
     for (int i = 0; i < 2; ++i)
     {
         const auto left = i == 0;
-        const auto r = halves[i];
+        const auto r = halves[(size_t) i];
         const auto selected = left ? on : ! on;
         const auto pressed = selected && down;
         const auto q = 3.0f * s;

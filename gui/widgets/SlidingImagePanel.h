@@ -57,6 +57,7 @@ public:
     void click();
 
 protected:
+    using juce::Button::clicked;
     void clicked (const juce::ModifierKeys&) override;
 };
 

@@ -9,6 +9,8 @@ struct ProcessorHarness
     explicit ProcessorHarness (double sampleRate = 48000.0, int blockSize = 512, int inputs = 2, int outputs = 2)
         : processor (std::make_unique<ZUVBasePluginAudioProcessor>())
     {
+        // Fixed random sequences: statistical checks run on the same numbers every time.
+        processor->setRandomSeed (7);
         configure (sampleRate, blockSize, inputs, outputs);
     }
 

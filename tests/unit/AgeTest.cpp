@@ -38,6 +38,7 @@ juce::AudioBuffer<float> constant (int channels, int samples, float value)
 std::unique_ptr<AgeProcessor> makeStage (float age, float master, double rate = 48000.0, int channels = 2)
 {
     auto stage = std::make_unique<AgeProcessor>();
+    stage->setRandomSeed (1);
     stage->setAgeLevel (age);
     stage->setMasterLevel (master);
     stage->prepare (spec (rate, channels, 4096));
@@ -98,6 +99,7 @@ TEST (Age, JitterStaysWithinTwoPercent)
     {
         SCOPED_TRACE (level);
         EnvelopeJitterProcessor jitter;
+        jitter.setRandomSeed (2);
         jitter.prepare (spec (8000.0));
         jitter.amount = 1.0f;
         auto out = constant (2, 8000 * 10, level);
@@ -106,7 +108,9 @@ TEST (Age, JitterStaysWithinTwoPercent)
         EXPECT_GE (range.getStart() / level, 0.98f - 1.0e-6f);
         EXPECT_LE (range.getEnd() / level, 1.02f + 1.0e-6f);
         if (level >= 1.0e4f)
+        {
             EXPECT_GT (range.getLength() / level, 0.03f);
+        }
     }
 }
 
@@ -123,6 +127,7 @@ TEST (Age, RandomGainDriftsOnlyAtFullAmount)
     }
 
     RandomGainVariationProcessor drift;
+    drift.setRandomSeed (3);
     drift.prepare (spec (8000.0));
     drift.amount = 1.0f;
     float lowest = 10.0f, highest = -10.0f;
@@ -149,6 +154,7 @@ TEST (Age, RandomGainDriftsOnlyAtFullAmount)
 TEST (Age, RumbleIsLowAndFollowsTheSignal)
 {
     LowRumbleProcessor rumble;
+    rumble.setRandomSeed (4);
     rumble.prepare (spec (48000.0));
     rumble.level = 1.0f;
 

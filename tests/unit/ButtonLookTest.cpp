@@ -147,9 +147,13 @@ TEST_P (ButtonColours, ShowsTheStateInItsColours)
     const auto image = control.render (*look, c.bounds, c.on, c.enabled, c.state);
     const auto region = (c.region * scale).toNearestInt();
     if (c.present != 0)
+    {
         EXPECT_TRUE (contains (image, region, juce::Colour (c.present))) << juce::Colour (c.present).toDisplayString (true);
+    }
     if (c.absent != 0)
+    {
         EXPECT_FALSE (contains (image, region, juce::Colour (c.absent))) << juce::Colour (c.absent).toDisplayString (true);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Looks, ButtonColours, testing::ValuesIn (colourCases),
@@ -401,4 +405,43 @@ TEST (CogWheel, StripAndTextAreaFollowTheWindowScale)
     EXPECT_LE (text.getEnd(), 144);
     EXPECT_GE (cog.getStart(), 400 - 56);
     EXPECT_NEAR ((cog.getStart() + cog.getEnd()) / 2.0, 400 - 28, 2.0);
+}
+
+// What the large key carries: a label style of 1 with no label falls back to the power symbol,
+// and style 2 shows the same label in both states.
+TEST (ButtonLabels, KeyContentFollowsItsLabelStyle)
+{
+    const auto render = [] (int style, const juce::String& onText, bool on) {
+        MainButtonLAF look;
+        look.labelStyle = (juce::int8) style;
+        look.onText = onText;
+        Control control (false);
+        return control.render (look, key, on, true);
+    };
+    const auto same = [] (const juce::Image& a, const juce::Image& b) {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE (same (render (1, "", false), render (0, "PLAY", false)));
+    EXPECT_FALSE (same (render (1, "PLAY", false), render (0, "PLAY", false)));
+
+    // Style 2: the label's extent is the same on and off; only its colour follows the state.
+    const auto labelExtent = [] (const juce::Image& image, juce::Colour colour) {
+        // Inside the face, clear of the rim, which glows in the label's colour while off.
+        const auto face = (keyLabel * scale).toNearestInt();
+        int lo = image.getWidth(), hi = 0;
+        for (int y = face.getY(); y < face.getBottom(); ++y)
+            for (int x = face.getX(); x < face.getRight(); ++x)
+                if (LookRender::near (image.getPixelAt (x, y), colour))
+                    lo = juce::jmin (lo, x), hi = juce::jmax (hi, x);
+        return juce::Range<int> (lo, hi);
+    };
+    const auto onExtent = labelExtent (render (2, "PLAY", true), juce::Colour (0xffa7b3c4));
+    const auto offExtent = labelExtent (render (2, "PLAY", false), juce::Colour (0xfff06b1f));
+    EXPECT_FALSE (onExtent.isEmpty());
+    EXPECT_NEAR (onExtent.getStart(), offExtent.getStart(), 1);
+    EXPECT_NEAR (onExtent.getEnd(), offExtent.getEnd(), 1);
 }

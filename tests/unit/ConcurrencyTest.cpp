@@ -63,3 +63,52 @@ TEST (Concurrency, StateRestoresOrdersAndParametersWhileBlocksRun)
     running = false;
     messageThread.join();
 }
+
+// Hosts may restore state from a thread of their own while the plug-in's message thread applies
+// the style macro, from the editor or on behalf of automation. The two must take turns: under
+// ThreadSanitizer nothing is reported, and a restore made once both have stopped comes back
+// exactly as saved.
+TEST (Concurrency, StyleMacroAndStateRestoresFromAnotherThread)
+{
+    ProcessorHarness h (48000.0, 256);
+    auto& p = *h.processor;
+    auto& wobble = p.wobbleChoice.dsp;
+    auto* style = p.apvts.getParameter ("wobbleChoices");
+    auto* level = p.apvts.getParameter ("wobbleCombinedLevel");
+
+    juce::MemoryBlock saved;
+    p.getStateInformation (saved);
+
+    std::atomic<bool> running { true };
+    std::thread hostThread ([&] {
+        juce::Random random (3);
+        for (int i = 0; running.load(); ++i)
+        {
+            if (i % 3 == 0)
+                p.setStateInformation (saved.getData(), (int) saved.getSize());
+            else
+                (i % 3 == 1 ? style : level)->setValueNotifyingHost (random.nextFloat());
+        }
+    });
+
+    juce::Random random (4);
+    for (int i = 0; i < 2000; ++i)
+    {
+        if (i % 2 == 0)
+            wobble.applyPendingMacro();
+        else
+            (i % 4 == 1 ? style : level)->setValueNotifyingHost (random.nextFloat());
+    }
+    running = false;
+    hostThread.join();
+
+    level->setValueNotifyingHost (0.123f);
+    wobble.applyPendingMacro();
+    juce::MemoryBlock last;
+    p.getStateInformation (last);
+    p.setStateInformation (last.getData(), (int) last.getSize());
+    wobble.applyPendingMacro();
+    juce::MemoryBlock again;
+    p.getStateInformation (again);
+    EXPECT_EQ (last, again);
+}

@@ -13,6 +13,7 @@ struct Dropouts
 {
     Dropouts (double rate, std::initializer_list<std::pair<juce::String, float>> settings)
     {
+        processor.setRandomSeed (5);
         for (const auto& [id, value] : settings)
             processor.parameterChanged (id, value);
         processor.prepare (rate);
@@ -115,7 +116,9 @@ TEST (Dropout, DriftAndRippleStayWithinTheirDepth)
         EXPECT_LE (range.getEnd(), highest + 1.0e-5f);
         EXPECT_LT (range.getStart(), 1.0f - 0.6f * l * 0.9f); // the drift's swing is used
         if (c.ripple)
+        {
             EXPECT_GT (range.getEnd(), 1.0f + 0.5f * l);
+        }
     }
 }
 

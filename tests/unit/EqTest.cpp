@@ -211,7 +211,9 @@ TEST (EQ, EverySampleRateGivesFiniteOutput)
                                                         (int) rate / 4);
                 EXPECT_LT (TestSignals::peak (settled), 1.0f);
                 if (s.name[0] == 'm')
+                {
                     EXPECT_NEAR (TestSignals::rms (settled, 0), 0.25f / std::sqrt (2.0f), 0.02f);
+                }
             }
 }
 

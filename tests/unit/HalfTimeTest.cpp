@@ -146,7 +146,9 @@ TEST (HalfTime, ReadHeadFollowsSpeedAndCrossfadesSitBeforeEachGridLine)
         }
 
         if (c.speedIndex == speedNormal && ! c.reverse)
+        {
             EXPECT_LT (TestSignals::maxDifference (out, input), 1.0e-7f);
+        }
     }
 }
 
@@ -635,7 +637,9 @@ TEST (HalfTime, CaptureKeepsGoodSamplesExactAndCleansBadOnes)
                 EXPECT_EQ (std::bit_cast<std::uint32_t> (stored), std::bit_cast<std::uint32_t> (expected))
                     << "channel " << ch << " sample " << i << ": " << in << " stored as " << stored;
                 if (bypassed)
+                {
                     EXPECT_EQ (std::bit_cast<std::uint32_t> (buffer.getSample (ch, i)), std::bit_cast<std::uint32_t> (in));
+                }
             }
     }
 }

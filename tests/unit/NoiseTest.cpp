@@ -34,9 +34,9 @@ float decibels (float gain) { return juce::Decibels::gainToDecibels (gain, -200.
 // no ducking and no age, so what it adds is the loop itself.
 struct PlayerRig
 {
-    PlayerRig (const juce::AudioBuffer<float>& recording, double fileRate, double hostRate, int blockSize = 512,
-               int channels = 2, float targetDb = -18.0f)
-        : wav (makeWav (recording, fileRate)), blockSize (blockSize), channels (channels)
+    PlayerRig (const juce::AudioBuffer<float>& recording, double fileRate, double hostRate, int block = 512,
+               int numChannels = 2, float targetDb = -18.0f)
+        : wav (makeWav (recording, fileRate)), blockSize (block), channels (numChannels)
     {
         player.targetLevelDb = targetDb;
         player.loadFromBinaryData (wav.getData(), (int) wav.getSize());
@@ -82,9 +82,9 @@ struct PlayerRig
 // what it adds.
 struct NoiseSlot
 {
-    explicit NoiseSlot (double sampleRate = 48000.0, int blockSize = 512, int channels = 2)
-        : harness (sampleRate, blockSize, channels, channels), noise (harness.processor->noiseChoice.dsp),
-          channels (channels), blockSize (blockSize)
+    explicit NoiseSlot (double sampleRate = 48000.0, int block = 512, int numChannels = 2)
+        : harness (sampleRate, block, numChannels, numChannels), noise (harness.processor->noiseChoice.dsp),
+          channels (numChannels), blockSize (block)
     {
         set ("mainLevel", 1.0f);
         set ("tab1_level", 100.0f);
@@ -159,9 +159,13 @@ TEST (NoisePlayer, LoadingNormalisesToTheTargetLevel)
         const auto rms = std::hypot (loop.getRMSLevel (0, 0, n), loop.getRMSLevel (1, 0, n)) / std::sqrt (2.0f);
         EXPECT_NEAR (decibels (rms), c.expectedRmsDb, 0.05f);
         if (c.expectedPeak >= 0.0f)
+        {
             EXPECT_NEAR (TestSignals::peak (loop), c.expectedPeak, 1e-5f);
+        }
         if (std::abs (c.targetDb - c.expectedRmsDb) < 0.001f && c.expectedPeak < 0.0f && &c.recording == &sine)
+        {
             EXPECT_LT (TestSignals::maxDifference (loop, sine), 1e-5f);
+        }
     }
 }
 

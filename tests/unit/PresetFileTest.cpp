@@ -60,7 +60,7 @@ TEST (PresetFile, MarkupThatIsRefusedBeforeTheParserSeesIt)
 
 TEST (PresetFile, TextIsReadWithACapAndMustBeText)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("quillmoor-text", "");
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quillmoor-text-" + juce::Uuid().toString());
     folder.createDirectory();
     const auto file = folder.getChildFile ("x.preset");
 

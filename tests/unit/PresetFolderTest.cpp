@@ -61,7 +61,8 @@ TEST (PresetFolder, CategoryFoldersAreCreatedOnceAndABlockedPlaceIsSurvived)
 
 TEST (PresetFolder, EveryInstanceHasItsFoldersInTheDataHome)
 {
-    // The tests run with XDG_DATA_HOME inside the build tree, read when the library loaded.
+    // The tests run with a home of their own (in the build tree under ctest, else a temporary
+    // one), read when the library loaded: never the user's.
     const auto root = Service::PresetManager::defaultDirectory;
     ASSERT_TRUE (root.getFullPathName().contains ("test-home")) << root.getFullPathName();
     ZUVBasePluginAudioProcessor processor;

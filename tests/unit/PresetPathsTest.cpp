@@ -4,11 +4,12 @@
 
 namespace
 {
-// A folder of its own under the system's temporary folder, gone afterwards.
+// A folder of its own under the system's temporary folder, gone afterwards. Tests run in
+// parallel processes, so the name must be unique, not merely unused at the time of asking.
 struct TempFolder
 {
     TempFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("quillmoor-paths", ""))
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quillmoor-paths-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }

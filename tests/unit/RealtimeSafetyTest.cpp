@@ -57,7 +57,7 @@ TEST (RealtimeSafety, CounterSeesEveryKindOfAllocation)
 {
     QUILLMOOR_REQUIRE_ALLOCATION_COUNTING();
     // The results escape through a volatile so the compiler cannot drop the allocations.
-    static void* volatile sink = nullptr;
+    [[maybe_unused]] static void* volatile sink = nullptr;
     AllocationCounter::Scope counter;
     auto* raw = new int[100];
     sink = raw;

@@ -17,6 +17,7 @@ struct ResamplingRig
 {
     explicit ResamplingRig (double rate = 48000.0, int block = 512, int channels = 2) : blockSize (block)
     {
+        processor.crusher.setRandomSeed (8);
         processor.prepare ({ rate, (juce::uint32) block, (juce::uint32) channels });
     }
 

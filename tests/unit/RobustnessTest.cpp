@@ -84,7 +84,7 @@ TEST (Robustness, ReprepareAtAnotherRateMidStreamAndShortBlocks)
     auto buffer = makeInput (Input::Noise, 2, 4096, 48000.0);
     h.processInBlocks (buffer, 512);
 
-    for (const auto [rate, block] : { std::pair { 96000.0, 256 }, { 22050.0, 1024 }, { 192000.0, 64 }, { 44100.0, 4096 } })
+    for (const auto& [rate, block] : { std::pair { 96000.0, 256 }, { 22050.0, 1024 }, { 192000.0, 64 }, { 44100.0, 4096 } })
     {
         h.processor->releaseResources();
         h.configure (rate, block);

@@ -15,6 +15,7 @@ struct Tape
           double slowestCoveredTempo = TapeStop::defaultSlowestCoveredTempo)
         : stop (slowestCoveredTempo)
     {
+        stop.setRandomSeed (6);
         // Settings often arrive before the host's rate is known; the steps must follow the rate.
         stop.prepare ({ 44100.0, (juce::uint32) maxBlock, (juce::uint32) channels });
         stop.parameterChanged (tapeStop_startSpeed, 400.0f);

@@ -130,6 +130,15 @@ struct HostSpy : juce::AudioProcessorListener
     std::map<int, float> lastValue;
 };
 
+void expectSameParameters (WobbleRig& source, WobbleRig& target)
+{
+    for (auto* parameter : source.h.processor->getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+        EXPECT_FLOAT_EQ (target.apvts().getParameter (id)->getValue(), parameter->getValue()) << id;
+    }
+}
+
 const juce::String dependentIds[] { IDs::stereo,       IDs::width,     IDs::flux,    IDs::syncToHost,
                                     IDs::flutterDepth, IDs::flutterRate, IDs::wowDepth, IDs::wowRate };
 } // namespace
@@ -208,7 +217,9 @@ TEST (Wobble, StyleMacroWritesReachTheHostInsideGestures)
             EXPECT_EQ (spy.begins[index], expected);
             EXPECT_EQ (spy.ends[index], expected);
             if (expected == 1)
+            {
                 EXPECT_NEAR (spy.lastValue[index], parameter->getValue(), 1e-6f);
+            }
         }
         for (const auto& id : { IDs::bypass, IDs::flutterInterval, IDs::wowInterval, IDs::choices, IDs::combinedLevels })
             EXPECT_EQ (spy.begins[rig.apvts().getParameter (id)->getParameterIndex()], 0) << id;
@@ -247,11 +258,7 @@ TEST (Wobble, RestoringStateKeepsEverySavedValueWhateverTheReceiverHeld)
 
         target.h.processor->setStateInformation (saved.getData(), (int) saved.getSize());
 
-        for (auto* parameter : source.h.processor->getParameters())
-        {
-            const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
-            EXPECT_FLOAT_EQ (target.apvts().getParameter (id)->getValue(), parameter->getValue()) << id;
-        }
+        expectSameParameters (source, target);
         EXPECT_FLOAT_EQ (target.wobble().flutterDepthValue.load(), 42.0f);
         EXPECT_TRUE (target.wobble().syncValue.load());
 
@@ -328,11 +335,7 @@ TEST (Wobble, WaitingMacroChangeIsDroppedByAStateReplacement)
     target.h.processor->setStateInformation (saved.getData(), (int) saved.getSize());
     target.wobble().applyPendingMacro();
 
-    for (auto* parameter : source.h.processor->getParameters())
-    {
-        const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
-        EXPECT_FLOAT_EQ (target.apvts().getParameter (id)->getValue(), parameter->getValue()) << id;
-    }
+    expectSameParameters (source, target);
 
     // Refused trees replace nothing and leave the macro working.
     EXPECT_FALSE (target.h.processor->replaceParameterState (juce::ValueTree ("SomethingElse")));
@@ -556,7 +559,7 @@ TEST (Wobble, OutputStaysFiniteAndBoundedAcrossRatesBlockSizesAndBadInput)
                 rig.set (IDs::syncToHost, blockSize == 17 ? 1.0f : 0.0f);
 
                 auto buffer = TestSignals::noise (channels, 12000, 1.0f, blockSize);
-                for (const auto [at, value] : { std::pair { 100, std::numeric_limits<float>::quiet_NaN() },
+                for (const auto& [at, value] : { std::pair { 100, std::numeric_limits<float>::quiet_NaN() },
                                                 std::pair { 101, std::numeric_limits<float>::infinity() },
                                                 std::pair { 400, -std::numeric_limits<float>::infinity() },
                                                 std::pair { 700, 1.0e30f },

@@ -19,7 +19,7 @@ struct PadSetup
     juce::StringArray labels;
     std::vector<double> divisions;
     std::vector<std::pair<juce::String, float>> values;
-    juce::Colour curveColour;
+    juce::Colour curveColour {};
     float maxCycles = 0.5f;
     int margin = 0; // design units; 0 leaves the curve hidden
     bool secondCurve = false;

@@ -1,0 +1,408 @@
+#include "core/PluginProcessor.h"
+#include "gui/tabs/ModulationPages.h"
+#include "gui/tabs/NoisePages.h"
+#include "gui/tabs/SaturationPages.h"
+#include "support/WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace WidgetTestSupport;
+
+namespace
+{
+class Pages : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { processor = new ZUVBasePluginAudioProcessor(); }
+    static void TearDownTestSuite()
+    {
+        delete processor;
+        processor = nullptr;
+    }
+
+    void SetUp() override
+    {
+        for (auto* parameter : processor->getParameters())
+            parameter->setValueNotifyingHost (parameter->getDefaultValue());
+        processor->wobbleChoice.dsp.applyPendingMacro();
+    }
+
+    static ZUVBasePluginAudioProcessor& p() { return *processor; }
+    static juce::RangedAudioParameter& param (const juce::String& id)
+    {
+        auto* parameter = processor->apvts.getParameter (id);
+        EXPECT_NE (parameter, nullptr) << id;
+        return *parameter;
+    }
+    static float value (const juce::String& id) { return processor->apvts.getRawParameterValue (id)->load(); }
+    static void set (const juce::String& id, float plainValue)
+    {
+        auto& parameter = param (id);
+        parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
+    }
+
+    // A page in a window root of the given scale, at its column's size.
+    template <typename Page>
+    std::unique_ptr<Page> build (float scale = 1.0f)
+    {
+        root = std::make_unique<Root> (scale);
+        root->setSize ((int) (158 * scale), (int) (469 * scale));
+        auto page = std::make_unique<Page> (p(), true);
+        page->setDarkUI (true);
+        root->addAndMakeVisible (*page);
+        page->setBounds (root->getLocalBounds());
+        return page;
+    }
+
+    static inline ZUVBasePluginAudioProcessor* processor = nullptr;
+    std::unique_ptr<Root> root;
+};
+
+// Every page type, built the same way, with its bypass parameter.
+struct PageKind
+{
+    const char* name;
+    const char* bypassId;
+    std::function<std::unique_ptr<EffectPage> (ZUVBasePluginAudioProcessor&)> make;
+};
+
+template <typename Page>
+std::function<std::unique_ptr<EffectPage> (ZUVBasePluginAudioProcessor&)> maker()
+{
+    return [] (ZUVBasePluginAudioProcessor& processor) { return std::make_unique<Page> (processor, true); };
+}
+
+const PageKind pageKinds[] {
+    { "SimpleTab_1", "noiseBypassParam", maker<SimpleTab_1>() },
+    { "AdvancedTab_1", "noiseBypassParam", maker<AdvancedTab_1>() },
+    { "SimpleTab_2", "wobbleBypass", maker<SimpleTab_2>() },
+    { "AdvancedTab_2", "wobbleBypass", maker<AdvancedTab_2>() },
+    { "SimpleTab_3", "distBypass", maker<SimpleTab_3>() },
+    { "AdvancedTab_3", "distBypass", maker<AdvancedTab_3>() },
+};
+
+// Every control of the page but the power switch, through the page's own lists and children.
+std::vector<juce::Component*> controlsOf (EffectPage& page)
+{
+    std::vector<juce::Component*> controls;
+    for (auto* slider : page.sliders)
+        controls.push_back (slider);
+    for (auto* button : page.buttons)
+        if (button != &page.bypassButton)
+            controls.push_back (button);
+    if (auto* carouselPage = dynamic_cast<CarouselPage*> (&page))
+        for (juce::Component* c : { (juce::Component*) &carouselPage->carousel, (juce::Component*) &carouselPage->carousel.prevButton,
+                                    (juce::Component*) &carouselPage->carousel.nextButton })
+            controls.push_back (c);
+    if (auto* noise = dynamic_cast<NoisePage*> (&page))
+        for (auto* box : noise->comboBoxes)
+            controls.push_back (box);
+    return controls;
+}
+
+// What a click on the reset button runs: the page's listener, then the button's action.
+void clickReset (EffectPage& page)
+{
+    page.buttonClicked (&page.resetButton);
+    page.resetButton.onClick();
+}
+
+void expectEnabled (EffectPage& page, bool enabled, const char* when)
+{
+    EXPECT_TRUE (page.bypassButton.isEnabled()) << when;
+    for (auto* control : controlsOf (page))
+        EXPECT_EQ (control->isEnabled(), enabled) << when << ": " << control->getName();
+}
+} // namespace
+
+// Built bypassed, un-bypassed by the host, bypassed by a click: the controls follow every time
+// and the power switch itself is never disabled.
+TEST_F (Pages, PowerSwitchEnablesTheControlsHoweverTheBypassChanges)
+{
+    for (const auto& kind : pageKinds)
+    {
+        SCOPED_TRACE (kind.name);
+        // Width and output have conditions of their own besides the bypass; both met here.
+        set ("wobbleStereoParam", 1.0f);
+        set ("autoGain", 0.0f);
+        set (kind.bypassId, 1.0f);
+        auto page = kind.make (p());
+        expectEnabled (*page, false, "built bypassed");
+
+        set (kind.bypassId, 0.0f);
+        expectEnabled (*page, true, "host switched bypass off");
+
+        page->bypassButton.setToggleState (true, juce::sendNotificationSync);
+        EXPECT_EQ (value (kind.bypassId), 1.0f);
+        expectEnabled (*page, false, "clicked on");
+        set (kind.bypassId, 0.0f);
+    }
+}
+
+// Exactly the box of the shown category is visible; a category outside the table shows none.
+TEST_F (Pages, NoisePagesShowTheVariantBoxOfTheCategory)
+{
+    auto simple = build<SimpleTab_1>();
+    AdvancedTab_1 advanced (p(), true);
+    for (int k = 0; k < NoisePage::numFamilies; ++k)
+    {
+        set ("paramTab1Choices", (float) k);
+        simple->timerCallback();
+        advanced.timerCallback();
+        for (NoisePage* page : { (NoisePage*) simple.get(), (NoisePage*) &advanced })
+        {
+            EXPECT_EQ (page->currentNoiseType, k);
+            for (int b = 0; b < NoisePage::numFamilies; ++b)
+                EXPECT_EQ (page->comboBoxes[(size_t) b]->isVisible(), b == k) << "category " << k << " box " << b;
+        }
+    }
+
+    // A family keeps its own variant while another one is shown.
+    set ("paramTab1Choices", 6.0f);
+    simple->timerCallback();
+    simple->noiseComboBox.setSelectedId (2, juce::sendNotificationSync);
+    set ("paramTab1Choices", 7.0f);
+    simple->timerCallback();
+    set ("paramTab1Choices", 6.0f);
+    simple->timerCallback();
+    EXPECT_EQ (simple->noiseComboBox.getText(), "Pink Noise");
+    EXPECT_EQ (param ("Noise Type").getCurrentValueAsText(), "Pink Noise");
+}
+
+// "No" changes nothing; "Yes" returns exactly the module's list to its defaults and leaves the
+// rest of the module alone. The answers arrive through the page's dialog hook.
+TEST_F (Pages, ResetReturnsTheModulesListToDefaultsOnYesOnly)
+{
+    struct Case
+    {
+        const char* page;
+        std::vector<std::pair<const char*, float>> listed;    // set away from default, reset by Yes
+        std::vector<std::pair<const char*, float>> untouched; // set away from default, kept
+    };
+    const Case cases[] {
+        { "SimpleTab_1",
+          { { "paramTab1Choices", 4 }, { "Radio Type", 2 }, { "tab1_level", 90 }, { "tab1_age", 40 },
+            { "tab1_follow", 30 }, { "tab1_duck", 20 }, { "Weather Type", 1 } },
+          { { "decayParam", 33 }, { "wobbleFluxParam", 10 } } },
+        { "AdvancedTab_1", { { "paramTab1Choices", 2 }, { "tab1_duck", 55 } }, { { "decayParam", 12 } } },
+        { "SimpleTab_2",
+          { { "flutterSyncToBpm", 1 }, { "wobbleFluxParam", 40 }, { "wobbleStereoParam", 1 }, { "wobbleWidthParam", 20 } },
+          { { "tab1_level", 80 } } },
+        { "AdvancedTab_2", { { "wobbleFluxParam", 60 } }, { { "distDrive", 3 } } },
+        { "SimpleTab_3",
+          { { "distModel", 3 }, { "autoGain", 0 }, { "distDrive", 20 }, { "paramTone", 3 }, { "distMix", 50 } },
+          { { "lowFreqCutoff", 200 }, { "highFreqCutoff", 5000 } } },
+        { "AdvancedTab_3", { { "distDrive", 3 }, { "paramDistOutput", -9 } }, { { "lowFreqCutoff", 300 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.page);
+        SetUp();
+        const auto& kind = *std::find_if (std::begin (pageKinds), std::end (pageKinds),
+                                          [&] (const PageKind& k) { return juce::String (k.name) == c.page; });
+        auto page = kind.make (p());
+        std::function<void (int)> answer;
+        page->presentDialog = [&] (const juce::String& message, std::function<void (int)> done) {
+            EXPECT_TRUE (message.startsWith ("Are you sure you want to reset all"));
+            answer = std::move (done);
+        };
+
+        for (const auto& [id, v] : c.listed)
+            set (id, v);
+        for (const auto& [id, v] : c.untouched)
+            set (id, v);
+
+        std::map<juce::String, float> before;
+        for (auto* parameter : p().getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+                before[ranged->getParameterID()] = ranged->getValue();
+
+        clickReset (*page);
+        ASSERT_TRUE (answer) << "the reset button asked nothing";
+        answer (0);
+        for (auto* parameter : p().getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            {
+                EXPECT_EQ (ranged->getValue(), before[ranged->getParameterID()]) << "No changed " << ranged->getParameterID();
+            }
+
+        answer = {};
+        clickReset (*page);
+        ASSERT_TRUE (answer);
+        answer (1);
+        p().wobbleChoice.dsp.applyPendingMacro();
+        for (const auto& [id, v] : c.listed)
+            EXPECT_FLOAT_EQ (param (id).getValue(), param (id).getDefaultValue()) << id;
+        for (const auto& [id, v] : c.untouched)
+            EXPECT_FLOAT_EQ (value (id), v) << id;
+    }
+}
+
+// An answer that arrives after its page is gone touches neither the page nor a parameter.
+TEST_F (Pages, AnAnswerAfterThePageIsGoneChangesNothing)
+{
+    std::function<void (int)> answer;
+    {
+        auto page = build<SimpleTab_3>();
+        page->presentDialog = [&] (const juce::String&, std::function<void (int)> done) { answer = std::move (done); };
+        set ("distDrive", 20.0f);
+        page->askToReset();
+    }
+    ASSERT_TRUE (answer);
+    answer (1);
+    EXPECT_EQ (value ("distDrive"), 20.0f);
+}
+
+// The sync switch shows the synced pair of pads or the free pair, whoever switches it.
+TEST_F (Pages, SyncSwitchChoosesThePads)
+{
+    auto page = build<AdvancedTab_2>();
+    for (const auto synced : { true, false, true })
+    {
+        set ("flutterSyncToBpm", synced ? 1.0f : 0.0f);
+        EXPECT_EQ (page->flutterSyncedPad.isVisible(), synced);
+        EXPECT_EQ (page->wowSyncedPad.isVisible(), synced);
+        EXPECT_EQ (page->flutterPad.isVisible(), ! synced);
+        EXPECT_EQ (page->wowPad.isVisible(), ! synced);
+    }
+}
+
+// Width works only in stereo and not while bypassed; its label dims with it.
+TEST_F (Pages, StereoEnablesWidthAndItsLabel)
+{
+    struct Case
+    {
+        bool stereo, bypassed, widthEnabled;
+    };
+    const Case cases[] { { false, false, false }, { true, false, true }, { true, true, false }, { false, true, false } };
+    auto page = build<AdvancedTab_2>();
+    for (const auto& c : cases)
+    {
+        set ("wobbleBypass", c.bypassed ? 1.0f : 0.0f);
+        set ("wobbleStereoParam", c.stereo ? 1.0f : 0.0f);
+        EXPECT_EQ (page->widthSlider.isEnabled(), c.widthEnabled) << c.stereo << c.bypassed;
+        EXPECT_EQ (page->widthLabel.findColour (juce::Label::textColourId).getAlpha(), c.widthEnabled ? 0xff : 0x80);
+    }
+    page->timerCallback();
+    EXPECT_EQ (page->widthLabel.getText(), "WIDTH");
+}
+
+TEST (SaturationAutoGainRule, OutputFollowsModelAndDrive)
+{
+    struct Case
+    {
+        int model;
+        float drive, output;
+    };
+    const Case cases[] { { 0, 24, -10 }, { 0, 12, -5 }, { 0, 0, 0 }, { 4, 12, -7 }, { 4, 24, -15 }, { 3, 24, -15 },
+                         { 1, 5, -3 } };
+    for (const auto& c : cases)
+        EXPECT_EQ (SaturationAutoGain::outputFor (c.model, c.drive), c.output) << c.model << " " << c.drive;
+}
+
+// With auto gain on the output follows the drive and cannot be moved; off, it stays where it
+// was and becomes usable; a model change alone does not move it.
+TEST_F (Pages, AutoGainDrivesTheOutputKnob)
+{
+    auto page = build<AdvancedTab_3>();
+    EXPECT_EQ (value ("paramDistOutput"), -5.0f); // defaults: Tape, drive 12
+    EXPECT_FALSE (page->outputSlider.isEnabled());
+
+    HostView host (param ("paramDistOutput"));
+    page->driveSlider.setValue (24.0, juce::sendNotificationSync);
+    EXPECT_EQ (value ("paramDistOutput"), -10.0f);
+    EXPECT_EQ (host.valuesOutsideGesture, 0);
+
+    set ("distModel", 4.0f);
+    EXPECT_EQ (value ("paramDistOutput"), -10.0f);
+    page->driveSlider.setValue (12.0, juce::sendNotificationSync);
+    EXPECT_EQ (value ("paramDistOutput"), -7.0f);
+
+    page->mixSlider.setValue (10.0, juce::sendNotificationSync);
+    EXPECT_EQ (value ("paramDistOutput"), -7.0f);
+
+    set ("distBypass", 1.0f);
+    set ("autoGain", 0.0f);
+    EXPECT_FALSE (page->outputSlider.isEnabled());
+    set ("distBypass", 0.0f);
+    EXPECT_TRUE (page->outputSlider.isEnabled());
+    EXPECT_EQ (value ("paramDistOutput"), -7.0f);
+
+    set ("autoGain", 1.0f);
+    set ("distBypass", 1.0f);
+    set ("distBypass", 0.0f);
+    EXPECT_FALSE (page->outputSlider.isEnabled());
+}
+
+// A click on most pages starts an undo step of its own; the saturation advanced page does not.
+TEST_F (Pages, AClickStartsANewUndoStep)
+{
+    for (const auto& kind : pageKinds)
+    {
+        SCOPED_TRACE (kind.name);
+        auto page = kind.make (p());
+        page->presentDialog = [] (const juce::String&, std::function<void (int)>) {};
+        auto levelValue = p().apvts.getParameterAsValue ("decayParam");
+
+        levelValue = 50.0f;
+        p().undoManager.clearUndoHistory();
+        p().undoManager.beginNewTransaction();
+        levelValue = 10.0f;
+        clickReset (*page);
+        levelValue = 20.0f;
+        p().undoManager.undo();
+
+        const auto startsOwnStep = juce::String (kind.name) != "AdvancedTab_3";
+        EXPECT_EQ ((float) levelValue.getValue(), startsOwnStep ? 10.0f : 50.0f);
+    }
+}
+
+// The header, band and knobs sit at their design places at scale 1 and 1.5.
+TEST_F (Pages, LayoutAnchorsFollowTheScale)
+{
+    struct Case
+    {
+        float scale;
+        juce::Rectangle<int> bypass, reset, band, level;
+    };
+    // At 1.5 the whole pixel of rim is 1, so every position is offset by 1.
+    const Case cases[] { { 1.0f, { 7, 6, 19, 19 }, { 130, 6, 19, 19 }, { 3, 59, 152, 120 }, { 21, 250, 116, 186 } },
+                         { 1.5f, { 10, 8, 28, 28 }, { 194, 8, 28, 28 }, { 4, 88, 229, 180 }, { 31, 374, 174, 279 } } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.scale);
+        auto page = build<SimpleTab_1> (c.scale);
+        EXPECT_EQ (page->bypassButton.getBounds(), c.bypass);
+        EXPECT_EQ (page->resetButton.getBounds(), c.reset);
+        EXPECT_EQ (page->carousel.getBounds(), c.band);
+        EXPECT_EQ (page->levelSlider.getBounds(), c.level);
+        const auto box = page->vinylComboBox.getBounds();
+        EXPECT_EQ (box.getX(), c.band.getX());
+        EXPECT_EQ (box.getWidth(), c.band.getWidth());
+        EXPECT_EQ (box.getY(), (int) ((float) c.band.getBottom() + 5.0f * c.scale));
+    }
+
+    // A page with no size places nothing.
+    SimpleTab_3 empty (p(), true);
+    empty.setBounds (0, 0, 0, 0);
+    EXPECT_TRUE (empty.driveSlider.getBounds().isEmpty());
+}
+
+// The card is painted inside a whole-pixel rim and the page takes no clicks of its own.
+TEST_F (Pages, CardLeavesTheRimClearAndPassesClicksOn)
+{
+    auto page = build<SimpleTab_2>();
+    juce::Image image (juce::Image::ARGB, page->getWidth(), page->getHeight(), true);
+    juce::Graphics g (image);
+    page->paint (g);
+    EXPECT_EQ (image.getPixelAt (0, page->getHeight() / 2).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (page->getWidth() / 2, page->getHeight() / 2).getAlpha(), 0xff);
+
+    bool self = true, children = false;
+    page->getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self);
+    EXPECT_TRUE (children);
+}
