@@ -28,6 +28,9 @@ void attachSliders (std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAt
                     const juce::String& id, juce::Slider& slider, juce::AudioProcessorValueTreeState& apvts)
 {
     attach (holder, id, slider, apvts);
+    // A double-click, or a click with Alt, puts the control back where the product starts.
+    if (auto* parameter = apvts.getParameter (id))
+        slider.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()));
 }
 
 void attachButtons (std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>& holder,

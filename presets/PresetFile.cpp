@@ -88,7 +88,8 @@ namespace
     // Locale-independent, and the whole text must be the number.
     std::optional<double> parseFiniteNumber (const juce::String& text)
     {
-        auto p = text.trim().getCharPointer();
+        const auto trimmed = text.trim();
+        auto p = trimmed.getCharPointer();
         if (p.isEmpty())
             return std::nullopt;
         const auto value = juce::CharacterFunctions::readDoubleValue (p);

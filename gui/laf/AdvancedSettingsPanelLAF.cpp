@@ -11,10 +11,18 @@ AdvancedSettingsPanelLAF::AdvancedSettingsPanelLAF() : font (Utility::getBaiJamj
 
 AdvancedSettingsPanelLAF::~AdvancedSettingsPanelLAF() = default;
 
+juce::Font AdvancedSettingsPanelLAF::fontAt (float scale) const
+{
+    // The text grows with its window like the switches beside it.
+    auto scaled = font;
+    FontHelpers::setPointHeight (scaled, 10.0f * scale);
+    return scaled;
+}
+
 void AdvancedSettingsPanelLAF::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool down)
 {
     g.setColour (juce::Colour (highlighted || down ? brightText : restText));
-    g.setFont (font);
+    g.setFont (fontAt (Ui::scaleOf (button)));
     // Every text button of the panel is its close button.
     g.drawText ("X", button.getLocalBounds(), juce::Justification::centred, true);
 }
@@ -50,7 +58,7 @@ void AdvancedSettingsPanelLAF::drawToggleButton (juce::Graphics& g, juce::Toggle
     }
 
     g.setColour (juce::Colour (highlighted || on ? brightText : restText));
-    g.setFont (font);
+    g.setFont (fontAt (s));
     // The text box may reach past the button's right edge; the button clips it.
     g.drawText (button.getButtonText(),
                 juce::Rectangle<int> (juce::roundToInt (sw.getX()) + (int) (32.0f * s), (int) ((float) juce::roundToInt (sw.getY()) - 4.0f * s),
@@ -82,7 +90,7 @@ void AdvancedSettingsPanelLAF::drawLinearSlider (juce::Graphics& g, int x, int y
     const auto d = (float) getSliderThumbRadius (slider);
     g.fillEllipse (juce::Rectangle<float> (d, d).withCentre (value));
 
-    g.setFont (font);
+    g.setFont (fontAt (s));
     const auto showValue = slider.isMouseOverOrDragging();
     const auto text = showValue ? juce::String (juce::roundToInt (slider.getValue())) + "ms" : slider.getName();
     const auto half = height / 2;

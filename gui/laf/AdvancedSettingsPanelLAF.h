@@ -5,8 +5,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The settings pop-over: the close button "X", small outlined switches with their text, and a
-// plain slider showing milliseconds. Light grey and orange in both themes; the text stays at 10
-// points while the shapes follow the window's scale.
+// plain slider showing milliseconds. Light grey and orange in both themes; text and shapes follow
+// the window's scale.
 class AdvancedSettingsPanelLAF : public juce::LookAndFeel_V4
 {
 private:
@@ -30,7 +30,12 @@ public:
     // The switch rectangle of a toggle at `positionInPanel`, in the toggle's own coordinates.
     static juce::Rectangle<float> switchArea (float scale, juce::Point<int> positionInPanel) noexcept;
 
-    juce::Font font;
+    juce::Font font; // at 10 points; drawn at 10 points times the window's scale
+
+private:
+    juce::Font fontAt (float scale) const;
+
+public:
 
     static constexpr juce::uint32 brightText = 0xffd8dce3, restText = 0xffb4b7bd, outlineStart = 0xff9fa8b5,
                                   knobOn = 0xffd35500;

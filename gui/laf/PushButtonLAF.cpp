@@ -191,6 +191,6 @@ PreviousNextButtonLAF::~PreviousNextButtonLAF() = default;
 void PreviousNextButtonLAF::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool down)
 {
     g.setColour (juce::Colour (highlighted || down ? 0xff8b9299 : 0xff525c66));
-    g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 14.0f, juce::Font::bold));
+    g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 14.0f * Ui::scaleOf (button), juce::Font::bold));
     g.drawText (button.getButtonText(), button.getLocalBounds().toFloat(), juce::Justification::centred, true);
 }

@@ -2,6 +2,7 @@
 
 #include "core/PluginProcessor.h"
 #include "core/UtilityFunctions.h"
+#include "dsp/WobbleProcessor.h"
 #include "gui/laf/FontHelpers.h"
 
 namespace
@@ -255,6 +256,7 @@ void AdvancedTab_2::tick (float masterLevel)
     const auto drive = [running] (FlutterAndWowLineComponent& curve, bool slow) {
         curve.slowMotion = slow;
         curve.isAnimating = running;
+        curve.updatePhaseStep();
         // A stopped host or a bypassed module (disabled) leaves the curve standing; a flux
         // dip lets it crawl.
         const auto factor = slow ? 0.08f : 1.0f;

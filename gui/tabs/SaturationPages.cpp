@@ -2,6 +2,7 @@
 
 #include "core/PluginProcessor.h"
 #include "core/UtilityFunctions.h"
+#include "dsp/Distortion.h"
 
 #include <cmath>
 

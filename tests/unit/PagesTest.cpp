@@ -406,3 +406,56 @@ TEST_F (Pages, CardLeavesTheRimClearAndPassesClicksOn)
     EXPECT_FALSE (self);
     EXPECT_TRUE (children);
 }
+
+// The curves move only while the host plays and the module runs, and crawl during a flux dip.
+TEST_F (Pages, ModulationCurvesFollowPlayBypassAndFlux)
+{
+    auto page = build<AdvancedTab_2>();
+    auto& wobble = p().wobbleChoice.dsp;
+    auto& wowCurve = *page->wowPad.curves[0];
+    auto& flutterCurve = *page->flutterPad.curves[0];
+    const auto full = [] (const FlutterAndWowLineComponent& c) {
+        return juce::MathConstants<float>::twoPi * c.rate / 60.0f;
+    };
+
+    wobble.hostIsPlaying = false;
+    page->timerCallback();
+    EXPECT_EQ (wowCurve.phaseIncrement, 0.0f);
+
+    wobble.hostIsPlaying = true;
+    page->timerCallback();
+    EXPECT_FLOAT_EQ (wowCurve.phaseIncrement, full (wowCurve));
+
+    wobble.wowFluxEventActive = true;
+    page->timerCallback();
+    EXPECT_FLOAT_EQ (wowCurve.phaseIncrement, 0.08f * full (wowCurve));
+    EXPECT_FLOAT_EQ (flutterCurve.phaseIncrement, full (flutterCurve));
+    wobble.wowFluxEventActive = false;
+
+    set ("wobbleBypass", 1.0f);
+    page->timerCallback();
+    EXPECT_EQ (wowCurve.phaseIncrement, 0.0f);
+    EXPECT_EQ (flutterCurve.phaseIncrement, 0.0f);
+    wobble.hostIsPlaying = false;
+}
+
+// An arrow of the noise carousel moves the category and the shown box in the same click.
+TEST_F (Pages, NoiseArrowChangesCategoryAndBoxAtOnce)
+{
+    auto page = build<SimpleTab_1>();
+    set ("paramTab1Choices", 7.0f);
+    page->timerCallback();
+    page->carousel.nextButton.click();
+    EXPECT_EQ (value ("paramTab1Choices"), 0.0f);
+    EXPECT_TRUE (page->vinylComboBox.isVisible());
+    EXPECT_FALSE (page->weatherComboBox.isVisible());
+}
+
+// A double-click on a bound knob returns it to the parameter's default.
+TEST_F (Pages, BoundKnobsReturnToTheirDefaultOnDoubleClick)
+{
+    auto page = build<SimpleTab_3>();
+    set ("distDrive", 20.0f);
+    ASSERT_TRUE (page->driveSlider.isDoubleClickReturnEnabled());
+    EXPECT_EQ (page->driveSlider.getDoubleClickReturnValue(), 12.0);
+}

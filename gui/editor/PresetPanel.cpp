@@ -1,0 +1,258 @@
+#include "gui/editor/PresetPanel.h"
+
+#include "gui/laf/UiScale.h"
+
+const juce::String PresetPanel::userPresetsMenuName { "User Presets" };
+
+PresetPanel::PresetPanel (Service::PresetManager& manager) : presetManager (manager)
+{
+    addAndMakeVisible (presetList);
+
+    for (auto [button, text] : { std::pair { &saveButton, "Save" }, std::pair { &previousButton, "<" },
+                                 std::pair { &nextButton, ">" } })
+    {
+        button->setButtonText (text);
+        button->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+        addAndMakeVisible (*button);
+        button->addListener (this);
+    }
+    addAndMakeVisible (undoButton);
+    addAndMakeVisible (redoButton);
+    presetList.addListener (this);
+
+    presetList.setLookAndFeel (&comboLook);
+    previousButton.setLookAndFeel (&previousNextLook);
+    nextButton.setLookAndFeel (&previousNextLook);
+    undoButton.setLookAndFeel (&undoLook);
+    redoButton.setLookAndFeel (&redoLook);
+    saveButton.setLookAndFeel (&saveLook);
+
+    askToReplace = [this] (const juce::String& presetName, std::function<void()> replace)
+    {
+        auto window = std::make_unique<juce::AlertWindow> (
+            "Replace Preset", "A preset named \"" + presetName + "\" already exists. Do you want to replace it?",
+            juce::MessageBoxIconType::QuestionIcon, nullptr);
+        window->addButton ("Replace", 1);
+        window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+        showDialog (std::move (window), [replace = std::move (replace)] (int result)
+                    {
+                        if (result == 1)
+                            replace();
+                    });
+    };
+    tellUser = [this] (const juce::String& title, const juce::String& message)
+    {
+        auto window = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::WarningIcon, nullptr);
+        window->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey));
+        showDialog (std::move (window), {});
+    };
+
+    // loadPresetList selects the current preset by its full name, so a user preset never shows
+    // as a category preset that happens to carry the same file name.
+    loadPresetList();
+}
+
+PresetPanel::~PresetPanel()
+{
+    for (auto* button : { &saveButton, &previousButton, &nextButton })
+        button->removeListener (this);
+    presetList.removeListener (this);
+
+    presetList.setLookAndFeel (nullptr);
+    for (auto* button : { &saveButton, &previousButton, &nextButton, &undoButton, &redoButton })
+        button->setLookAndFeel (nullptr);
+
+    // An open dialog goes with the bar; their callbacks find the bar gone and do nothing.
+    dialog.reset();
+    fileChooser.reset();
+}
+
+void PresetPanel::resized()
+{
+    const auto s = Ui::scaleOf (*this);
+    const auto area = [s] (int x, int y, int w, int h)
+    {
+        return juce::Rectangle<int> ((int) ((float) x * s), (int) ((float) y * s), (int) ((float) w * s),
+                                     (int) ((float) h * s));
+    };
+
+    const auto undoRedo = area (2, 0, 57, 25);
+    const auto half = undoRedo.getWidth() / 2;
+    undoButton.setBounds (undoRedo.getX(), undoRedo.getY(), juce::jmax (0, half - 3), undoRedo.getHeight());
+    redoButton.setBounds (undoRedo.getX() + half + 3, undoRedo.getY(), juce::jmax (0, undoRedo.getWidth() - half - 3),
+                          undoRedo.getHeight());
+
+    saveButton.setBounds (area (342, 0, 25, 25));
+
+    const auto arrows = area (278, 0, 51, 25);
+    const auto arrowHalf = arrows.getWidth() / 2;
+    previousButton.setBounds (arrows.withWidth (arrowHalf));
+    nextButton.setBounds (arrows.withTrimmedLeft (arrowHalf));
+
+    presetList.setBounds (area (70, 0, 262, 27));
+}
+
+void PresetPanel::loadPresetList()
+{
+    presetList.clear (juce::dontSendNotification);
+    menuItems.clearQuick();
+
+    const auto current = presetManager.getCurrentPresetName();
+    const auto& folder = presetManager.getFolder();
+    auto* root = presetList.getRootMenu();
+    int currentId = 0;
+
+    const auto addGroup = [&] (const juce::String& category, const juce::String& menuName)
+    {
+        juce::PopupMenu group;
+        for (const auto& name : folder.listFolder (category))
+        {
+            const auto id = firstItemId + menuItems.size();
+            const auto displayName = name.fromLastOccurrenceOf ("/", false, false);
+            menuItems.add ({ displayName, name });
+            group.addItem (id, displayName);
+            if (name == current)
+                currentId = id;
+        }
+        // An empty group shows as a disabled entry.
+        root->addSubMenu (menuName, std::move (group));
+    };
+
+    for (const auto& category : directories)
+        addGroup (category, category);
+    addGroup ({}, userPresetsMenuName);
+
+    if (currentId != 0)
+        presetList.setSelectedId (currentId, juce::dontSendNotification);
+}
+
+juce::String PresetPanel::presetNameForId (int itemId) const
+{
+    const auto index = itemId - firstItemId;
+    return juce::isPositiveAndBelow (index, menuItems.size()) ? menuItems.getReference (index).fullName : juce::String();
+}
+
+void PresetPanel::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box != &presetList || refreshing)
+        return;
+
+    // The entry itself names its preset: two presets may show the same text.
+    if (const auto name = presetNameForId (presetList.getSelectedId()); name.isNotEmpty())
+        presetManager.loadPreset (name);
+}
+
+void PresetPanel::buttonClicked (juce::Button* button)
+{
+    if (button == &saveButton)
+    {
+        openSaveDialog();
+        return;
+    }
+
+    if (button != &previousButton && button != &nextButton)
+        return;
+
+    const juce::ScopedValueSetter<bool> guard (refreshing, true);
+    if (button == &nextButton)
+        presetManager.loadNextPreset();
+    else
+        presetManager.loadPreviousPreset();
+    loadPresetList();
+}
+
+void PresetPanel::openSaveDialog()
+{
+    fileChooser = std::make_unique<juce::FileChooser> ("Please enter the name of the preset to save",
+                                                       Service::PresetManager::defaultDirectory,
+                                                       "*." + Service::PresetManager::extension, true, false, nullptr);
+    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode,
+                              [bar = juce::Component::SafePointer<PresetPanel> (this)] (const juce::FileChooser& chooser)
+                              {
+                                  if (bar != nullptr)
+                                      bar->saveToChosenFile (chooser.getResult());
+                              });
+}
+
+juce::String PresetPanel::presetNameFromChosenFile (const juce::File& chosen)
+{
+    if (chosen == juce::File())
+        return {};
+
+    const auto name = chosen.getFileNameWithoutExtension();
+    // A leading dot would hide the file from the user and from the menu.
+    if (name.isEmpty() || name.length() > maxNameLength || name.trim().isEmpty() || name.startsWithChar ('.'))
+        return {};
+
+    for (auto c : name)
+        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\')
+            return {};
+
+    return Service::PresetFolder::isUsableNamePiece (name) ? name : juce::String();
+}
+
+void PresetPanel::saveToChosenFile (const juce::File& chosen)
+{
+    if (chosen == juce::File())
+    {
+        loadPresetList(); // cancelled
+        return;
+    }
+
+    const auto name = presetNameFromChosenFile (chosen);
+    const auto target = name.isEmpty() ? juce::File() : presetManager.getFolder().fileForSaving (name);
+    if (target == juce::File() || target.isDirectory())
+    {
+        if (tellUser)
+            tellUser ("Preset Not Saved",
+                      "\"" + chosen.getFileNameWithoutExtension().substring (0, maxNameLength)
+                          + "\" cannot be used as a preset name. Use at most " + juce::String (maxNameLength)
+                          + " characters, without slashes or control characters.");
+        loadPresetList();
+        return;
+    }
+
+    if (target.exists() && askToReplace)
+    {
+        askToReplace (name, [bar = juce::Component::SafePointer<PresetPanel> (this), name]
+                      {
+                          if (bar != nullptr)
+                              bar->writePreset (name);
+                      });
+        loadPresetList();
+        return;
+    }
+
+    writePreset (name);
+}
+
+void PresetPanel::writePreset (const juce::String& presetName)
+{
+    const auto target = presetManager.getFolder().fileForSaving (presetName);
+    if (target == juce::File() || ! presetManager.savePreset (target))
+        if (tellUser)
+            tellUser ("Preset Not Saved", "The preset \"" + presetName
+                                              + "\" could not be written to the preset folder. Nothing was changed.");
+    loadPresetList();
+}
+
+void PresetPanel::showDialog (std::unique_ptr<juce::AlertWindow> window, std::function<void (int)> onAnswer)
+{
+    window->setLookAndFeel (&dialogLook);
+    // A later dialog replaces an open one; the replaced one's late answer finds it gone.
+    dialog = std::move (window);
+    auto* asked = dialog.get();
+    asked->enterModalState (
+        true,
+        juce::ModalCallbackFunction::create (
+            [bar = juce::Component::SafePointer<PresetPanel> (this), asked, onAnswer = std::move (onAnswer)] (int result)
+            {
+                if (bar == nullptr || bar->dialog.get() != asked)
+                    return;
+                if (onAnswer)
+                    onAnswer (result);
+                if (bar != nullptr && bar->dialog.get() == asked)
+                    bar->dialog.reset();
+            }),
+        false);
+}
