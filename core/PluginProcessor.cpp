@@ -3,6 +3,7 @@
 #include "core/MidSideProcessor.h"
 #include "core/ParameterBinding.h"
 #include "core/StateStream.h"
+#include "gui/editor/PluginEditor.h"
 #include "dsp/SampleGuard.h"
 
 namespace
@@ -373,7 +374,7 @@ bool ZUVBasePluginAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* ZUVBasePluginAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ZUVBasePluginAudioProcessorEditor (*this);
 }
 
 bool ZUVBasePluginAudioProcessor::hasEditor() const { return true; }

@@ -1,0 +1,38 @@
+#include "gui/editor/PageHost.h"
+
+#include "core/PluginProcessor.h"
+
+namespace PageHost
+{
+bool hasTwoPages (DSP_Options::Option option) noexcept
+{
+    switch (option)
+    {
+        case DSP_Options::Modulation:
+        case DSP_Options::Saturation:
+        case DSP_Options::Reverb:
+        case DSP_Options::Noise: return true;
+        default: return false;
+    }
+}
+
+std::atomic<bool>* pageFlag (ZUVBasePluginAudioProcessor& processor, DSP_Options::Option option) noexcept
+{
+    switch (option)
+    {
+        case DSP_Options::Modulation: return &processor.modulationUIState;
+        case DSP_Options::Saturation: return &processor.distUIState;
+        case DSP_Options::Reverb:     return &processor.reverbUIState;
+        case DSP_Options::Noise:      return &processor.noiseUIState;
+        default:                      return nullptr;
+    }
+}
+
+// Each module's pages, once they exist, are returned here, e.g.
+//   case DSP_Options::Noise: return simple ? HostedPage::of (std::make_unique<SimpleTab_1> (processor, true))
+//                                          : HostedPage::of (std::make_unique<AdvancedTab_1> (processor, true));
+HostedPage createPage (ZUVBasePluginAudioProcessor&, DSP_Options::Option, bool)
+{
+    return {};
+}
+} // namespace PageHost

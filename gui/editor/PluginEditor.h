@@ -1,0 +1,123 @@
+#pragma once
+
+#include "core/PluginProcessor.h"
+#include "gui/editor/TabbedBar.h"
+#include "gui/laf/ArtworkCache.h"
+#include "gui/laf/ButtonLAF.h"
+#include "gui/laf/CustomTypefaces.h"
+#include "gui/laf/SliderLAF.h"
+#include "gui/widgets/LinearDualMeterWithSlider.h"
+#include "gui/widgets/RectangleWithDragThumbs.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The main plug-in's window: the module columns in the running order (dragged to reorder the
+// chain), the meters with their gain faders, the master controls and the logos, on a fixed
+// design of 1337 by 678 units drawn at the window's own scale.
+class ZUVBasePluginAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                          public juce::Button::Listener,
+                                          public juce::Slider::Listener,
+                                          public juce::Timer,
+                                          private TabbedBar::Listener
+{
+    TypefaceHolder typefaces;
+    ArtworkHolder artwork;
+
+public:
+    explicit ZUVBasePluginAudioProcessorEditor (ZUVBasePluginAudioProcessor&);
+    ~ZUVBasePluginAudioProcessorEditor() override;
+
+    static constexpr int designWidth = 1337;
+    static constexpr int designHeight = 678;
+
+    // The window scale of a size id as the settings store it (1 to 7); anything else is 1.0.
+    static float scaleForSizeId (float sizeId) noexcept;
+
+    // Where each part of the window sits, in design units (left, top, width, height).
+    enum class Place
+    {
+        makerLogo, productLogo, presetBar, eqSection, tabBar, inputMeter, outputMeter, link, masterLevel,
+        xyPad, masterBypass, lastParametersTab, resetAll, settingsButton
+    };
+    static juce::Rectangle<int> designBox (Place) noexcept;
+    // The same in this window's pixels, as resized() places the children.
+    juce::Rectangle<int> boundsOf (Place) const;
+    // The settings panel's place, anchored to the bottom-right corner.
+    juce::Rectangle<int> settingsPanelBounds() const;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseEnter (const juce::MouseEvent&) override;
+
+    void calculateInitialScaleOnConstruction();
+    void timerCallback() override;
+    void addTabsFromDSPOrder (DSPOrder order);
+
+    void buttonClicked (juce::Button*) override;
+    void sliderValueChanged (juce::Slider*) override;
+    void setGuiState();
+    void setDarkUI (bool dark);
+    void resetAllParameters();
+
+    // Runs after every size change, with the id applied (the settings panel's size choice
+    // follows it here).
+    std::function<void (int sizeId)> onSizeApplied;
+
+    // The order the message thread last asked for or received; what the columns show.
+    const DSPOrder& getEditorOrder() const noexcept { return editorOrder; }
+    float getLastAppliedSize() const noexcept { return lastAppliedSize; }
+    juce::String getDescriptionText() const { return descriptionText; }
+    juce::Rectangle<int> descriptionLineBounds() const;
+
+private:
+    void tabOrderChanged (DSPOrder newOrder) override;
+    void selectedTabChanged (int newCurrentTabIndex) override;
+    void tabDragStateChanged() override;
+
+    void applySize (float sizeId);
+    void feedMeters();
+    void followOrders();
+    void onSelectedTabParameter (float value);
+
+public:
+    bool hasExtraProcessor = false;
+
+private:
+    DSPOrder editorOrder;
+
+public:
+    ZUVBasePluginAudioProcessor& audioProcessor;
+    std::unique_ptr<juce::ParameterAttachment> selectedTabAttachment;
+    juce::Array<juce::String> xyPadParameterIDs { "paramWidthLevel", "paramAgeLevel" };
+    RectangleWithDragThumbs xyPad;
+    TabbedBar tabbedBar;
+    LinearDualMeterWithSlider inputMeter { "IN" }, outputMeter { "OUT" };
+    float inputLevelLeft = -60.0f, inputLevelRight = -60.0f, outputLevelLeft = -60.0f, outputLevelRight = -60.0f;
+    juce::AudioBuffer<float> inputMeterBuffer, outputMeterBuffer;
+    juce::Slider masterLevelSlider;
+    juce::ToggleButton masterBypassButton { "Master Bypass" };
+    juce::ToggleButton linkButton { "LINK" };
+    juce::TextButton resetAllButton { "Reset" };
+    juce::TextButton settingsButton { "SETTINGS" };
+    AlertWindowLAF alertWindowLAF;
+    FigmaResetALLButtonLAF resetAllButtonLAF;
+    CogWheelLAF cogWheelLAF;
+    MainButtonLAF mainButtonLAF;
+    SepiaLinkButtonLAF linkButtonLAF;
+    std::unique_ptr<juce::Drawable> makerLogo, productLogo;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> inputGainAttachment, outputGainAttachment,
+        masterLevelAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> masterBypassAttachment, linkAttachment;
+    SepiaSliderLargeLAF masterSliderLAF { false, false, false };
+    std::unique_ptr<juce::AlertWindow> resetAlertWindow;
+    const DSPOrder defaultOrder { DSP_Options::Modulation, DSP_Options::Saturation, DSP_Options::Resampling,
+                                  DSP_Options::HalfTime, DSP_Options::Reverb, DSP_Options::Noise };
+
+private:
+    float lastAppliedSize = 3.0f;
+    juce::String descriptionText;
+    juce::Font descriptionFont;
+    double meterSampleRate = -1.0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZUVBasePluginAudioProcessorEditor)
+};

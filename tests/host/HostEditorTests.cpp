@@ -1,0 +1,160 @@
+// The plug-in's window as a host opens it: from the built bundle, on a (virtual) display, while
+// another thread processes blocks. Skipped without a display; ctest runs it under xvfb-run
+// (HostEditorOnAVirtualDisplay).
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "host/HostSupport.h"
+#include "support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+namespace
+{
+bool hasDisplay()
+{
+    const auto* display = std::getenv ("DISPLAY");
+    return display != nullptr && *display != 0;
+}
+
+void pump (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+
+// Runs the message loop until the window has the size or two seconds passed (a loaded machine
+// may need more than one timer tick of the plug-in and one resize round trip).
+bool settlesAt (juce::Component& window, int width, int height)
+{
+    for (int waited = 0; waited < 2000; waited += 20)
+    {
+        if (window.getWidth() == width && window.getHeight() == height)
+            return true;
+        pump (20);
+    }
+    return window.getWidth() == width && window.getHeight() == height;
+}
+
+long residentKilobytes()
+{
+    std::ifstream status ("/proc/self/status");
+    std::string line;
+    while (std::getline (status, line))
+        if (line.rfind ("VmRSS:", 0) == 0)
+            return std::atol (line.c_str() + 6);
+    return 0;
+}
+
+// The window size is one of the plug-in's saved settings; a host changes it by restoring a
+// state. The hosted state wraps the plug-in's own bytes (base64 in "IComponent"); the size is
+// changed there and the wrapper written back.
+void restoreWithSize (juce::AudioPluginInstance& plugin, int sizeId)
+{
+    juce::MemoryBlock data;
+    plugin.getStateInformation (data);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
+    ASSERT_NE (xml, nullptr);
+    auto* component = xml->getChildByName ("IComponent");
+    ASSERT_NE (component, nullptr);
+
+    juce::MemoryBlock own;
+    ASSERT_TRUE (own.fromBase64Encoding (component->getAllSubText()));
+    auto tree = juce::ValueTree::readFromData (own.getData(), own.getSize());
+    ASSERT_TRUE (tree.isValid());
+    tree.setProperty ("editorSize", (double) sizeId, nullptr);
+
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    component->deleteAllTextElements();
+    component->addTextElement (out.getMemoryBlock().toBase64Encoding());
+
+    juce::MemoryBlock wrapped;
+    juce::AudioProcessor::copyXmlToBinary (*xml, wrapped);
+    plugin.setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+}
+
+struct AudioThread
+{
+    explicit AudioThread (juce::AudioPluginInstance& p) : plugin (p), thread ([this] { run(); }) {}
+    ~AudioThread()
+    {
+        stop = true;
+        thread.join();
+    }
+
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        juce::Random random (11);
+        while (! stop)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    buffer.setSample (ch, i, (random.nextFloat() - 0.5f) * 0.5f);
+            plugin.processBlock (buffer, midi);
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    }
+
+    juce::AudioPluginInstance& plugin;
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::thread thread;
+};
+} // namespace
+
+TEST (HostedEditor, OpensClosesAndResizesTenTimesWhileAudioRuns)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    VirtualDisplay::ignoreXErrors();
+
+    auto plugin = HostSupport::loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 512);
+    ASSERT_TRUE (plugin->hasEditor());
+
+    AudioThread audio (*plugin);
+    long residentAfterWarmUp = 0;
+
+    for (int round = 0; round < 10; ++round)
+    {
+        SCOPED_TRACE (round);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        EXPECT_TRUE (settlesAt (*editor, 1337, 678)) << editor->getWidth() << " x " << editor->getHeight();
+
+        for (int id = 1; id <= 7; ++id)
+        {
+            restoreWithSize (*plugin, id);
+            constexpr float scales[] { 0.8f, 0.9f, 1.0f, 1.1f, 1.2f, 1.5f, 2.0f };
+            EXPECT_TRUE (settlesAt (*editor, (int) (1337.0f * scales[id - 1]), (int) (678.0f * scales[id - 1])))
+                << "size " << id << ": " << editor->getWidth() << " x " << editor->getHeight();
+        }
+        restoreWithSize (*plugin, 3);
+        EXPECT_TRUE (settlesAt (*editor, 1337, 678));
+        // JUCE's own hosting side answers a resize of the embedded window with a call posted
+        // to the message loop that points at the embedding component; closing before it ran
+        // would crash this test host (not the plug-in), so the last resize is let through first.
+        pump (500);
+
+        plugin->editorBeingDeleted (editor.get());
+        editor.reset();
+        pump (50);
+        EXPECT_EQ (plugin->getActiveEditor(), nullptr);
+
+        if (round == 2)
+            residentAfterWarmUp = residentKilobytes();
+    }
+
+    // Seven more windows opened, resized seven times and closed: what they used is given back.
+    const auto growth = residentKilobytes() - residentAfterWarmUp;
+    EXPECT_LT (growth, 16 * 1024) << growth << " kB kept";
+    RecordProperty ("residentGrowthKilobytes", (int) growth);
+    EXPECT_GT (audio.blocks.load(), 100);
+}

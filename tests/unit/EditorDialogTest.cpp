@@ -1,0 +1,113 @@
+// The reset confirmation against everything that can happen while it is open. A modal dialog
+// needs a display: these run under xvfb-run (ctest's EditorDialogsOnAVirtualDisplay).
+#include "gui/widgets/ConfirmResetDialog.h"
+#include "support/EditorHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace EditorTesting;
+
+namespace
+{
+struct DialogFixture : testing::Test
+{
+    void SetUp() override
+    {
+        if (! hasDisplay())
+            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        pumpMessages();
+    }
+
+    ProcessorHarness harness;
+    ZUVBasePluginAudioProcessor& processor = *harness.processor;
+    std::unique_ptr<ZUVBasePluginAudioProcessorEditor> editor;
+};
+
+// A page as pages keep their question: a member beside the page's controls.
+struct Page : juce::Component
+{
+    std::unique_ptr<juce::AlertWindow> question;
+};
+} // namespace
+
+TEST_F (DialogFixture, ConfirmingResetAllWhileTheColumnsRebuild)
+{
+    processor.setOrderFromMessageThread (orderOf ({ 5, 4, 3, 2, 1, 0 }));
+    harness.set ("mainLevel", 0.2f);
+    editor = std::make_unique<ZUVBasePluginAudioProcessorEditor> (processor);
+    editor->resetAllButton.triggerClick();
+    pumpMessages();
+    ASSERT_NE (editor->resetAlertWindow, nullptr);
+    ASSERT_TRUE (editor->resetAlertWindow->isCurrentlyModal());
+
+    // A restored project arrives while the question is open: the columns are rebuilt.
+    processor.setOrderFromMessageThread (orderOf ({ 1, 0, 2, 3, 4, 5 }));
+    editor->timerCallback();
+    ASSERT_EQ (shownOrder (*editor), orderOf ({ 1, 0, 2, 3, 4, 5 }));
+
+    editor->resetAlertWindow->exitModalState (1);
+    pumpMessages();
+    EXPECT_EQ (editor->resetAlertWindow, nullptr);
+    EXPECT_NEAR (processor.apvts.getRawParameterValue ("mainLevel")->load(), 0.7f, 1.0e-6f);
+    EXPECT_EQ (processor.dspOrder, orderOf ({ 0, 1, 2, 3, 4, 5 }));
+    editor->timerCallback();
+    EXPECT_EQ (shownOrder (*editor), orderOf ({ 0, 1, 2, 3, 4, 5 }));
+}
+
+TEST_F (DialogFixture, TheHostClosingTheWindowWhileTheQuestionIsOpen)
+{
+    harness.set ("mainLevel", 0.2f);
+    editor = std::make_unique<ZUVBasePluginAudioProcessorEditor> (processor);
+    editor->resetAllButton.triggerClick();
+    pumpMessages();
+    ASSERT_NE (editor->resetAlertWindow, nullptr);
+
+    editor.reset();
+    pumpMessages();
+    EXPECT_NEAR (processor.apvts.getRawParameterValue ("mainLevel")->load(), 0.2f, 1.0e-6f);
+}
+
+TEST_F (DialogFixture, ASecondClickReplacesTheQuestionAndTheFirstAnswerIsDropped)
+{
+    editor = std::make_unique<ZUVBasePluginAudioProcessorEditor> (processor);
+    editor->resetAllButton.triggerClick();
+    pumpMessages();
+    auto* first = editor->resetAlertWindow.get();
+    editor->resetAllButton.triggerClick();
+    pumpMessages();
+    ASSERT_NE (editor->resetAlertWindow, nullptr);
+    EXPECT_NE (editor->resetAlertWindow.get(), first);
+    EXPECT_TRUE (editor->resetAlertWindow->isCurrentlyModal());
+
+    editor->resetAlertWindow->exitModalState (0);
+    pumpMessages();
+    EXPECT_EQ (editor->resetAlertWindow, nullptr);
+}
+
+TEST_F (DialogFixture, APageRemovedWhileItsQuestionIsOpenIgnoresTheAnswer)
+{
+    int resets = 0;
+    auto page = std::make_unique<Page>();
+    ConfirmReset::open (*page, page->question, nullptr, "Reset?", [&] { ++resets; });
+    pumpMessages();
+    auto* asked = page->question.get();
+    ASSERT_NE (asked, nullptr);
+
+    asked->exitModalState (1);
+    page.reset(); // the column holding the page was rebuilt before the answer was delivered
+    pumpMessages();
+    EXPECT_EQ (resets, 0);
+
+    auto kept = std::make_unique<Page>();
+    ConfirmReset::open (*kept, kept->question, nullptr, "Reset?", [&] { ++resets; });
+    pumpMessages();
+    kept->question->exitModalState (1);
+    pumpMessages();
+    EXPECT_EQ (resets, 1);
+    EXPECT_EQ (kept->question, nullptr);
+}

@@ -1,0 +1,160 @@
+// The main window's sizes, drawn places and meters.
+#include "support/EditorHarness.h"
+#include "gui/laf/UiScale.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace EditorTesting;
+
+TEST (EditorWindow, SizeIdTable)
+{
+    struct Case
+    {
+        float id;
+        int width, height;
+        float scale;
+    };
+    const Case cases[] {
+        { 1.0f, 1069, 542, 0.8f }, { 2.0f, 1203, 610, 0.9f }, { 3.0f, 1337, 678, 1.0f }, { 4.0f, 1470, 745, 1.1f },
+        { 5.0f, 1604, 813, 1.2f }, { 6.0f, 2005, 1017, 1.5f }, { 7.0f, 2674, 1356, 2.0f }, { 0.0f, 1337, 678, 1.0f },
+        { 8.0f, 1337, 678, 1.0f }, { 3.5f, 1337, 678, 1.0f }, { -2.0f, 1337, 678, 1.0f },
+        { std::numeric_limits<float>::quiet_NaN(), 1337, 678, 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        EXPECT_FLOAT_EQ (ZUVBasePluginAudioProcessorEditor::scaleForSizeId (c.id), c.scale);
+
+        ProcessorHarness harness;
+        harness.processor->editorSize = c.id;
+        ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
+        EXPECT_EQ (editor.getWidth(), c.width);
+        EXPECT_EQ (editor.getHeight(), c.height);
+        EXPECT_FLOAT_EQ (Ui::scaleOf (editor), c.scale);
+        EXPECT_FLOAT_EQ (Ui::scaleOf (*column (editor, 0)), c.scale);
+    }
+}
+
+TEST (EditorWindow, ASizeChosenWhileOpenAppliesAtTheNextTick)
+{
+    ProcessorHarness harness;
+    ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
+    int applied = 0;
+    editor.onSizeApplied = [&] (int id) { applied = id; };
+
+    harness.processor->editorSize = 6.0f;
+    editor.timerCallback();
+    EXPECT_EQ (editor.getWidth(), 2005);
+    EXPECT_EQ (editor.getHeight(), 1017);
+    EXPECT_EQ (applied, 6);
+    EXPECT_EQ (editor.tabbedBar.getBounds(), juce::Rectangle<int> (289, 90, 1428, 703));
+
+    applied = 0;
+    editor.timerCallback();
+    EXPECT_EQ (applied, 0); // unchanged: nothing is applied again
+}
+
+// Each window keeps its own scale; nothing process-wide changes, so two instances at different
+// sizes never resize or re-lay-out each other.
+TEST (EditorWindow, TwoInstancesAtDifferentSizesKeepTheirOwn)
+{
+    ProcessorHarness large, small;
+    large.processor->editorSize = 7.0f;
+    small.processor->editorSize = 1.0f;
+    ZUVBasePluginAudioProcessorEditor big (*large.processor);
+    ZUVBasePluginAudioProcessorEditor little (*small.processor);
+
+    big.timerCallback();
+    little.timerCallback();
+    big.resized();
+
+    EXPECT_FLOAT_EQ (juce::Desktop::getInstance().getGlobalScaleFactor(), 1.0f);
+    EXPECT_EQ (big.getWidth(), 2674);
+    EXPECT_EQ (little.getWidth(), 1069);
+    EXPECT_EQ (big.tabbedBar.getWidth(), 1904);
+    EXPECT_EQ (little.tabbedBar.getWidth(), 761);
+    EXPECT_FLOAT_EQ (column (big, 0)->getDragHandleArea().getX(), 94.0f);
+    EXPECT_FLOAT_EQ (column (little, 0)->getDragHandleArea().getX(), 37.0f);
+
+    small.processor->editorSize = 3.0f;
+    little.timerCallback();
+    EXPECT_EQ (big.getWidth(), 2674);
+    EXPECT_EQ (big.tabbedBar.getWidth(), 1904);
+}
+
+TEST (EditorWindow, DragHandleAtDoubleSizeIncludesItsEdges)
+{
+    ProcessorHarness harness;
+    harness.processor->editorSize = 7.0f;
+    ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
+    const auto& col = *column (editor, 0);
+    for (auto [x, y, inside] : { std::tuple { 94.0f, 20.0f, true }, std::tuple { 278.0f, 82.0f, true },
+                                 std::tuple { 93.9f, 50.0f, false }, std::tuple { 150.0f, 82.1f, false },
+                                 std::tuple { 278.1f, 30.0f, false } })
+        EXPECT_EQ (col.isInDragHandle ({ x, y }), inside) << x << ", " << y;
+}
+
+TEST (EditorWindow, PlacesFollowTheDesignAtTheWindowsScale)
+{
+    ProcessorHarness harness;
+    harness.processor->editorSize = 6.0f;
+    ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
+    EXPECT_EQ (editor.inputMeter.getBounds(), juce::Rectangle<int> (37, 105, 93, 375));
+    EXPECT_EQ (editor.settingsButton.getBounds(), juce::Rectangle<int> (1875, 969, 130, 40));
+    EXPECT_EQ (editor.settingsPanelBounds(), juce::Rectangle<int> (1739, 741, 256, 217));
+}
+
+TEST (EditorWindow, MetersShowTheBlocksAndFallToTheFloorWhenBypassed)
+{
+    ProcessorHarness harness;
+    ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
+    juce::AudioBuffer<float> loud (2, 512);
+    for (int i = 0; i < 512; ++i)
+    {
+        loud.setSample (0, i, 0.5f);
+        loud.setSample (1, i, 0.25f);
+    }
+    harness.process (loud);
+    editor.timerCallback();
+    EXPECT_NEAR (editor.inputLevelLeft, 20.0f * std::log10 (0.5f), 0.01f);
+    EXPECT_NEAR (editor.inputLevelRight, 20.0f * std::log10 (0.25f), 0.01f);
+    EXPECT_GT (editor.inputMeter.leftMeter.smoothedLevel, -60.0f);
+
+    harness.set ("mainBypass", 1.0f);
+    harness.process (loud);
+    editor.timerCallback();
+    EXPECT_FLOAT_EQ (editor.inputLevelLeft, -60.0f);
+    EXPECT_FLOAT_EQ (editor.outputLevelRight, -60.0f);
+}
+
+TEST (EditorWindow, BypassDisablesEverythingButItself)
+{
+    ProcessorHarness harness;
+    harness.set ("mainBypass", 1.0f);
+    ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
+    EXPECT_TRUE (editor.masterBypassButton.isEnabled());
+    EXPECT_TRUE (editor.settingsButton.isEnabled());
+    for (auto* c : std::initializer_list<juce::Component*> { &editor.tabbedBar, &editor.masterLevelSlider, &editor.linkButton,
+                                                             &editor.inputMeter, &editor.xyPad, &editor.resetAllButton })
+        EXPECT_FALSE (c->isEnabled());
+
+    harness.set ("mainBypass", 0.0f);
+    EXPECT_TRUE (editor.tabbedBar.isEnabled());
+}
+
+TEST (EditorWindow, LinkMirrorsTheGains)
+{
+    ProcessorHarness harness;
+    ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
+    harness.set ("mainInput", 6.0f);
+    harness.set ("linkInOutGain", 1.0f);
+    pumpMessages();
+    EXPECT_NEAR (editor.outputMeter.gainSlider.getValue(), -6.0, 1.0e-3);
+    editor.inputMeter.gainSlider.setValue (3.0, juce::sendNotificationSync);
+    pumpMessages();
+    EXPECT_NEAR (editor.outputMeter.gainSlider.getValue(), -3.0, 1.0e-3);
+    EXPECT_NEAR (harness.processor->apvts.getRawParameterValue ("mainOutput")->load(), -3.0f, 1.0e-3f);
+}
