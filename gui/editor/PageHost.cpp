@@ -1,8 +1,11 @@
 #include "gui/editor/PageHost.h"
 
 #include "core/PluginProcessor.h"
+#include "gui/tabs/HalfTimePage.h"
 #include "gui/tabs/ModulationPages.h"
 #include "gui/tabs/NoisePages.h"
+#include "gui/tabs/ResamplingPage.h"
+#include "gui/tabs/ReverbPages.h"
 #include "gui/tabs/SaturationPages.h"
 
 namespace PageHost
@@ -53,6 +56,11 @@ HostedPage createPage (ZUVBasePluginAudioProcessor& processor, DSP_Options::Opti
         case DSP_Options::Saturation:
             return simple ? HostedPage::of (std::make_unique<SimpleTab_3> (processor, true))
                           : HostedPage::of (std::make_unique<AdvancedTab_3> (processor, true));
+        case DSP_Options::Reverb:
+            return simple ? HostedPage::of (std::make_unique<SimpleTab_4> (processor, true))
+                          : HostedPage::of (std::make_unique<AdvancedTab_4> (processor, true));
+        case DSP_Options::HalfTime: return HostedPage::of (std::make_unique<SimpleTab_5> (processor, true));
+        case DSP_Options::Resampling: return HostedPage::of (std::make_unique<SimpleTab_6> (processor, true));
         default:
             return {};
     }
