@@ -35,8 +35,10 @@ void BM_MainProcessorMemory (benchmark::State& state)
         processor->setPlayHead (&playHead);
         processor->setPlayConfigDetails (2, 2, rate, BenchSupport::blockSize);
         processor->prepareToPlay (rate, BenchSupport::blockSize);
-        heapPrepared = (BenchSupport::heapInUse() - heapBefore) / megabyte;
-        residentPrepared = (BenchSupport::residentBytes() - residentBefore) / megabyte;
+        // Later rounds can reuse small blocks an earlier round freed without the process growing;
+        // the largest figure of the rounds is the one that counts them all.
+        heapPrepared = juce::jmax (heapPrepared, (BenchSupport::heapInUse() - heapBefore) / megabyte);
+        residentPrepared = juce::jmax (residentPrepared, (BenchSupport::residentBytes() - residentBefore) / megabyte);
 
         for (const auto* id : { "timeStretch_bypass", "timeBypass" })
             if (auto* parameter = processor->apvts.getParameter (id))
@@ -48,7 +50,7 @@ void BM_MainProcessorMemory (benchmark::State& state)
             processor->processBlock (buffer, midi);
             playHead.ppq += BenchSupport::blockSize * 2.0 / rate;
         }
-        residentPlaying = (BenchSupport::residentBytes() - residentBefore) / megabyte;
+        residentPlaying = juce::jmax (residentPlaying, (BenchSupport::residentBytes() - residentBefore) / megabyte);
         processor.reset();
     }
     state.counters["heap_prepared_MB"] = heapPrepared;

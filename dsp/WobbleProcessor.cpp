@@ -37,7 +37,17 @@ WobbleStyle styleFromValue (float value)
 float finiteOr (float value, float fallback) { return std::isfinite (value) ? value : fallback; }
 } // namespace
 
-WobbleProcessor::WobbleProcessor (juce::AudioProcessorValueTreeState& apvts) : state (&apvts) {}
+WobbleProcessor::WobbleProcessor (juce::AudioProcessorValueTreeState& apvts) : state (&apvts)
+{
+    if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+        messageManager != nullptr && messageManager->isThisTheMessageThread())
+        messageThread = juce::Thread::getCurrentThreadId();
+}
+
+bool WobbleProcessor::isMessageThread() const noexcept
+{
+    return juce::Thread::getCurrentThreadId() == messageThread.load();
+}
 
 WobbleProcessor::~WobbleProcessor()
 {
@@ -149,7 +159,7 @@ void WobbleProcessor::writeDependent (const juce::String& id, float normalisedVa
 // applies the macro from the values the two parameters hold by then.
 void WobbleProcessor::requestMacro()
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (isMessageThread())
     {
         // A replacement running on another thread holds the lock; its values win.
         const juce::ScopedTryLock tryLock (macroLock);

@@ -156,7 +156,12 @@ private:
     struct MacroTimer : juce::Timer
     {
         explicit MacroTimer (WobbleProcessor& w) : wobble (w) {}
-        void timerCallback() override { wobble.applyPendingMacro(); }
+        void timerCallback() override
+        {
+            // Hosts may move the message thread (onto their own run loop); its timer finds it.
+            wobble.messageThread = juce::Thread::getCurrentThreadId();
+            wobble.applyPendingMacro();
+        }
         WobbleProcessor& wobble;
     };
 
@@ -166,5 +171,10 @@ private:
     // thread the host restores from. The audio thread never takes it.
     juce::CriticalSection macroLock;
     int replacementDepth = 0; // guarded by macroLock
+
+    // The framework's own test for the message thread takes a lock, which the audio thread must
+    // not; the thread is noted here whenever code runs on it for sure, and compared lock-free.
+    std::atomic<juce::Thread::ThreadID> messageThread { nullptr };
+    bool isMessageThread() const noexcept;
     MacroTimer macroTimer { *this };
 };

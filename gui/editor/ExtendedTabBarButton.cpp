@@ -23,8 +23,8 @@ void HorizontalConstrainer::checkBounds (juce::Rectangle<int>& bounds, const juc
 }
 
 ExtendedTabBarButton::ExtendedTabBarButton (ZUVBasePluginAudioProcessor& p, const juce::String& name,
-                                            juce::TabbedButtonBar& owner, DSP_Options::Option o)
-    : juce::TabBarButton (name, owner), processor (p), option (o), bar (owner)
+                                            juce::TabbedButtonBar& ownerBar, DSP_Options::Option o)
+    : juce::TabBarButton (name, ownerBar), processor (p), option (o), bar (ownerBar)
 {
     constrainer = std::make_unique<HorizontalConstrainer> ([this] { return bar.getLocalBounds(); },
                                                            [this] { return getBounds(); });

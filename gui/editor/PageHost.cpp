@@ -12,6 +12,10 @@ bool hasTwoPages (DSP_Options::Option option) noexcept
         case DSP_Options::Saturation:
         case DSP_Options::Reverb:
         case DSP_Options::Noise: return true;
+        case DSP_Options::Resampling:
+        case DSP_Options::HalfTime:
+        case DSP_Options::ExtraEffects:
+        case DSP_Options::NoSelection:
         default: return false;
     }
 }
@@ -24,6 +28,10 @@ std::atomic<bool>* pageFlag (ZUVBasePluginAudioProcessor& processor, DSP_Options
         case DSP_Options::Saturation: return &processor.distUIState;
         case DSP_Options::Reverb:     return &processor.reverbUIState;
         case DSP_Options::Noise:      return &processor.noiseUIState;
+        case DSP_Options::Resampling:
+        case DSP_Options::HalfTime:
+        case DSP_Options::ExtraEffects:
+        case DSP_Options::NoSelection:
         default:                      return nullptr;
     }
 }

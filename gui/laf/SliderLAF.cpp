@@ -653,7 +653,10 @@ void FigmaSliderWhiteSmallLAF::drawRotarySlider (juce::Graphics& g, int x, int y
 
     const auto ink = juce::Colour (darkUI ? 0xff929aa5u : 0xff555d6au);
     g.setColour (ink);
-    g.setFont (labelFont);
+    // The name grows with the window; the knob itself already scales with its bounds.
+    auto font = labelFont;
+    font.setHeight (labelFont.getHeight() * Ui::scaleOf (slider));
+    g.setFont (font);
     const auto labelArea = b.withTop (b.getY() + 0.7f * b.getHeight());
     g.drawText (slider.isMouseButtonDown() ? getValueText (slider) : slider.getName(), labelArea,
                 juce::Justification::centred, true);
@@ -686,10 +689,11 @@ void FigmaSliderWhiteSmallLAF::drawRotarySlider (juce::Graphics& g, int x, int y
         lg.fillEllipse (localFace.reduced (2.0f * ks));
     });
 
-    // The pointer keeps its size in pixels at every knob size.
+    // The pointer keeps its size whatever the knob's bounds, but grows with the window.
     const auto r = face.getWidth() / 2.0f;
+    const auto ps = Ui::scaleOf (slider);
     segment.clear();
-    segment.addRoundedRectangle (-0.04f * r, -0.85f * r, 1.76f, 4.75f, 1.2f);
+    segment.addRoundedRectangle (-0.04f * r, -0.85f * r, 1.76f * ps, 4.75f * ps, 1.2f * ps);
     g.setColour (ink);
     g.fillPath (segment, juce::AffineTransform::rotation (angle).translated (face.getCentre()));
 }
@@ -711,24 +715,29 @@ struct ValueBoxLook
 void drawValueBox (juce::Graphics& g, int x, int y, int width, int height, juce::Slider& slider,
                    const juce::String& value, const ValueBoxLook& look)
 {
-    g.setFont (look.font);
+    // The box, its text and its arrows grow with the window like every other control; only the
+    // outline stays one pixel so it stays crisp.
+    const auto s = Ui::scaleOf (slider);
+    auto font = look.font;
+    font.setHeight (look.font.getHeight() * s);
+    g.setFont (font);
     const auto r = juce::Rectangle<float> ((float) x + 0.5f, (float) y + 0.5f, juce::jmax ((float) width - 1.0f, 0.0f),
                                            juce::jmax ((float) height - 1.0f, 0.0f));
     juce::Rectangle<float> box, label;
     if (look.sideBySide)
     {
-        const auto w = juce::jmin (r.getWidth(), 50.0f);
+        const auto w = juce::jmin (r.getWidth(), 50.0f * s);
         box = r.withLeft (r.getRight() - w);
         label = r.withRight (box.getX());
     }
     else
     {
-        const auto h = juce::jmin (r.getHeight(), 24.0f);
+        const auto h = juce::jmin (r.getHeight(), 24.0f * s);
         box = r.withHeight (h);
         label = r.withTop (box.getBottom());
     }
 
-    const auto grown = box.expanded (7.0f);
+    const auto grown = box.expanded (7.0f * s);
     const juce::Rectangle<int> target ((int) grown.getX(), (int) grown.getY(), juce::jmax ((int) grown.getWidth(), 0),
                                        juce::jmax ((int) grown.getHeight(), 0));
     SliderLookDetail::drawFitted (look.fitted, g, look.darkUI ? look.darkBackground : look.lightBackground, target.toFloat());
@@ -737,19 +746,19 @@ void drawValueBox (juce::Graphics& g, int x, int y, int width, int height, juce:
     g.setColour (hover ? look.textColour : look.textColour.withAlpha ((juce::uint8) 0xcc));
     g.drawText (slider.getName(), label,
                 look.sideBySide ? juce::Justification::centredLeft : juce::Justification::centred, true);
-    g.drawText (value, box.withTrimmedRight (juce::jmin (10.0f, box.getWidth())), juce::Justification::centred, true);
+    g.drawText (value, box.withTrimmedRight (juce::jmin (10.0f * s, box.getWidth())), juce::Justification::centred, true);
 
     if (look.arrows != nullptr)
     {
-        const auto stripWidth = juce::jmin (box.getWidth(), 17.0f);
-        const juce::Rectangle<float> strip (box.getRight() - stripWidth, box.getY() + 6.0f, stripWidth,
-                                            juce::jmax (box.getHeight() - 12.0f, 0.0f));
+        const auto stripWidth = juce::jmin (box.getWidth(), 17.0f * s);
+        const juce::Rectangle<float> strip (box.getRight() - stripWidth, box.getY() + 6.0f * s, stripWidth,
+                                            juce::jmax (box.getHeight() - 12.0f * s, 0.0f));
         look.arrows->drawWithin (g, strip, juce::RectanglePlacement::centred, hover ? 1.0f : 0.5f);
     }
 
     if (! hover)
         g.setColour (look.textColour.withAlpha ((juce::uint8) 0x66));
-    g.drawRoundedRectangle (box, 8.0f, 1.0f);
+    g.drawRoundedRectangle (box, 8.0f * s, 1.0f);
 }
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #if defined(__has_feature)
  #if __has_feature(realtime_sanitizer)
   #define QUILLMOOR_RTSAN 1
@@ -22,6 +24,12 @@ void processBlockOnAudioThread (ZUVBasePluginAudioProcessor& processor, juce::Au
                                 juce::MidiBuffer& midi) QUILLMOOR_NONBLOCKING
 {
     processor.processBlock (buffer, midi);
+}
+
+// Host automation of the style macro as the audio thread receives it.
+void macroChangeOnAudioThread (WobbleProcessor& wobble, const juce::String& id, float value) QUILLMOOR_NONBLOCKING
+{
+    wobble.parameterChanged (id, value);
 }
 } // namespace
 
@@ -51,4 +59,22 @@ TEST (RealtimeSanitizer, EveryModuleOnWithMovingParametersAndTransport)
             ASSERT_TRUE (TestSignals::allFinite (buffer)) << block;
         }
     }
+}
+
+// A style or level change on the audio thread must not write the dependent parameters there
+// (that locks and notifies the host): it only leaves a request for the message thread.
+TEST (RealtimeSanitizer, StyleMacroChangeOnTheAudioThreadOnlyLeavesARequest)
+{
+    ProcessorHarness h (48000.0, 512);
+    auto& wobble = h.processor->wobbleChoice.dsp;
+    const auto depthBefore = h.processor->apvts.getRawParameterValue ("flutterDepth")->load();
+
+    std::thread audioThread ([&] {
+        macroChangeOnAudioThread (wobble, "wobbleChoices", 5.0f);
+        macroChangeOnAudioThread (wobble, "wobbleCombinedLevel", 100.0f);
+    });
+    audioThread.join();
+
+    EXPECT_EQ (wobble.macroFlags.load(), WobbleProcessor::pendingMacro);
+    EXPECT_EQ (h.processor->apvts.getRawParameterValue ("flutterDepth")->load(), depthBefore);
 }
