@@ -45,6 +45,21 @@ inline juce::AudioBuffer<float> noiseBlock (int channels = 2)
     return buffer;
 }
 
+// A host at 120 BPM whose position moves on with every block, as a real transport does.
+struct MovingPlayHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setBpm (120.0);
+        info.setPpqPosition (ppq);
+        return info;
+    }
+
+    double ppq = 0.0;
+};
+
 // One module on its own, fed the same stereo noise block every time.
 template <typename Module>
 struct Slot

@@ -6,21 +6,6 @@
 // The whole main chain as a host runs it, for the cases that measure a module among all others.
 namespace BenchSupport
 {
-// A host at 120 BPM whose position moves on with every block, as a real transport does.
-struct MovingPlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (true);
-        info.setBpm (120.0);
-        info.setPpqPosition (ppq);
-        return info;
-    }
-
-    double ppq = 0.0;
-};
-
 class MainChain
 {
 public:

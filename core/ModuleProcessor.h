@@ -45,6 +45,14 @@ public:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
+    // Tests fix the effect's random sequences before processing starts, so that a render repeats
+    // exactly; products keep the system's seeds from construction.
+    void setRandomSeed (juce::int64 seed) noexcept
+    {
+        if constexpr (requires { effect.setRandomSeed (seed); })
+            effect.setRandomSeed (seed);
+    }
+
     // The one way the parameter state is replaced (a restored state, a loaded preset). False,
     // with nothing changed, for a tree that is not one of this product's states.
     bool replaceParameterState (const juce::ValueTree& newState);

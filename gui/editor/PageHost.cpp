@@ -1,6 +1,9 @@
 #include "gui/editor/PageHost.h"
 
 #include "core/PluginProcessor.h"
+#include "gui/tabs/ModulationPages.h"
+#include "gui/tabs/NoisePages.h"
+#include "gui/tabs/SaturationPages.h"
 
 namespace PageHost
 {
@@ -36,11 +39,22 @@ std::atomic<bool>* pageFlag (ZUVBasePluginAudioProcessor& processor, DSP_Options
     }
 }
 
-// Each module's pages, once they exist, are returned here, e.g.
-//   case DSP_Options::Noise: return simple ? HostedPage::of (std::make_unique<SimpleTab_1> (processor, true))
-//                                          : HostedPage::of (std::make_unique<AdvancedTab_1> (processor, true));
-HostedPage createPage (ZUVBasePluginAudioProcessor&, DSP_Options::Option, bool)
+// Each module's pages, once they exist, are returned here.
+HostedPage createPage (ZUVBasePluginAudioProcessor& processor, DSP_Options::Option option, bool simple)
 {
-    return {};
+    switch (option)
+    {
+        case DSP_Options::Noise:
+            return simple ? HostedPage::of (std::make_unique<SimpleTab_1> (processor, true))
+                          : HostedPage::of (std::make_unique<AdvancedTab_1> (processor, true));
+        case DSP_Options::Modulation:
+            return simple ? HostedPage::of (std::make_unique<SimpleTab_2> (processor, true))
+                          : HostedPage::of (std::make_unique<AdvancedTab_2> (processor, true));
+        case DSP_Options::Saturation:
+            return simple ? HostedPage::of (std::make_unique<SimpleTab_3> (processor, true))
+                          : HostedPage::of (std::make_unique<AdvancedTab_3> (processor, true));
+        default:
+            return {};
+    }
 }
 } // namespace PageHost

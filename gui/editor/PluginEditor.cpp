@@ -22,8 +22,10 @@ bool holdsOption (const DSPOrder& order, DSP_Options::Option option)
 ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePluginAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       audioProcessor (p),
+      presetPanel (*p.presetManager),
       xyPad (p, xyPadParameterIDs, juce::String ("dragThumb_background_svg"), false, {}, {}),
-      tabbedBar (p)
+      tabbedBar (p),
+      settingsPanel (p)
 {
     setResizable (false, false);
     Ui::setWindowScale (*this, scaleForSizeId (audioProcessor.editorSize.load()));
@@ -37,6 +39,8 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
     Utility::attachSliders (masterLevelAttachment, Params::MainParamIDs::mainLevel, masterLevelSlider, apvts);
     Utility::attachButtons (masterBypassAttachment, Params::MainParamIDs::mainBypass, masterBypassButton, apvts);
     Utility::attachButtons (linkAttachment, Params::MainParamIDs::linkInOutGain, linkButton, apvts);
+
+    addAndMakeVisible (presetPanel);
 
     const auto channels = std::max (1, audioProcessor.getTotalNumInputChannels());
     const auto samples = std::max (1, audioProcessor.getBlockSize());
@@ -68,6 +72,11 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
         addAndMakeVisible (*button);
         button->addListener (this);
     }
+    for (auto* button : { static_cast<juce::Button*> (&settingsPanel.darkThemeButton),
+                          static_cast<juce::Button*> (&settingsPanel.showTooltipsButton),
+                          static_cast<juce::Button*> (&presetPanel.previousButton),
+                          static_cast<juce::Button*> (&presetPanel.nextButton) })
+        button->addListener (this);
 
     addAndMakeVisible (masterLevelSlider);
     masterLevelSlider.setName ("MASTER");
@@ -100,6 +109,11 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
     linkButton.setHelpText ("Links the input and output sliders. When enabled, the output slider will be set to the "
                             "negative of the input slider to maintain the same output gain.");
     resetAllButton.setHelpText ("Reset the plugin to its Default Settings.");
+    presetPanel.undoButton.setHelpText ("Undo the last parameter change.");
+    presetPanel.redoButton.setHelpText ("Redo the last parameter change.");
+    presetPanel.previousButton.setHelpText ("Load the previous preset.");
+    presetPanel.nextButton.setHelpText ("Load the next preset.");
+    presetPanel.saveButton.setHelpText ("Save the current settings as a preset.");
     if (! xyPad.thumbs.empty())
         xyPad.thumbs.front()->setHelpText ("Vertical Movement controls how old the signal feels. Horizontal Movement "
                                            "controls the width (Center is 100% width, left is Mono, right is 200% width).");
@@ -108,6 +122,10 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
     tabbedBar.listeners.add (this);
     addAndMakeVisible (inputMeter);
     addAndMakeVisible (outputMeter);
+
+    settingsPanel.darkThemeButton.setToggleState (audioProcessor.isShowingLightMode.load(), juce::dontSendNotification);
+    presetPanel.undoButton.onClick = [this] { audioProcessor.undoManager.undo(); };
+    presetPanel.redoButton.onClick = [this] { audioProcessor.undoManager.redo(); };
 
     resetAllParameters();
 
@@ -126,6 +144,10 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
         selectedTabAttachment->sendInitialUpdate();
     }
 
+    // Added last, so it lies above everything it covers when shown.
+    addChildComponent (settingsPanel);
+    settingsPanel.showTooltipsButton.setToggleState (audioProcessor.showToolTips.load(), juce::dontSendNotification);
+
     descriptionFont = Utility::getInterFont();
     setGuiState();
     setDarkUI (audioProcessor.isShowingLightMode.load());
@@ -142,6 +164,11 @@ ZUVBasePluginAudioProcessorEditor::~ZUVBasePluginAudioProcessorEditor()
         button->removeListener (this);
         button->setLookAndFeel (nullptr);
     }
+    for (auto* button : { static_cast<juce::Button*> (&settingsPanel.darkThemeButton),
+                          static_cast<juce::Button*> (&settingsPanel.showTooltipsButton),
+                          static_cast<juce::Button*> (&presetPanel.previousButton),
+                          static_cast<juce::Button*> (&presetPanel.nextButton) })
+        button->removeListener (this);
     inputMeter.gainSlider.removeListener (this);
     outputMeter.gainSlider.removeListener (this);
     masterLevelSlider.setLookAndFeel (nullptr);
@@ -218,6 +245,8 @@ void ZUVBasePluginAudioProcessorEditor::resized()
     masterBypassButton.setBounds (boundsOf (Place::masterBypass));
     resetAllButton.setBounds (boundsOf (Place::resetAll));
     settingsButton.setBounds (boundsOf (Place::settingsButton));
+    presetPanel.setBounds (boundsOf (Place::presetBar));
+    settingsPanel.setBounds (settingsPanelBounds());
 }
 
 void ZUVBasePluginAudioProcessorEditor::paint (juce::Graphics& g)
@@ -273,6 +302,7 @@ void ZUVBasePluginAudioProcessorEditor::applySize (float sizeId)
         setSize (w, h);
     }
 
+    settingsPanel.sizeComboBox.setSelectedId ((int) sizeId, juce::dontSendNotification);
     if (onSizeApplied)
         onSizeApplied ((int) sizeId);
 }
@@ -416,6 +446,17 @@ void ZUVBasePluginAudioProcessorEditor::tabDragStateChanged() { tabbedBar.repain
 void ZUVBasePluginAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
     setGuiState();
+    audioProcessor.showToolTips = settingsPanel.showTooltipsButton.getToggleState();
+
+    if (button == &settingsButton)
+    {
+        settingsPanel.setVisible (! settingsPanel.isVisible());
+    }
+    else if (button == &settingsPanel.darkThemeButton)
+    {
+        audioProcessor.isShowingLightMode = settingsPanel.darkThemeButton.getToggleState();
+        setDarkUI (audioProcessor.isShowingLightMode.load());
+    }
 
     if (button == &linkButton && linkButton.getToggleState())
     {
@@ -440,7 +481,7 @@ void ZUVBasePluginAudioProcessorEditor::setGuiState()
     const auto enabled = ! masterBypassButton.getToggleState();
     for (auto* c : std::initializer_list<juce::Component*> { &masterBypassButton, &resetAllButton, &linkButton,
                                                              &masterLevelSlider, &inputMeter, &outputMeter,
-                                                             &tabbedBar, &xyPad })
+                                                             &presetPanel, &tabbedBar, &xyPad })
         c->setEnabled (enabled);
     masterBypassButton.setEnabled (true);
 }
@@ -458,17 +499,34 @@ void ZUVBasePluginAudioProcessorEditor::setDarkUI (bool dark)
     repaint();
 }
 
+juce::String ZUVBasePluginAudioProcessorEditor::descriptionFor (const juce::Component* c)
+{
+    if (dynamic_cast<const juce::Slider*> (c) != nullptr || dynamic_cast<const juce::Button*> (c) != nullptr
+        || dynamic_cast<const juce::ComboBox*> (c) != nullptr || dynamic_cast<const Thumb*> (c) != nullptr)
+        return c->getHelpText();
+    return {};
+}
+
+void ZUVBasePluginAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
+{
+    // The cog's own click toggles the panel; hiding it here first would reopen it at once.
+    if (! settingsPanel.isVisible() || settingsButton.isDown())
+        return;
+
+    if (event.eventComponent == &settingsPanel || settingsPanel.isParentOf (event.eventComponent))
+        return;
+
+    const auto position = event.getEventRelativeTo (this).getPosition();
+    if (! getLocalArea (&settingsPanel, settingsPanel.getLocalBounds()).contains (position))
+        settingsPanel.setVisible (false);
+}
+
 void ZUVBasePluginAudioProcessorEditor::mouseEnter (const juce::MouseEvent&)
 {
     if (! audioProcessor.showToolTips.load())
         return;
 
-    juce::String text;
-    auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
-    if (dynamic_cast<juce::Slider*> (under) != nullptr || dynamic_cast<juce::Button*> (under) != nullptr
-        || dynamic_cast<juce::ComboBox*> (under) != nullptr || dynamic_cast<Thumb*> (under) != nullptr)
-        text = under->getHelpText();
-
+    const auto text = descriptionFor (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse());
     if (text != descriptionText)
     {
         descriptionText = text;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/PluginProcessor.h"
+#include "gui/editor/AdvancedSettingsTab.h"
+#include "gui/editor/PresetPanel.h"
 #include "gui/editor/TabbedBar.h"
 #include "gui/laf/ArtworkCache.h"
 #include "gui/laf/ButtonLAF.h"
@@ -48,6 +50,11 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void mouseEnter (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+
+    // What the description line says while the pointer is over `component`: the help text of a
+    // control, nothing for anything else.
+    static juce::String descriptionFor (const juce::Component* component);
 
     void calculateInitialScaleOnConstruction();
     void timerCallback() override;
@@ -87,10 +94,12 @@ private:
 
 public:
     ZUVBasePluginAudioProcessor& audioProcessor;
+    PresetPanel presetPanel;
     std::unique_ptr<juce::ParameterAttachment> selectedTabAttachment;
     juce::Array<juce::String> xyPadParameterIDs { "paramWidthLevel", "paramAgeLevel" };
     RectangleWithDragThumbs xyPad;
     TabbedBar tabbedBar;
+    AdvancedSettingsTab settingsPanel;
     LinearDualMeterWithSlider inputMeter { "IN" }, outputMeter { "OUT" };
     float inputLevelLeft = -60.0f, inputLevelRight = -60.0f, outputLevelLeft = -60.0f, outputLevelRight = -60.0f;
     juce::AudioBuffer<float> inputMeterBuffer, outputMeterBuffer;

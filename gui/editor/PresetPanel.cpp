@@ -92,6 +92,15 @@ void PresetPanel::resized()
     presetList.setBounds (area (70, 0, 262, 27));
 }
 
+void PresetPanel::enablementChanged()
+{
+    // The icon and arrow looks draw the same whatever the state; a bypassed bar must read as
+    // out of reach like the menu beside them.
+    const auto alpha = isEnabled() ? 1.0f : 0.4f;
+    for (auto* button : { &saveButton, &previousButton, &nextButton, &undoButton, &redoButton })
+        button->setAlpha (alpha);
+}
+
 void PresetPanel::loadPresetList()
 {
     presetList.clear (juce::dontSendNotification);

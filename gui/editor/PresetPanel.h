@@ -24,6 +24,7 @@ public:
     void loadPresetList();
 
     void resized() override;
+    void enablementChanged() override;
 
     struct PresetMenuItem
     {

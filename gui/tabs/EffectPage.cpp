@@ -3,6 +3,7 @@
 #include "core/PluginProcessor.h"
 #include "core/UtilityFunctions.h"
 #include "gui/laf/UiScale.h"
+#include "gui/widgets/ConfirmResetDialog.h"
 
 namespace
 {
@@ -12,13 +13,7 @@ const juce::Colour titleLight { 0xff373e45 }, titleDark { 0xff8897a6 };
 EffectPage::EffectPage (ZUVBasePluginAudioProcessor& p, Header h) : processor (p), header (std::move (h))
 {
     presentDialog = [this] (const juce::String& message, std::function<void (int)> answered) {
-        auto window = std::make_unique<juce::AlertWindow> ("Confirm Reset", message,
-                                                           juce::MessageBoxIconType::QuestionIcon, nullptr);
-        window->addButton ("Yes", 1);
-        window->addButton ("No", 0);
-        window->setLookAndFeel (&alertWindowLAF);
-        alertWindow = std::move (window);
-        alertWindow->enterModalState (true, juce::ModalCallbackFunction::create (std::move (answered)), false);
+        ConfirmReset::open (*this, alertWindow, &alertWindowLAF, message, [answered] { answered (1); });
     };
 
     bypassButton.setName (header.bypassName);

@@ -74,8 +74,8 @@ public:
     // module product.
     float currentMasterLevel() const;
 
-    // Asks the reset question (its message given) and calls back with 1 (Yes) or 0 (No). By
-    // default a modal "Confirm Reset" window kept in alertWindow; tests replace it, as they
+    // Asks the reset question (its message given) and calls back with 1 on Yes. By default the
+    // product's modal "Confirm Reset" question, kept in alertWindow; tests replace it, as they
     // cannot run a modal loop.
     std::function<void (const juce::String& message, std::function<void (int)> answered)> presentDialog;
 

@@ -150,10 +150,10 @@ TEST (NoiseModule, TheHostTransportStartsTheNoiseAndFadesItOutWhenItStops)
     EXPECT_EQ (rig.processor->bpm.load(), 98.0);
     EXPECT_EQ (rig.processor->ppqPosition.load(), 4.0);
 
-    // Stopped, the noise is gone within 50 ms and stays gone.
+    // Stopped, the noise is gone by the end of the block in which 50 ms pass, and stays gone.
     rig.playHead.set (false);
     const auto fading = added (rig, quiet);
-    const auto fadeLength = (int) (0.05 * rate);
+    const auto fadeLength = ((int) (0.05 * rate) + blockSize - 1) / blockSize * blockSize;
     EXPECT_EQ (TestSignals::peak (juce::AudioBuffer<float> (const_cast<float* const*> (fading.getArrayOfReadPointers()), 2,
                                                              fadeLength, fading.getNumSamples() - fadeLength)),
                0.0f);

@@ -1,6 +1,9 @@
 #include "core/PluginProcessor.h"
 #include "gui/tabs/ModulationPages.h"
 #include "gui/tabs/NoisePages.h"
+#include "gui/tabs/HalfTimePage.h"
+#include "gui/tabs/ResamplingPage.h"
+#include "gui/tabs/ReverbPages.h"
 #include "gui/tabs/SaturationPages.h"
 #include "support/WidgetTestSupport.h"
 
@@ -81,6 +84,10 @@ const PageKind pageKinds[] {
     { "AdvancedTab_2", "wobbleBypass", maker<AdvancedTab_2>() },
     { "SimpleTab_3", "distBypass", maker<SimpleTab_3>() },
     { "AdvancedTab_3", "distBypass", maker<AdvancedTab_3>() },
+    { "SimpleTab_4", "timeBypass", maker<SimpleTab_4>() },
+    { "AdvancedTab_4", "timeBypass", maker<AdvancedTab_4>() },
+    { "SimpleTab_5", "timeStretch_bypass", maker<SimpleTab_5>() },
+    { "SimpleTab_6", "resampleBypass", maker<SimpleTab_6>() },
 };
 
 // Every control of the page but the power switch, through the page's own lists and children.
@@ -195,6 +202,18 @@ TEST_F (Pages, ResetReturnsTheModulesListToDefaultsOnYesOnly)
           { { "distModel", 3 }, { "autoGain", 0 }, { "distDrive", 20 }, { "paramTone", 3 }, { "distMix", 50 } },
           { { "lowFreqCutoff", 200 }, { "highFreqCutoff", 5000 } } },
         { "AdvancedTab_3", { { "distDrive", 3 }, { "paramDistOutput", -9 } }, { { "lowFreqCutoff", 300 } } },
+        { "SimpleTab_4",
+          { { "reverbChoices", 3 }, { "decayParam", 80 }, { "reverbDuck", 40 }, { "reverbLowCut", 300 },
+            { "reverbHighCut", 5000 }, { "stereoWidth", 30 } },
+          { { "timeStretch_mix", 0.2f } } },
+        { "AdvancedTab_4", { { "reverbMixParam", 10 }, { "reverbDuck", 40 } }, { { "resampleSmooth", 30 } } },
+        { "SimpleTab_5",
+          { { "timeStretch_speed", 2 }, { "timeStretch_interval", 5 }, { "timeStretch_reverse", 1 }, { "timeStretch_mix", 0.3f } },
+          { { "decayParam", 70 } } },
+        { "SimpleTab_6",
+          { { "resampleMode", 1 }, { "resampleDownsample", -50 }, { "resampleBitCrush", 40 }, { "resampleSmooth", 30 },
+            { "resampleLowCutoff", 200 }, { "resampleHighCutoff", 4000 } },
+          { { "lowCutFreq", 300 } } },
     };
 
     for (const auto& c : cases)
@@ -337,7 +356,8 @@ TEST_F (Pages, AutoGainDrivesTheOutputKnob)
     EXPECT_FALSE (page->outputSlider.isEnabled());
 }
 
-// A click on most pages starts an undo step of its own; the saturation advanced page does not.
+// A click on most pages starts an undo step of its own; the saturation advanced, half-time and
+// resampling pages do not.
 TEST_F (Pages, AClickStartsANewUndoStep)
 {
     for (const auto& kind : pageKinds)
@@ -355,7 +375,7 @@ TEST_F (Pages, AClickStartsANewUndoStep)
         levelValue = 20.0f;
         p().undoManager.undo();
 
-        const auto startsOwnStep = juce::String (kind.name) != "AdvancedTab_3";
+        const auto startsOwnStep = ! juce::StringArray { "AdvancedTab_3", "SimpleTab_5", "SimpleTab_6" }.contains (kind.name);
         EXPECT_EQ ((float) levelValue.getValue(), startsOwnStep ? 10.0f : 50.0f);
     }
 }

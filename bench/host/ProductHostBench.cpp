@@ -1,0 +1,104 @@
+// Every built product as a host loads it: its VST3 bundle at its default settings with the
+// transport playing, timed per 512-sample stereo block at 48 kHz, and the memory one instance
+// holds once prepared.
+#include "BenchSupport.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
+
+namespace
+{
+std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, bundle.getFullPathName());
+    if (types.isEmpty())
+        return nullptr;
+    juce::String error;
+    return format.createInstanceFromDescription (*types[0], BenchSupport::sampleRate, BenchSupport::blockSize, error);
+}
+
+bool prepareStereo (juce::AudioPluginInstance& plugin, juce::AudioPlayHead& head)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    if (! plugin.setBusesLayout (layout))
+        return false;
+    plugin.setPlayHead (&head);
+    plugin.prepareToPlay (BenchSupport::sampleRate, BenchSupport::blockSize);
+    return true;
+}
+
+void playingAtDefaults (benchmark::State& state, juce::File bundle)
+{
+    auto plugin = load (bundle);
+    BenchSupport::MovingPlayHead head;
+    if (plugin == nullptr || ! prepareStereo (*plugin, head))
+    {
+        state.SkipWithError ("the bundle does not load");
+        return;
+    }
+
+    const auto input = BenchSupport::noiseBlock();
+    auto buffer = input;
+    juce::MidiBuffer midi;
+    BenchSupport::runBlocks (state, [&]
+    {
+        buffer.makeCopyOf (input, true);
+        plugin->processBlock (buffer, midi);
+        head.ppq += BenchSupport::blockSize * 2.0 / BenchSupport::sampleRate;
+    });
+    plugin->releaseResources();
+}
+
+// A first instance stays loaded, so that what every instance shares (the library, its static
+// tables, the framework's singletons) is not counted against the measured one.
+void instanceMemory (benchmark::State& state, juce::File bundle)
+{
+    mallopt (M_MMAP_THRESHOLD, 64 * 1024);
+    constexpr double megabyte = 1024.0 * 1024.0;
+    BenchSupport::MovingPlayHead head;
+    auto first = load (bundle);
+    if (first == nullptr || ! prepareStereo (*first, head))
+    {
+        state.SkipWithError ("the bundle does not load");
+        return;
+    }
+
+    double heap = 0.0, resident = 0.0;
+    for (auto _ : state)
+    {
+        const auto heapBefore = BenchSupport::heapInUse();
+        const auto residentBefore = BenchSupport::residentBytes();
+        auto plugin = load (bundle);
+        prepareStereo (*plugin, head);
+        heap = (BenchSupport::heapInUse() - heapBefore) / megabyte;
+        resident = (BenchSupport::residentBytes() - residentBefore) / megabyte;
+        plugin->releaseResources();
+    }
+    state.counters["heap_prepared_MB"] = heap;
+    state.counters["resident_prepared_MB"] = resident;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    for (const auto& path : juce::StringArray::fromTokens (QUILLMOOR_PRODUCT_BUNDLES, "|", {}))
+    {
+        const juce::File bundle (path);
+        const auto name = bundle.getFileNameWithoutExtension().removeCharacters (" ");
+        benchmark::RegisterBenchmark (("BM_Hosted" + name + "PlayingAtDefaults").toRawUTF8(), playingAtDefaults, bundle);
+        benchmark::RegisterBenchmark (("BM_Hosted" + name + "InstanceMemory").toRawUTF8(), instanceMemory, bundle)
+            ->Iterations (3)
+            ->Unit (benchmark::kMillisecond);
+    }
+
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

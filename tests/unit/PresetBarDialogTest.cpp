@@ -1,0 +1,144 @@
+// The save dialog, the preset bar's questions and reset-all on a real (virtual) display: ctest's
+// PresetBarDialogsOnAVirtualDisplay runs them under xvfb-run. They use the test home's preset
+// folder, which their fixture name locks for them.
+#include "support/EditorHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace EditorTesting;
+
+namespace
+{
+struct PresetStoreWindowDialogs : testing::Test
+{
+    void SetUp() override
+    {
+        if (! hasDisplay())
+            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        if (! root.isAChildOf (juce::File (QUILLMOOR_TEST_HOME)))
+            GTEST_SKIP() << "the preset folder is not inside the test home";
+        root.deleteRecursively();
+        Service::PresetManager::createFolders (root);
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        pumpMessages();
+        if (root.isAChildOf (juce::File (QUILLMOOR_TEST_HOME)))
+            root.deleteRecursively();
+    }
+
+    juce::AlertWindow* openQuestion() const
+    {
+        return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    }
+
+    juce::File root = Service::PresetManager::defaultDirectory;
+    ProcessorHarness harness;
+    ZUVBasePluginAudioProcessor& processor = *harness.processor;
+    std::unique_ptr<ZUVBasePluginAudioProcessorEditor> editor;
+};
+} // namespace
+
+TEST_F (PresetStoreWindowDialogs, TheSaveDialogOpensAndACancelWritesNothing)
+{
+    editor = std::make_unique<ZUVBasePluginAudioProcessorEditor> (processor);
+    editor->presetPanel.saveButton.triggerClick();
+    pumpMessages();
+    // With no desktop dialog tool installed the framework's own dialog is modal here.
+    const auto desktopTool = juce::File ("/usr/bin/zenity").exists() || juce::File ("/usr/bin/kdialog").exists();
+    if (! desktopTool)
+        EXPECT_NE (dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()), nullptr);
+    if (auto* modal = juce::Component::getCurrentlyModalComponent())
+    {
+        modal->exitModalState (0);
+        pumpMessages();
+    }
+    EXPECT_TRUE (root.findChildFiles (juce::File::findFiles, true, "*.preset").isEmpty());
+
+    // Closing the window while the dialog is open takes the dialog with it.
+    editor->presetPanel.saveButton.triggerClick();
+    pumpMessages();
+    editor.reset();
+    pumpMessages();
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}
+
+TEST_F (PresetStoreWindowDialogs, ReplacingAPresetIsAskedOnScreenAndALateAnswerFindsNothing)
+{
+    ASSERT_TRUE (processor.presetManager->savePreset (root.getChildFile ("Mine.preset")));
+    const auto target = root.getChildFile ("Mine.preset");
+    const auto original = target.loadFileAsString();
+    processor.apvts.getParameter ("paramAgeLevel")->setValueNotifyingHost (0.9f);
+
+    editor = std::make_unique<ZUVBasePluginAudioProcessorEditor> (processor);
+    editor->presetPanel.saveToChosenFile (target);
+    pumpMessages();
+    auto* question = openQuestion();
+    ASSERT_NE (question, nullptr);
+    EXPECT_EQ (question->getName(), "Replace Preset");
+    question->exitModalState (0);
+    pumpMessages();
+    EXPECT_EQ (target.loadFileAsString(), original) << "declined";
+
+    editor->presetPanel.saveToChosenFile (target);
+    pumpMessages();
+    ASSERT_NE (openQuestion(), nullptr);
+    openQuestion()->exitModalState (1);
+    pumpMessages();
+    EXPECT_NE (target.loadFileAsString(), original) << "agreed";
+    const auto replaced = target.loadFileAsString();
+
+    // The window goes while the question is open: the answer that follows changes nothing.
+    processor.apvts.getParameter ("paramAgeLevel")->setValueNotifyingHost (0.1f);
+    editor->presetPanel.saveToChosenFile (target);
+    pumpMessages();
+    ASSERT_NE (openQuestion(), nullptr);
+    editor.reset();
+    pumpMessages();
+    EXPECT_EQ (target.loadFileAsString(), replaced);
+}
+
+// Reset-all answered "Yes", then one audio block, then the window's tick.
+TEST_F (PresetStoreWindowDialogs, ResetAllWithTheDefaultOrderAndWithAnother)
+{
+    for (const auto& startOrder : { orderOf ({ 0, 1, 2, 3, 4, 5 }), orderOf ({ 5, 4, 3, 2, 1, 0 }) })
+    {
+        const auto isDefault = startOrder == orderOf ({ 0, 1, 2, 3, 4, 5 });
+        SCOPED_TRACE (isDefault ? "default order" : "another order");
+        ProcessorHarness local;
+        auto& p = *local.processor;
+        p.setOrderFromMessageThread (startOrder);
+        runOneBlock (local);
+        local.set ("mainLevel", 0.2f);
+        local.set ("paramAgeLevel", 80.0f);
+        p.distUIState = false;
+        p.apvts.state.setProperty ("distUIState", false, nullptr);
+
+        auto window = std::make_unique<ZUVBasePluginAudioProcessorEditor> (p);
+        window->timerCallback();
+        ASSERT_EQ (shownOrder (*window), startOrder);
+        auto* firstColumn = column (*window, 0);
+
+        window->resetAllButton.triggerClick();
+        pumpMessages();
+        ASSERT_NE (window->resetAlertWindow, nullptr);
+        window->resetAlertWindow->exitModalState (1);
+        pumpMessages();
+        runOneBlock (local);
+        window->timerCallback();
+
+        EXPECT_NEAR (p.apvts.getRawParameterValue ("mainLevel")->load(), 0.7f, 1.0e-6f);
+        const auto* age = p.apvts.getParameter ("paramAgeLevel");
+        EXPECT_NEAR (age->getValue(), age->getDefaultValue(), 1.0e-6f);
+        EXPECT_TRUE (p.distUIState.load());
+        EXPECT_TRUE ((bool) p.apvts.state.getProperty ("distUIState"));
+        EXPECT_EQ (p.dspOrder, orderOf ({ 0, 1, 2, 3, 4, 5 }));
+        EXPECT_EQ (shownOrder (*window), orderOf ({ 0, 1, 2, 3, 4, 5 }));
+        if (isDefault)
+            EXPECT_EQ (column (*window, 0), firstColumn) << "no order sent, the columns stay";
+        window.reset();
+        pumpMessages();
+    }
+}
