@@ -344,10 +344,9 @@ void ZUVBasePluginAudioProcessorEditor::feedMeters()
         if (left <= meterFloorDb && right <= meterFloorDb && atRest (strip.leftMeter) && atRest (strip.rightMeter))
             return;
 
-        const auto readout = strip.readoutText();
         strip.pushLevels (left, right);
-        if (strip.readoutText() != readout)
-            strip.repaint();
+        // The peak readout is the only text a level changes; its label repaints itself alone.
+        strip.readoutLabel.setText (strip.readoutText(), juce::dontSendNotification);
     };
     feed (inputMeter, inputLevelLeft, inputLevelRight);
     feed (outputMeter, outputLevelLeft, outputLevelRight);
