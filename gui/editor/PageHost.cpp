@@ -61,6 +61,8 @@ HostedPage createPage (ZUVBasePluginAudioProcessor& processor, DSP_Options::Opti
                           : HostedPage::of (std::make_unique<AdvancedTab_4> (processor, true));
         case DSP_Options::HalfTime: return HostedPage::of (std::make_unique<SimpleTab_5> (processor, true));
         case DSP_Options::Resampling: return HostedPage::of (std::make_unique<SimpleTab_6> (processor, true));
+        case DSP_Options::ExtraEffects:
+        case DSP_Options::NoSelection:
         default:
             return {};
     }

@@ -25,6 +25,8 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
       presetPanel (*p.presetManager),
       xyPad (p, xyPadParameterIDs, juce::String ("dragThumb_background_svg"), false, {}, {}),
       tabbedBar (p),
+      eqSection (p),
+      lastParametersTab (p),
       settingsPanel (p)
 {
     setResizable (false, false);
@@ -122,6 +124,8 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
     tabbedBar.listeners.add (this);
     addAndMakeVisible (inputMeter);
     addAndMakeVisible (outputMeter);
+    addAndMakeVisible (eqSection);
+    addAndMakeVisible (lastParametersTab);
 
     settingsPanel.darkThemeButton.setToggleState (audioProcessor.isShowingLightMode.load(), juce::dontSendNotification);
     presetPanel.undoButton.onClick = [this] { audioProcessor.undoManager.undo(); };
@@ -246,6 +250,8 @@ void ZUVBasePluginAudioProcessorEditor::resized()
     resetAllButton.setBounds (boundsOf (Place::resetAll));
     settingsButton.setBounds (boundsOf (Place::settingsButton));
     presetPanel.setBounds (boundsOf (Place::presetBar));
+    eqSection.setBounds (boundsOf (Place::eqSection));
+    lastParametersTab.setBounds (boundsOf (Place::lastParametersTab));
     settingsPanel.setBounds (settingsPanelBounds());
 }
 
@@ -481,7 +487,8 @@ void ZUVBasePluginAudioProcessorEditor::setGuiState()
     const auto enabled = ! masterBypassButton.getToggleState();
     for (auto* c : std::initializer_list<juce::Component*> { &masterBypassButton, &resetAllButton, &linkButton,
                                                              &masterLevelSlider, &inputMeter, &outputMeter,
-                                                             &presetPanel, &tabbedBar, &xyPad })
+                                                             &presetPanel, &tabbedBar, &xyPad, &eqSection,
+                                                             &lastParametersTab })
         c->setEnabled (enabled);
     masterBypassButton.setEnabled (true);
 }

@@ -8,6 +8,8 @@
 #include "gui/laf/ButtonLAF.h"
 #include "gui/laf/CustomTypefaces.h"
 #include "gui/laf/SliderLAF.h"
+#include "gui/tabs/EQSection.h"
+#include "gui/tabs/LastParametersTab.h"
 #include "gui/widgets/LinearDualMeterWithSlider.h"
 #include "gui/widgets/RectangleWithDragThumbs.h"
 
@@ -99,6 +101,8 @@ public:
     juce::Array<juce::String> xyPadParameterIDs { "paramWidthLevel", "paramAgeLevel" };
     RectangleWithDragThumbs xyPad;
     TabbedBar tabbedBar;
+    EQSection eqSection;
+    LastParametersTab lastParametersTab;
     AdvancedSettingsTab settingsPanel;
     LinearDualMeterWithSlider inputMeter { "IN" }, outputMeter { "OUT" };
     float inputLevelLeft = -60.0f, inputLevelRight = -60.0f, outputLevelLeft = -60.0f, outputLevelRight = -60.0f;

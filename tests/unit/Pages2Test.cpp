@@ -331,13 +331,13 @@ TEST_F (ReverbHalfTimeResampling, EveryShownParameterReachesItsControl)
 {
     using Maker = std::function<std::unique_ptr<juce::Component> (ZUVBasePluginAudioProcessor&)>;
     const auto page = [] (auto tag) -> Maker {
-        return [] (ZUVBasePluginAudioProcessor& processor) {
-            return std::make_unique<typename decltype (tag)::type> (processor, true);
+        return [] (ZUVBasePluginAudioProcessor& owner) {
+            return std::make_unique<typename decltype (tag)::type> (owner, true);
         };
     };
     const auto section = [] (auto tag) -> Maker {
-        return [] (ZUVBasePluginAudioProcessor& processor) {
-            return std::make_unique<typename decltype (tag)::type> (processor);
+        return [] (ZUVBasePluginAudioProcessor& owner) {
+            return std::make_unique<typename decltype (tag)::type> (owner);
         };
     };
     struct Case

@@ -49,7 +49,9 @@ TEST_F (PresetStoreWindowDialogs, TheSaveDialogOpensAndACancelWritesNothing)
     // With no desktop dialog tool installed the framework's own dialog is modal here.
     const auto desktopTool = juce::File ("/usr/bin/zenity").exists() || juce::File ("/usr/bin/kdialog").exists();
     if (! desktopTool)
+    {
         EXPECT_NE (dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()), nullptr);
+    }
     if (auto* modal = juce::Component::getCurrentlyModalComponent())
     {
         modal->exitModalState (0);
@@ -137,7 +139,9 @@ TEST_F (PresetStoreWindowDialogs, ResetAllWithTheDefaultOrderAndWithAnother)
         EXPECT_EQ (p.dspOrder, orderOf ({ 0, 1, 2, 3, 4, 5 }));
         EXPECT_EQ (shownOrder (*window), orderOf ({ 0, 1, 2, 3, 4, 5 }));
         if (isDefault)
+        {
             EXPECT_EQ (column (*window, 0), firstColumn) << "no order sent, the columns stay";
+        }
         window.reset();
         pumpMessages();
     }
