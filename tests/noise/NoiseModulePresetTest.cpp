@@ -1,6 +1,6 @@
 // The noise module's saved state and its flat preset folder.
 #include "core/PluginProcessor.h"
-#include "support/ProcessorHarness.h"
+#include "support/PresetFolderFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,39 +8,20 @@ namespace
 {
 // Every preset test starts from an empty preset folder inside the test home, which it owns while
 // it runs (the tests are serialised). Anywhere else it would be a user's real presets: skip.
-class PresetStoreNoiseModule : public ::testing::Test
+class PresetStoreNoiseModule : public PresetFolderFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (! root.isAChildOf (juce::File (QUILLMOOR_TEST_HOME)))
-            GTEST_SKIP() << "the preset folder is not inside the test home: " << root.getFullPathName();
-        empty();
-        harness = std::make_unique<ProcessorHarness>();
-    }
-
-    void TearDown() override
-    {
-        harness.reset();
-        if (root.isAChildOf (juce::File (QUILLMOOR_TEST_HOME)))
-            empty();
-    }
-
-    void empty()
+    void empty() override
     {
         root.deleteRecursively();
         root.createDirectory();
     }
 
-    ZUVBasePluginAudioProcessor& processor() { return *harness->processor; }
-    Service::PresetManager& manager() { return *processor().presetManager; }
     float value (const juce::String& id) { return processor().apvts.getRawParameterValue (id)->load(); }
     void set (const juce::String& id, float v) { harness->set (id, v); }
 
     bool save (const juce::String& name) { return manager().savePreset (root.getChildFile (name + ".preset")); }
 
-    const juce::File root = Service::PresetManager::defaultDirectory;
-    std::unique_ptr<ProcessorHarness> harness;
 };
 
 juce::MemoryBlock saveState (juce::AudioProcessor& processor)

@@ -1,7 +1,7 @@
 #include "gui/editor/AdvancedSettingsTab.h"
 #include "gui/editor/PresetPanel.h"
 #include "gui/laf/PresetManagerComboBoxLAF.h"
-#include "support/ProcessorHarness.h"
+#include "support/PresetFolderFixture.h"
 #include "support/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,31 +10,15 @@ namespace
 {
 // The preset folder of the test home, emptied around every test. The fixture's name puts it
 // with the other tests that own that folder, so ctest runs them one at a time.
-class PresetStoreBar : public ::testing::Test
+class PresetStoreBar : public PresetFolderFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (! root.isAChildOf (juce::File (QUILLMOOR_TEST_HOME)))
-            GTEST_SKIP() << "the preset folder is not inside the test home: " << root.getFullPathName();
-        empty();
-        harness = std::make_unique<ProcessorHarness>();
-    }
-
-    void TearDown() override
-    {
-        harness.reset();
-        if (root.isAChildOf (juce::File (QUILLMOOR_TEST_HOME)))
-            empty();
-    }
-
-    void empty()
+    void empty() override
     {
         root.deleteRecursively();
         Service::PresetManager::createFolders (root);
     }
 
-    Service::PresetManager& manager() { return *harness->processor->presetManager; }
     juce::RangedAudioParameter& marker() { return *harness->processor->apvts.getParameter ("paramAgeLevel"); }
 
     // A preset at `relativeName` (no extension) told apart from the others by its age level.
@@ -60,8 +44,6 @@ protected:
         return 0;
     }
 
-    juce::File root = Service::PresetManager::defaultDirectory;
-    std::unique_ptr<ProcessorHarness> harness;
     WidgetTestSupport::Root window;
 };
 

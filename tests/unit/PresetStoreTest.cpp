@@ -1,5 +1,5 @@
 #include "support/AllocationCounter.h"
-#include "support/ProcessorHarness.h"
+#include "support/PresetFolderFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,26 +13,11 @@ DSPOrder reversedOrder() { return { O (5), O (4), O (3), O (2), O (1), O (0) }; 
 
 // Every test here starts from an empty preset folder inside the test home, which it owns while
 // it runs (the tests are serialised). Anywhere else it would be a user's real presets: skip.
-class PresetStore : public ::testing::Test
+class PresetStore : public PresetFolderFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (! root.isAChildOf (juce::File (QUILLMOOR_TEST_HOME)))
-            GTEST_SKIP() << "the preset folder is not inside the test home: " << root.getFullPathName();
-        empty();
-        harness = std::make_unique<ProcessorHarness>();
-    }
-
-    void TearDown() override
-    {
-        harness.reset();
-        if (root.isAChildOf (juce::File (QUILLMOOR_TEST_HOME)))
-            empty();
-    }
-
     // Other tests only need the category folders to exist, so those stay.
-    void empty()
+    void empty() override
     {
         Service::PresetManager::createFolders (root);
         for (const auto& entry : juce::RangedDirectoryIterator (root, false, "*", juce::File::findFilesAndDirectories))
@@ -47,8 +32,6 @@ protected:
         }
     }
 
-    ZUVBasePluginAudioProcessor& processor() { return *harness->processor; }
-    Service::PresetManager& manager() { return *processor().presetManager; }
 
     juce::File write (const juce::String& relativePath, const juce::String& text)
     {
@@ -73,8 +56,6 @@ protected:
         return tree.createXml()->toString();
     }
 
-    const juce::File root = Service::PresetManager::defaultDirectory;
-    std::unique_ptr<ProcessorHarness> harness;
 };
 
 // Everything a load may change, to show that a refused one changed none of it.
