@@ -19,6 +19,7 @@ set(QUILLMOOR_MODULE_FORM_SOURCES
     core/UtilityFunctions.cpp
     presets/PresetFile.cpp
     presets/PresetFolder.cpp
+    presets/PresetNameBinding.cpp
     ${QUILLMOOR_LAF_SOURCES})
 
 # The main plug-in takes the shared folders whole, so that a new processor, page or widget needs

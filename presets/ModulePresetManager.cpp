@@ -37,7 +37,8 @@ juce::File PresetManager::folderForProduct (const juce::String& productName)
 }
 
 PresetManager::PresetManager (ZUVBasePluginAudioProcessor& processorToUse, juce::AudioProcessorValueTreeState& apvts)
-    : processor (processorToUse),
+    : PresetNameBinding (apvts, presetNameProperty),
+      processor (processorToUse),
       valueTreeState (apvts),
       simplePage (&processorToUse.distUIState),
       folder (defaultDirectory, extension, {}, flatFolder()),
@@ -45,48 +46,13 @@ PresetManager::PresetManager (ZUVBasePluginAudioProcessor& processorToUse, juce:
 {
     PresetFolder::createFolders (defaultDirectory, {});
 
-    valueTreeState.state.addListener (this);
-    bindCurrentPreset();
 }
 
-PresetManager::~PresetManager()
-{
-    cancelPendingUpdate();
-    valueTreeState.state.removeListener (this);
-}
-
-void PresetManager::bindCurrentPreset()
-{
-    currentPreset.referTo (valueTreeState.state.getPropertyAsValue (presetNameProperty, nullptr));
-}
-
-void PresetManager::valueTreeRedirected (juce::ValueTree&)
-{
-    // A host may restore its state from its own thread while the window reads the name here;
-    // the Value is no thread-safe object, so only the message thread ever rebinds it.
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
-    {
-        cancelPendingUpdate();
-        bindCurrentPreset();
-    }
-    else
-    {
-        triggerAsyncUpdate();
-    }
-}
-
-void PresetManager::handleAsyncUpdate() { bindCurrentPreset(); }
-
-juce::String PresetManager::getCurrentPresetName()
-{
-    handleUpdateNowIfNeeded();
-    return currentPreset.toString();
-}
+PresetManager::~PresetManager() = default;
 
 bool PresetManager::loadPreset (const juce::String& presetName)
 {
-    handleUpdateNowIfNeeded();
+    catchUpWithState();
     if (presetName.isEmpty())
         return false;
 
@@ -140,7 +106,7 @@ int PresetManager::stepPreset (int direction, juce::StringArray& listing)
 
 bool PresetManager::savePreset (const juce::File& chosenFile)
 {
-    handleUpdateNowIfNeeded();
+    catchUpWithState();
     const auto name = chosenFile.getFileNameWithoutExtension();
     const auto target = folder.fileForSaving (name);
     if (target == juce::File())

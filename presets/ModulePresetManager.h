@@ -6,6 +6,7 @@
 
 #include "presets/PresetFile.h"
 #include "presets/PresetFolder.h"
+#include "presets/PresetNameBinding.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -15,8 +16,7 @@ class ZUVBasePluginAudioProcessor;
 
 namespace Service
 {
-class PresetManager : private juce::ValueTree::Listener,
-                      private juce::AsyncUpdater
+class PresetManager : public PresetNameBinding
 {
 public:
     static const juce::File defaultDirectory;
@@ -51,21 +51,15 @@ public:
     bool savePreset (const juce::File& chosenFile);
 
     // The current preset's name, with the binding brought up to date first.
-    juce::String getCurrentPresetName();
 
     const PresetFolder& getFolder() const { return folder; }
 
 private:
-    void valueTreeRedirected (juce::ValueTree& redirectedTree) override;
-    void handleAsyncUpdate() override;
-    void bindCurrentPreset();
     int stepPreset (int direction, juce::StringArray& listing);
 
     ZUVBasePluginAudioProcessor& processor;
     juce::AudioProcessorValueTreeState& valueTreeState;
     std::atomic<bool>* simplePage;
-    // The state's "presetName". Rebound to each new state tree on the message thread only.
-    juce::Value currentPreset;
     PresetFolder folder;
     PresetFile::Schema schema;
 };

@@ -71,7 +71,8 @@ PresetManager::PresetManager (ZUVBasePluginAudioProcessor& processorToUse,
                               std::atomic<bool>& dist,
                               std::atomic<bool>& reverb,
                               std::atomic<bool>& noise)
-    : processor (processorToUse),
+    : PresetNameBinding (state, presetNameProperty),
+      processor (processorToUse),
       apvts (state),
       dspOrder (&order),
       orderFromEditorFifo (&toAudioThread),
@@ -87,48 +88,13 @@ PresetManager::PresetManager (ZUVBasePluginAudioProcessor& processorToUse,
 
     createFolders (defaultDirectory);
 
-    apvts.state.addListener (this);
-    bindCurrentPreset();
 }
 
-PresetManager::~PresetManager()
-{
-    cancelPendingUpdate();
-    apvts.state.removeListener (this);
-}
-
-void PresetManager::bindCurrentPreset()
-{
-    currentPreset.referTo (apvts.state.getPropertyAsValue (presetNameProperty, nullptr));
-}
-
-void PresetManager::valueTreeRedirected (juce::ValueTree&)
-{
-    // A host may restore its state from its own thread while the editor reads the name here;
-    // the Value is no thread-safe object, so only the message thread ever rebinds it.
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
-    {
-        cancelPendingUpdate();
-        bindCurrentPreset();
-    }
-    else
-    {
-        triggerAsyncUpdate();
-    }
-}
-
-void PresetManager::handleAsyncUpdate() { bindCurrentPreset(); }
-
-juce::String PresetManager::getCurrentPresetName()
-{
-    handleUpdateNowIfNeeded();
-    return currentPreset.toString();
-}
+PresetManager::~PresetManager() = default;
 
 bool PresetManager::loadPreset (const juce::String& presetName)
 {
-    handleUpdateNowIfNeeded();
+    catchUpWithState();
     if (presetName.isEmpty())
         return false;
 
@@ -251,7 +217,7 @@ bool PresetManager::loadPreviousPreset() { return stepPreset (-1); }
 
 bool PresetManager::savePreset (const juce::File& chosenFile)
 {
-    handleUpdateNowIfNeeded();
+    catchUpWithState();
     const auto name = chosenFile.getFileNameWithoutExtension();
     const auto target = folder.fileForSaving (name);
     if (target == juce::File())

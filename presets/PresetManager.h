@@ -9,6 +9,7 @@
 #include "core/DSPOptions.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetFolder.h"
+#include "presets/PresetNameBinding.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -23,8 +24,7 @@ namespace Service
 // the parameter state while the master controls stay as they are, handing the file's module
 // order to the audio thread and the editor, and saving. Everything but valueTreeRedirected runs
 // on the message thread.
-class PresetManager : private juce::ValueTree::Listener,
-                      private juce::AsyncUpdater
+class PresetManager : public PresetNameBinding
 {
 public:
     static const juce::File defaultDirectory;
@@ -67,11 +67,9 @@ public:
     bool savePreset (const juce::File& chosenFile);
 
     // The current preset's name, with the binding brought up to date first.
-    juce::String getCurrentPresetName();
 
     const PresetFolder& getFolder() const { return folder; }
 
-    void valueTreeRedirected (juce::ValueTree& redirectedTree) override;
 
     OrderFifo presetOrderFifo;
     ZUVBasePluginAudioProcessor& processor;
@@ -84,12 +82,8 @@ public:
     std::atomic<bool>* reverbUIState;
     std::atomic<bool>* noiseUIState;
 
-    // The state's "presetName". Rebound to each new state tree on the message thread only.
-    juce::Value currentPreset;
 
 private:
-    void handleAsyncUpdate() override;
-    void bindCurrentPreset();
     bool stepPreset (int direction);
 
     PresetFolder folder;
