@@ -4,7 +4,8 @@
 #   PRODUCT_NAME          the plug-in's name as hosts show it (and its preset folder's name)
 #   PRODUCT_CODE          four-character plug-in code
 #   PRODUCT_FORM          "main" (the whole plug-in) or "module" (one effect, from the product
-#                         folder's ProductModule.h)
+#                         folder's ProductModule.h; its window's pages from the folder's
+#                         ProductWindow.cpp, see gui/editor/ModuleEditor.h)
 #   PRODUCT_SOURCES       sources beyond the form's shared ones (relative to the repository root)
 #   PRODUCT_DEFINITIONS   extra compile definitions
 #   PRODUCT_RECORDINGS    kinds of catalogued recordings it embeds (resources/ResourceCatalogue.h)
@@ -140,6 +141,13 @@ function(quillmoor_add_product product_dir)
         set(form_definitions QUILLMOOR_MODULE_PRODUCT=1)
         # The module processor takes its effect from the product's own ProductModule.h.
         target_include_directories(${PRODUCT_TARGET} PUBLIC "${product_dir}")
+        # A product with a window describes its pages in ProductWindow.cpp; without one, hosts
+        # get the framework's generic editor of its parameters.
+        if(EXISTS "${product_dir}/ProductWindow.cpp")
+            list(APPEND form_sources ${QUILLMOOR_MODULE_WINDOW_SOURCES})
+            list(APPEND form_definitions QUILLMOOR_MODULE_WINDOW=1)
+            target_sources(${PRODUCT_TARGET} PRIVATE "${product_dir}/ProductWindow.cpp")
+        endif()
     else()
         message(FATAL_ERROR "${PRODUCT_NAME}: PRODUCT_FORM must be main or module")
     endif()
