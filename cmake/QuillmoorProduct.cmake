@@ -15,6 +15,7 @@
 #   PRODUCT_PARAMETER_COUNT    host parameters it exposes
 #   PRODUCT_BYPASS_PARAMETER   name of the parameter hosts use as its bypass switch
 #   PRODUCT_MONO_INTO_STEREO   ON when a mono input under a stereo output is accepted
+#   PRODUCT_WINDOW_SIZE        "width height" of its own window, which a host test then opens
 #   PRODUCT_TEST_TARGET        its in-process test executable, when it has one, and
 #   PRODUCT_TEST_SOURCES       that executable's sources (globs, relative to tests/)
 
@@ -99,7 +100,7 @@ endfunction()
 
 function(quillmoor_add_product product_dir)
     foreach(variable TARGET NAME CODE FORM SOURCES DEFINITIONS RECORDINGS PARAMETER_COUNT BYPASS_PARAMETER
-                     TEST_TARGET TEST_SOURCES)
+                     TEST_TARGET TEST_SOURCES WINDOW_SIZE)
         unset(PRODUCT_${variable})
     endforeach()
     set(PRODUCT_FORM main)
@@ -212,6 +213,7 @@ function(quillmoor_add_product product_dir)
         QUILLMOOR_PARAMETER_COUNT "${PRODUCT_PARAMETER_COUNT}"
         QUILLMOOR_BYPASS_PARAMETER "${PRODUCT_BYPASS_PARAMETER}"
         QUILLMOOR_MONO_INTO_STEREO "${PRODUCT_MONO_INTO_STEREO}"
+        QUILLMOOR_WINDOW_SIZE "${PRODUCT_WINDOW_SIZE}"
         QUILLMOOR_TEST_TARGET "${PRODUCT_TEST_TARGET}"
         QUILLMOOR_TEST_SOURCES "${PRODUCT_TEST_SOURCES}")
 endfunction()

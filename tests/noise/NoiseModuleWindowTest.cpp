@@ -165,7 +165,7 @@ TEST (NoiseModuleWindow, FollowsAStateTheHostRestoresWhileOpen)
     auto& processor = *rig.processor;
     auto window = openWindow (processor);
 
-    for (const auto [simple, dark] : { std::pair { false, true }, std::pair { true, true }, std::pair { true, false },
+    for (const auto& [simple, dark] : { std::pair { false, true }, std::pair { true, true }, std::pair { true, false },
                                        std::pair { false, false } })
     {
         SCOPED_TRACE (juce::String (simple ? "simple " : "advanced ") + (dark ? "dark" : "light"));
@@ -249,6 +249,57 @@ TEST (NoiseModuleWindow, UndoAndRedoActOnTheProcessorsHistory)
     EXPECT_FLOAT_EQ (level->getValue(), before);
     click (window->presetPanel.redoButton);
     EXPECT_FLOAT_EQ (level->getValue(), 0.9f);
+}
+
+TEST (NoiseModuleWindow, EveryPictureTheWindowDrawsIsInTheProductsOwnTable)
+{
+    // The product embeds a chosen list of pictures; one left out would silently not be drawn.
+    ArtworkHolder artwork;
+    for (const auto* image : { "tabshadow2x_png", "tab_shadow_dark_png", "light_bg_shadow_png", "dark_bg_shadow_png",
+                               "mainSlider_shadow_png", "dark_shadow_main_slider_png", "small_slider_light_shadow_png" })
+        EXPECT_TRUE (artwork->getImage (image).isValid()) << image;
+    for (const auto* drawable : { "zuvLogoSVG_svg", "noise_label_svg", "Drag_Icon_dots_MURK_svg", "resetIcon_svg",
+                                  "undoButton_svg", "redoButton_svg", "saveButton_svg", "vinyl_svg", "Weather_svg",
+                                  "large_slider_thumb_svg", "medium_slider_thumb_svg", "small_dial_scale_svg" })
+        EXPECT_NE (artwork->getDrawable (drawable), nullptr) << drawable;
+    // And nothing of the main plug-in's frame comes along.
+    EXPECT_EQ (artwork->getDrawable ("plugin_name_logo_svg"), nullptr);
+    EXPECT_FALSE (artwork->getImage ("knob_png").isValid());
+}
+
+// The theme switch: the knob at the left in the track's metal while light, at the right in the
+// product's accent while dark; hovering or pressing draws nothing different.
+TEST (NoiseModuleWindow, ThemeSwitchDrawsItsKnobByItsStateAlone)
+{
+    for (const auto on : { false, true })
+    {
+        const auto geometry = LightDarkButtonLAF::geometry (1.0f, on);
+        EXPECT_EQ (geometry.track, juce::Rectangle<int> (1, 11, 24, 15));
+        EXPECT_EQ (geometry.knob, juce::Rectangle<float> (on ? 12.0f : 4.0f, 14.0f, 9.0f, 9.0f));
+    }
+
+    WidgetTestSupport::Root root;
+    LightDarkButtonLAF look (juce::Colour (0xffa983d8));
+    juce::ToggleButton button ("DARK THEME");
+    root.setSize (40, 36);
+    root.addAndMakeVisible (button);
+    button.setBounds (0, 0, 40, 36);
+    button.setLookAndFeel (&look);
+
+    const auto knobCentre = [&] (bool on, bool over, bool down)
+    {
+        juce::Image image (juce::Image::ARGB, 40, 36, true);
+        juce::Graphics g (image);
+        button.setToggleState (on, juce::dontSendNotification);
+        look.drawToggleButton (g, button, over, down);
+        return image.getPixelAt (on ? 16 : 8, 18);
+    };
+    EXPECT_EQ (knobCentre (true, false, false), juce::Colour (0xffa983d8));
+    EXPECT_NE (knobCentre (false, false, false), juce::Colour (0xffa983d8));
+    EXPECT_EQ (knobCentre (false, false, false).getAlpha(), 0xff);
+    EXPECT_EQ (knobCentre (true, true, true), knobCentre (true, false, false));
+    EXPECT_EQ (knobCentre (false, true, true), knobCentre (false, false, false));
+    button.setLookAndFeel (nullptr);
 }
 
 //==============================================================================
