@@ -4,6 +4,10 @@
 #include "core/StateStream.h"
 #include "dsp/SampleGuard.h"
 
+#if QUILLMOOR_MODULE_WINDOW
+ #include "gui/editor/ModuleEditor.h"
+#endif
+
 namespace
 {
 // Hosts can report a tempo of 0, a negative or a non-finite one while stopped or between
@@ -104,11 +108,15 @@ bool ZUVBasePluginAudioProcessor::acceptsMidi() const { return false; }
 bool ZUVBasePluginAudioProcessor::producesMidi() const { return false; }
 bool ZUVBasePluginAudioProcessor::isMidiEffect() const { return false; }
 
-// The module window is not built yet; until it is, hosts get the framework's generic editor of
-// the product's parameters.
+// A product whose window is not built yet gives hosts the framework's generic editor of its
+// parameters.
 juce::AudioProcessorEditor* ZUVBasePluginAudioProcessor::createEditor()
 {
+#if QUILLMOOR_MODULE_WINDOW
+    return new AudioPluginAudioProcessorEditor (*this);
+#else
     return new juce::GenericAudioProcessorEditor (*this);
+#endif
 }
 
 bool ZUVBasePluginAudioProcessor::hasEditor() const { return true; }
