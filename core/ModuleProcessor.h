@@ -75,11 +75,7 @@ public:
 
     // Tests fix the effect's random sequences before processing starts, so that a render repeats
     // exactly; products keep the system's seeds from construction.
-    void setRandomSeed (juce::int64 seed) noexcept
-    {
-        if constexpr (requires { effect.setRandomSeed (seed); })
-            effect.setRandomSeed (seed);
-    }
+    void setRandomSeed (juce::int64 seed) noexcept { seedEffect (effect, seed); }
 
     // The one way the parameter state is replaced (a restored state, a loaded preset). False,
     // with nothing changed, for a tree that is not one of this product's states.
@@ -109,6 +105,15 @@ public:
 
 private:
     void updateTransport();
+
+    // Effects without random sequences have nothing to seed. A template, so that the test
+    // for the member is made where a missing one is allowed.
+    template <typename AnyEffect>
+    static void seedEffect (AnyEffect& anyEffect, juce::int64 seed) noexcept
+    {
+        if constexpr (requires { anyEffect.setRandomSeed (seed); })
+            anyEffect.setRandomSeed (seed);
+    }
 
     juce::AudioParameterBool* bypassParameter = nullptr;
 
