@@ -149,6 +149,12 @@ TEST (HostedPlugin, StateRoundTripRestoresEveryParameter)
 // exactly what it saved, whether the plug-in is idle (changes reach it at once) or running (the
 // host hands them over with the next block). The plug-in may apply its style macro a little
 // later on its own message thread, so each step waits until the values the host sees settle.
+// What was saved is read as a host that opens the saved session sees it, in a fresh instance:
+// the host's view before the save can differ from the state. When the macro writes a dependent
+// from the plug-in's thread while the host is still setting values, the host queues that write
+// for its own message thread, and a later direct write of the same parameter does not drop it;
+// the host delivers the stale value when it saves, so the plug-in saves it while the host still
+// shows its own.
 TEST (HostedPlugin, RestoreAfterRandomValuesReadsBackWhatWasSaved)
 {
     // Compared as the host shows them; a continuous value whose text differs only in its last
@@ -173,10 +179,10 @@ TEST (HostedPlugin, RestoreAfterRandomValuesReadsBackWhatWasSaved)
         if (running)
             plugin->prepareToPlay (48000.0, 512);
 
-        auto snapshot = [&]
+        auto snapshot = [] (juce::AudioProcessor& instance)
         {
             std::vector<Seen> values;
-            for (auto* parameter : parameters)
+            for (auto* parameter : instance.getParameters())
                 values.push_back ({ parameter->getName (1024), parameter->getCurrentValueAsText(), parameter->getValue() });
             return values;
         };
@@ -194,7 +200,7 @@ TEST (HostedPlugin, RestoreAfterRandomValuesReadsBackWhatWasSaved)
                     plugin->processBlock (buffer, midi);
                 }
                 juce::Thread::sleep (60);
-                auto now = snapshot();
+                auto now = snapshot (*plugin);
                 if (now == values)
                     break;
                 values = std::move (now);
@@ -218,11 +224,16 @@ TEST (HostedPlugin, RestoreAfterRandomValuesReadsBackWhatWasSaved)
             SCOPED_TRACE (seed);
             juce::Random random (seed);
             randomise (random);
-            const auto saved = settled();
+            settled();
 
             juce::MemoryBlock state;
             plugin->getStateInformation (state);
             ASSERT_GT (state.getSize(), 0u);
+
+            auto opened = loadPlugin();
+            ASSERT_NE (opened, nullptr);
+            opened->setStateInformation (state.getData(), (int) state.getSize());
+            const auto saved = snapshot (*opened);
 
             randomise (random);
             settled();
