@@ -50,11 +50,7 @@ public:
 
     // Tests fix the effect's random sequences before processing starts, so that a render repeats
     // exactly; products keep the system's seeds from construction.
-    void setRandomSeed (juce::int64 seed) noexcept
-    {
-        if constexpr (requires { effect.setRandomSeed (seed); })
-            effect.setRandomSeed (seed);
-    }
+    void setRandomSeed (juce::int64 seed) noexcept { seedEffect (effect, seed); }
 
     // The one way the parameter state is replaced (a restored state, a loaded preset). False,
     // with nothing changed, for a tree that is not one of this product's states.
@@ -84,6 +80,14 @@ public:
 
 private:
     void updateTransport();
+
+    // Only inside a template does a missing member make the test false rather than the build fail.
+    template <typename Effect>
+    static void seedEffect (Effect& e, juce::int64 seed) noexcept
+    {
+        if constexpr (requires { e.setRandomSeed (seed); })
+            e.setRandomSeed (seed);
+    }
 
     juce::AudioParameterBool* bypassParameter = nullptr;
 
