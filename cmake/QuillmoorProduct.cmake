@@ -4,7 +4,8 @@
 #   PRODUCT_NAME          the plug-in's name as hosts show it (and its preset folder's name)
 #   PRODUCT_CODE          four-character plug-in code
 #   PRODUCT_FORM          "main" (the whole plug-in) or "module" (one effect, from the product
-#                         folder's ProductModule.h)
+#                         folder's ProductModule.h; its window's pages from the folder's
+#                         ProductWindow.cpp, see gui/editor/ModuleEditor.h)
 #   PRODUCT_SOURCES       sources beyond the form's shared ones (relative to the repository root)
 #   PRODUCT_DEFINITIONS   extra compile definitions
 #   PRODUCT_RECORDINGS    kinds of catalogued recordings it embeds (resources/ResourceCatalogue.h)
@@ -14,6 +15,7 @@
 #   PRODUCT_PARAMETER_COUNT    host parameters it exposes
 #   PRODUCT_BYPASS_PARAMETER   name of the parameter hosts use as its bypass switch
 #   PRODUCT_MONO_INTO_STEREO   ON when a mono input under a stereo output is accepted
+#   PRODUCT_WINDOW_SIZE        "width height" of its own window, which a host test then opens
 #   PRODUCT_TEST_TARGET        its in-process test executable, when it has one, and
 #   PRODUCT_TEST_SOURCES       that executable's sources (globs, relative to tests/)
 
@@ -98,7 +100,7 @@ endfunction()
 
 function(quillmoor_add_product product_dir)
     foreach(variable TARGET NAME CODE FORM SOURCES DEFINITIONS RECORDINGS PARAMETER_COUNT BYPASS_PARAMETER
-                     TEST_TARGET TEST_SOURCES)
+                     TEST_TARGET TEST_SOURCES WINDOW_SIZE)
         unset(PRODUCT_${variable})
     endforeach()
     set(PRODUCT_FORM main)
@@ -140,6 +142,13 @@ function(quillmoor_add_product product_dir)
         set(form_definitions QUILLMOOR_MODULE_PRODUCT=1)
         # The module processor takes its effect from the product's own ProductModule.h.
         target_include_directories(${PRODUCT_TARGET} PUBLIC "${product_dir}")
+        # A product with a window describes its pages in ProductWindow.cpp; without one, hosts
+        # get the framework's generic editor of its parameters.
+        if(EXISTS "${product_dir}/ProductWindow.cpp")
+            list(APPEND form_sources ${QUILLMOOR_MODULE_WINDOW_SOURCES})
+            list(APPEND form_definitions QUILLMOOR_MODULE_WINDOW=1)
+            target_sources(${PRODUCT_TARGET} PRIVATE "${product_dir}/ProductWindow.cpp")
+        endif()
     else()
         message(FATAL_ERROR "${PRODUCT_NAME}: PRODUCT_FORM must be main or module")
     endif()
@@ -204,6 +213,7 @@ function(quillmoor_add_product product_dir)
         QUILLMOOR_PARAMETER_COUNT "${PRODUCT_PARAMETER_COUNT}"
         QUILLMOOR_BYPASS_PARAMETER "${PRODUCT_BYPASS_PARAMETER}"
         QUILLMOOR_MONO_INTO_STEREO "${PRODUCT_MONO_INTO_STEREO}"
+        QUILLMOOR_WINDOW_SIZE "${PRODUCT_WINDOW_SIZE}"
         QUILLMOOR_TEST_TARGET "${PRODUCT_TEST_TARGET}"
         QUILLMOOR_TEST_SOURCES "${PRODUCT_TEST_SOURCES}")
 endfunction()

@@ -33,4 +33,13 @@ file(GLOB QUILLMOOR_MAIN_FORM_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_LIST_DIR}/../gui/widgets/*.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/../gui/tabs/*.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/../gui/editor/*.cpp")
-list(REMOVE_ITEM QUILLMOOR_MAIN_FORM_SOURCES ${QUILLMOOR_MODULE_FORM_ONLY_SOURCES})
+# The module window and what it is made of, for a module product that has a window (a
+# ProductWindow.cpp in its folder). The product adds its own pages' sources.
+set(QUILLMOOR_MODULE_WINDOW_SOURCES
+    gui/editor/ModuleEditor.cpp
+    gui/editor/PresetPanel.cpp
+    gui/tabs/EffectPage.cpp
+    gui/widgets/ConfirmResetDialog.cpp
+    gui/widgets/SlidingImagePanel.cpp)
+
+list(REMOVE_ITEM QUILLMOOR_MAIN_FORM_SOURCES ${QUILLMOOR_MODULE_FORM_ONLY_SOURCES} gui/editor/ModuleEditor.cpp)

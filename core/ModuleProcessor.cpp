@@ -4,6 +4,10 @@
 #include "core/StateStream.h"
 #include "dsp/SampleGuard.h"
 
+#if QUILLMOOR_MODULE_WINDOW
+ #include "gui/editor/ModuleEditor.h"
+#endif
+
 namespace
 {
 // Hosts can report a tempo of 0, a negative or a non-finite one while stopped or between
@@ -77,22 +81,19 @@ void ZUVBasePluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
 
 void ZUVBasePluginAudioProcessor::updateTransport()
 {
-    auto* head = getPlayHead();
-    if (head == nullptr)
-    {
-        // Nothing is told to the effect: without a host transport the noise never starts.
-        isPlaying = false;
-        return;
-    }
-
+    // Without a play head, or a position from it, the host counts as stopped and the tempo and
+    // position keep their last values.
     HostTransport transport { false, bpm.load(), ppqPosition.load() };
-    if (const auto info = head->getPosition())
+    if (auto* head = getPlayHead())
     {
-        transport.playing = info->getIsPlaying();
-        if (const auto hostTempo = info->getBpm(); hostTempo && isUsableTempo (*hostTempo))
-            transport.bpm = *hostTempo;
-        if (const auto hostPosition = info->getPpqPosition(); hostPosition && std::isfinite (*hostPosition))
-            transport.ppqPosition = *hostPosition;
+        if (const auto info = head->getPosition())
+        {
+            transport.playing = info->getIsPlaying();
+            if (const auto hostTempo = info->getBpm(); hostTempo && isUsableTempo (*hostTempo))
+                transport.bpm = *hostTempo;
+            if (const auto hostPosition = info->getPpqPosition(); hostPosition && std::isfinite (*hostPosition))
+                transport.ppqPosition = *hostPosition;
+        }
     }
 
     ProductModule::transport (effect, transport);
@@ -107,11 +108,15 @@ bool ZUVBasePluginAudioProcessor::acceptsMidi() const { return false; }
 bool ZUVBasePluginAudioProcessor::producesMidi() const { return false; }
 bool ZUVBasePluginAudioProcessor::isMidiEffect() const { return false; }
 
-// The module window is not built yet; until it is, hosts get the framework's generic editor of
-// the product's parameters.
+// A product whose window is not built yet gives hosts the framework's generic editor of its
+// parameters.
 juce::AudioProcessorEditor* ZUVBasePluginAudioProcessor::createEditor()
 {
+#if QUILLMOOR_MODULE_WINDOW
+    return new AudioPluginAudioProcessorEditor (*this);
+#else
     return new juce::GenericAudioProcessorEditor (*this);
+#endif
 }
 
 bool ZUVBasePluginAudioProcessor::hasEditor() const { return true; }
@@ -162,6 +167,7 @@ bool ZUVBasePluginAudioProcessor::replaceParameterState (const juce::ValueTree& 
     if (! newState.isValid() || ! newState.hasType (apvts.state.getType()))
         return false;
 
+    [[maybe_unused]] const auto hold = ModuleHooks::holdForStateReplacement (effect);
     apvts.replaceState (newState);
     return true;
 }

@@ -12,6 +12,31 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
+#include <type_traits>
+
+namespace ModuleHooks
+{
+// Some effects keep the parameter state they belong to from their construction on.
+template <typename Effect>
+Effect makeEffect (juce::AudioProcessorValueTreeState& apvts)
+{
+    if constexpr (std::is_constructible_v<Effect, juce::AudioProcessorValueTreeState&>)
+        return Effect (apvts);
+    else
+        return Effect();
+}
+
+// An effect whose macros rewrite other parameters keeps them still while the whole state is
+// replaced, so every value comes out as the new tree holds it.
+template <typename Effect>
+auto holdForStateReplacement (Effect& effect)
+{
+    if constexpr (requires { effect.holdForStateReplacement(); })
+        return effect.holdForStateReplacement();
+    else
+        return 0;
+}
+} // namespace ModuleHooks
 
 class ZUVBasePluginAudioProcessor : public juce::AudioProcessor,
                                     public juce::AudioProcessorValueTreeState::Listener,
@@ -66,7 +91,7 @@ public:
     std::atomic<bool> distUIState { true };
     std::atomic<bool> isShowingLightMode { false };
 
-    ProductModule::Effect effect;
+    ProductModule::Effect effect = ModuleHooks::makeEffect<ProductModule::Effect> (apvts);
 
     // Written by the audio thread once per block.
     std::atomic<bool> isPlaying { false };

@@ -36,19 +36,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout ZUVBasePluginAudioProcessor:
 
     WobbleProcessor::addParameters (layout);
 
-    const auto frequency = frequencyRange();
-    addGroup (layout, "dist", "Saturation",
-              choiceParam (DistortionIDs::paramDistortionModel, "Saturation Model",
-                           { "Tape", "Soft Clipper", "Tube", "Fuzz", "Diode" }, 0),
-              boolParam (DistortionIDs::paramBypass, "Saturation Bypass", false),
-              boolParam (DistortionIDs::linkParam, "Saturation In/Out Link", true),
-              plainFloat (DistortionIDs::paramDrive, "Saturation Drive", 0.0f, 24.0f, 12.0f),
-              plainFloat (DistortionIDs::paramTone, "Saturation Tone", -12.0f, 12.0f, 0.0f),
-              floatParam (DistortionIDs::lowFreqCutoff, "Saturation Low Cut", frequency, 20.0f, " Hz"),
-              floatParam (DistortionIDs::highFreqCutoff, "Saturation High Cut", frequency, 20000.0f, " Hz"),
-              plainFloat (DistortionIDs::paramOutput, "Saturation Output", -24.0f, 24.0f, 0.0f),
-              plainFloat (DistortionIDs::paramMix, "Saturation Mix", 0.0f, 1.0f, 1.0f));
+    DistortionWithMultiband::addParameters (layout);
 
+    const auto frequency = frequencyRange();
     addGroup (layout, "sample", "Crumble",
               boolParam (ResamplingIDs::bypass, "Crumble Bypass", false),
               boolParam (ResamplingIDs::mode, "Crumble Type", false),

@@ -156,6 +156,10 @@ public:
     void reset() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
+    // Appends the group "dist" / "Saturation" with the nine saturation parameters, in the order
+    // hosts list them.
+    static void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout);
+
     void applyAll();
     void processMultibandFilters (const juce::dsp::ProcessContextReplacing<float>& context);
 

@@ -1,6 +1,6 @@
 // Every built product as a host loads it: its VST3 bundle at its default settings with the
-// transport playing, timed per 512-sample stereo block at 48 kHz, and the memory one instance
-// holds once prepared.
+// transport playing, timed per 512-sample stereo block at 48 kHz, the memory one instance
+// holds once prepared, and the time its window takes to open.
 #include "BenchSupport.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -81,6 +81,28 @@ void instanceMemory (benchmark::State& state, juce::File bundle)
     state.counters["heap_prepared_MB"] = heap;
     state.counters["resident_prepared_MB"] = resident;
 }
+// The product's window as a host opens it: from the editor request to a full picture of it,
+// pictures and fonts decoded afresh each time (nothing else holds them), then closed.
+void windowOpens (benchmark::State& state, juce::File bundle)
+{
+    auto plugin = load (bundle);
+    BenchSupport::MovingPlayHead head;
+    if (plugin == nullptr || ! prepareStereo (*plugin, head) || ! plugin->hasEditor())
+    {
+        state.SkipWithError ("the bundle does not load or has no window");
+        return;
+    }
+
+    for (auto _ : state)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        const auto picture = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        benchmark::DoNotOptimize (picture.getWidth());
+        plugin->editorBeingDeleted (editor.get());
+        editor.reset();
+    }
+    plugin->releaseResources();
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -94,6 +116,9 @@ int main (int argc, char** argv)
         benchmark::RegisterBenchmark (("BM_Hosted" + name + "PlayingAtDefaults").toRawUTF8(), playingAtDefaults, bundle);
         benchmark::RegisterBenchmark (("BM_Hosted" + name + "InstanceMemory").toRawUTF8(), instanceMemory, bundle)
             ->Iterations (3)
+            ->Unit (benchmark::kMillisecond);
+        benchmark::RegisterBenchmark (("BM_Hosted" + name + "WindowOpens").toRawUTF8(), windowOpens, bundle)
+            ->Iterations (20)
             ->Unit (benchmark::kMillisecond);
     }
 

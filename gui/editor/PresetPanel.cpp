@@ -19,6 +19,11 @@ PresetPanel::PresetPanel (Service::PresetManager& manager) : presetManager (mana
     addAndMakeVisible (undoButton);
     addAndMakeVisible (redoButton);
     presetList.addListener (this);
+#if QUILLMOOR_MODULE_PRODUCT
+    presetList.setTextWhenNothingSelected ("No Preset Selected");
+    presetList.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    presetList.setJustificationType (juce::Justification::centred);
+#endif
 
     presetList.setLookAndFeel (&comboLook);
     previousButton.setLookAndFeel (&previousNextLook);
@@ -127,9 +132,22 @@ void PresetPanel::loadPresetList()
         root->addSubMenu (menuName, std::move (group));
     };
 
+#if QUILLMOOR_MODULE_PRODUCT
+    // A module product's folder is flat: one list, no groups.
+    for (const auto& name : folder.listPresets())
+    {
+        const auto id = firstItemId + menuItems.size();
+        menuItems.add ({ name, name });
+        root->addItem (id, name);
+        if (name == current)
+            currentId = id;
+    }
+    juce::ignoreUnused (addGroup);
+#else
     for (const auto& category : directories)
         addGroup (category, category);
     addGroup ({}, userPresetsMenuName);
+#endif
 
     if (currentId != 0)
         presetList.setSelectedId (currentId, juce::dontSendNotification);
@@ -162,11 +180,21 @@ void PresetPanel::buttonClicked (juce::Button* button)
     if (button != &previousButton && button != &nextButton)
         return;
 
+    // The menu is rebuilt from the folder as it is now, so it shows the preset that was loaded
+    // even when files came or went since it was last filled.
     const juce::ScopedValueSetter<bool> guard (refreshing, true);
+#if QUILLMOOR_MODULE_PRODUCT
+    juce::StringArray listing;
+    if (button == &nextButton)
+        presetManager.loadNextPreset (listing);
+    else
+        presetManager.loadPreviousPreset (listing);
+#else
     if (button == &nextButton)
         presetManager.loadNextPreset();
     else
         presetManager.loadPreviousPreset();
+#endif
     loadPresetList();
 }
 

@@ -428,6 +428,8 @@ void RectangleWithDragThumbs::paint (juce::Graphics& g)
         g.drawImage (backgroundCache, bounds);
     }
 
+    // A module product has no master level: its curves keep the level they were built with.
+#if QUILLMOOR_MAIN_PLUGIN
     if (followMasterLevel)
     {
         const auto level = processor.mainLevelValue.load (std::memory_order_relaxed);
@@ -438,6 +440,7 @@ void RectangleWithDragThumbs::paint (juce::Graphics& g)
             cachedMasterLevel = level;
         }
     }
+#endif
 
     if (! showLabels)
         return;

@@ -158,3 +158,53 @@ TEST (HostedEditor, OpensClosesAndResizesTenTimesWhileAudioRuns)
     RecordProperty ("residentGrowthKilobytes", (int) growth);
     EXPECT_GT (audio.blocks.load(), 100);
 }
+
+// Any product's window as a host opens it, while the transport plays: CTest runs this once per
+// product with a window (Host.<Target>.Editor), naming the bundle and the window's size.
+TEST (HostedProductEditor, OpensAtItsSizeAndClosesWhileAudioRuns)
+{
+    const auto expectedSize = juce::StringArray::fromTokens (
+        juce::SystemStats::getEnvironmentVariable ("QUILLMOOR_EXPECT_WINDOW_SIZE", {}), false);
+    if (expectedSize.size() != 2)
+        GTEST_SKIP() << "run through CTest's Host.<product>.Editor tests, which name the product";
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    VirtualDisplay::ignoreXErrors();
+
+    auto plugin = HostSupport::loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    struct : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setIsPlaying (true);
+            info.setBpm (120.0);
+            info.setPpqPosition (0.0);
+            return info;
+        }
+    } playing;
+    plugin->setPlayHead (&playing);
+    plugin->prepareToPlay (48000.0, 512);
+    ASSERT_TRUE (plugin->hasEditor());
+
+    AudioThread audio (*plugin);
+    const auto width = expectedSize[0].getIntValue(), height = expectedSize[1].getIntValue();
+    for (int round = 0; round < 5; ++round)
+    {
+        SCOPED_TRACE (round);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        EXPECT_TRUE (settlesAt (*editor, width, height)) << editor->getWidth() << " x " << editor->getHeight();
+        pump (300);
+
+        plugin->editorBeingDeleted (editor.get());
+        editor.reset();
+        pump (50);
+        EXPECT_EQ (plugin->getActiveEditor(), nullptr);
+    }
+    EXPECT_GT (audio.blocks.load(), 50);
+    plugin->setPlayHead (nullptr);
+}

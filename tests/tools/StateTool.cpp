@@ -1,6 +1,8 @@
-// Prints a saved state of the main plug-in, in the text form the Standalone keeps it in its
+// Prints a saved state of a product (built once per product: quillmoor_state for the main
+// plug-in, <Target>_state for the others), in the text form the Standalone keeps it in its
 // settings ("filterState"), with the given root settings changed:
 //   HOME=$(mktemp -d) quillmoor_state editorSize=7 isShowingLightMode=1
+//   HOME=$(mktemp -d) ZUVQuillmoorNoiseModule_state distUIState=0 isShowingLightMode=1
 // (a processor makes its preset folders under HOME, so point it somewhere temporary).
 // scripts/screenshot takes it through SCREENSHOT_STATE to show the window at a size or theme.
 #include "core/PluginProcessor.h"

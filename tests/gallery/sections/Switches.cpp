@@ -1,4 +1,5 @@
 #include "gallery/sections/ButtonStates.h"
+#include "gui/laf/LightDarkButtonLAF.h"
 #include "gui/laf/SwitchLAF.h"
 
 using namespace GalleryStates;
@@ -70,3 +71,12 @@ QUILLMOOR_STATE_ROW ("Switches", "FigmaSimpleAdvancedButtonLAF (on = simple page
                          l->textColour = juce::Colour (dark ? 0xff8897a6u : 0xff373e45u);
                          return l;
                      });
+
+// The module window's theme switch sits on the window's near-black footer in both themes; one
+// row per product accent.
+QUILLMOOR_STATE_ROW ("Switches", "LightDarkButtonLAF (noise accent; on = dark theme)", LightDarkButtonLAF,
+                     juce::ToggleButton, 40, 36, toggleCells, true,
+                     [] { return std::make_unique<LightDarkButtonLAF> (juce::Colour (0xffa983d8)); });
+
+QUILLMOOR_STATE_ROW ("Switches", "LightDarkButtonLAF (reverb accent)", LightDarkButtonLAF, juce::ToggleButton, 40, 36,
+                     toggleCells, true, [] { return std::make_unique<LightDarkButtonLAF> (juce::Colour (0xff6ab4f1)); });

@@ -1,0 +1,11 @@
+#include "gui/editor/ModuleEditor.h"
+#include "gui/tabs/NoisePages.h"
+
+ModuleWindow::Description ProductModule::describeWindow (ZUVBasePluginAudioProcessor& processor)
+{
+    ModuleWindow::Description window;
+    window.accent = juce::Colour (0xffa983d8);
+    window.simplePage = ModuleWindow::page<SimpleTab_1> (processor);
+    window.advancedPage = ModuleWindow::page<AdvancedTab_1> (processor);
+    return window;
+}
