@@ -12,10 +12,7 @@ set(PRODUCT_SOURCES
     dsp/ConvolutionEngine.cpp
     dsp/ZUVCompressor.cpp
     dsp/EQ.cpp
-    gui/tabs/EffectPage.cpp
     gui/tabs/ReverbPages.cpp
-    gui/widgets/ConfirmResetDialog.cpp
-    gui/widgets/SlidingImagePanel.cpp
     gui/widgets/TwoValueRangeSlider.cpp)
 # The reverb's recorded spaces; every picture and font, as the main plug-in carries them.
 set(PRODUCT_RECORDINGS impulseResponse)
@@ -24,5 +21,6 @@ set(PRODUCT_ART ALL)
 set(PRODUCT_PARAMETER_COUNT 8)
 set(PRODUCT_BYPASS_PARAMETER "Reverb Bypass")
 set(PRODUCT_MONO_INTO_STEREO ON)
+set(PRODUCT_WINDOW_SIZE "400 545")
 set(PRODUCT_TEST_TARGET quillmoor_reverb_tests)
 set(PRODUCT_TEST_SOURCES reverb/*.cpp)
