@@ -1,13 +1,11 @@
 #include "dsp/ConvolutionEngine.h"
 
+#include "dsp/simd/Lanes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
-
-#if JUCE_USE_SSE_INTRINSICS
- #include <xmmintrin.h>
-#endif
 
 namespace ZUVaudio
 {
@@ -22,84 +20,28 @@ int nextPowerOfTwo (int n) { return juce::nextPowerOfTwo (juce::jmax (1, n)); }
 
 // Four floats side by side. Every helper works lane by lane with the scalar arithmetic's own
 // operations in its own order, so vector and scalar builds round identically.
-#if JUCE_USE_SSE_INTRINSICS
-struct Lanes
-{
-    __m128 v;
-};
+using Float4 = ::Lanes::Float4;
+using ::Lanes::deinterleave;
+using ::Lanes::interleave;
+using ::Lanes::transpose;
 // Every array loaded from this way is a std::vector<float>, whose storage operator new aligns to
 // 16 bytes wherever there is SSE, and every offset is a multiple of four floats; aligned loads
 // let the compiler use them directly as operands.
-inline Lanes load (const float* p) noexcept { return { _mm_load_ps (p) }; }
-inline void store (float* p, Lanes a) noexcept { _mm_storeu_ps (p, a.v); }
-inline Lanes all (float x) noexcept { return { _mm_set1_ps (x) }; }
-inline Lanes operator+ (Lanes a, Lanes b) noexcept { return { _mm_add_ps (a.v, b.v) }; }
-inline Lanes operator- (Lanes a, Lanes b) noexcept { return { _mm_sub_ps (a.v, b.v) }; }
-inline Lanes operator* (Lanes a, Lanes b) noexcept { return { _mm_mul_ps (a.v, b.v) }; }
+inline Float4 load (const float* p) noexcept { return Float4::loadAligned (p); }
+inline void store (float* p, Float4 a) noexcept { a.store (p); }
+inline Float4 all (float x) noexcept { return Float4::all (x); }
 // p[3], p[2], p[1], p[0]: for walking down from the top of a spectrum while k walks up.
-inline Lanes loadReversed (const float* p) noexcept
-{
-    const auto a = _mm_loadu_ps (p);
-    return { _mm_shuffle_ps (a, a, _MM_SHUFFLE (0, 1, 2, 3)) };
-}
-// t[0 .. 7] as four (re, im) pairs, split into their real and imaginary lanes.
-inline void deinterleave (const float* t, Lanes& re, Lanes& im) noexcept
-{
-    const auto lo = _mm_loadu_ps (t), hi = _mm_loadu_ps (t + 4);
-    re.v = _mm_shuffle_ps (lo, hi, _MM_SHUFFLE (2, 0, 2, 0));
-    im.v = _mm_shuffle_ps (lo, hi, _MM_SHUFFLE (3, 1, 3, 1));
-}
-inline void transpose (Lanes& a, Lanes& b, Lanes& c, Lanes& d) noexcept { _MM_TRANSPOSE4_PS (a.v, b.v, c.v, d.v); }
-// re[0], im[0], re[1], im[1], ... into t[0 .. 7].
-inline void interleave (float* t, Lanes re, Lanes im) noexcept
-{
-    _mm_storeu_ps (t, _mm_unpacklo_ps (re.v, im.v));
-    _mm_storeu_ps (t + 4, _mm_unpackhi_ps (re.v, im.v));
-}
-#else
-struct Lanes
-{
-    float v[4];
-};
-inline Lanes load (const float* p) noexcept { return { { p[0], p[1], p[2], p[3] } }; }
-inline void store (float* p, Lanes a) noexcept { std::copy (a.v, a.v + 4, p); }
-inline Lanes all (float x) noexcept { return { { x, x, x, x } }; }
-inline Lanes operator+ (Lanes a, Lanes b) noexcept { return { { a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3] } }; }
-inline Lanes operator- (Lanes a, Lanes b) noexcept { return { { a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2], a.v[3] - b.v[3] } }; }
-inline Lanes operator* (Lanes a, Lanes b) noexcept { return { { a.v[0] * b.v[0], a.v[1] * b.v[1], a.v[2] * b.v[2], a.v[3] * b.v[3] } }; }
-inline Lanes loadReversed (const float* p) noexcept { return { { p[3], p[2], p[1], p[0] } }; }
-inline void deinterleave (const float* t, Lanes& re, Lanes& im) noexcept
-{
-    re = { { t[0], t[2], t[4], t[6] } };
-    im = { { t[1], t[3], t[5], t[7] } };
-}
-inline void transpose (Lanes& a, Lanes& b, Lanes& c, Lanes& d) noexcept
-{
-    const Lanes rows[] { a, b, c, d };
-    a = { { rows[0].v[0], rows[1].v[0], rows[2].v[0], rows[3].v[0] } };
-    b = { { rows[0].v[1], rows[1].v[1], rows[2].v[1], rows[3].v[1] } };
-    c = { { rows[0].v[2], rows[1].v[2], rows[2].v[2], rows[3].v[2] } };
-    d = { { rows[0].v[3], rows[1].v[3], rows[2].v[3], rows[3].v[3] } };
-}
-inline void interleave (float* t, Lanes re, Lanes im) noexcept
-{
-    for (int i = 0; i < 4; ++i)
-    {
-        t[2 * i] = re.v[i];
-        t[2 * i + 1] = im.v[i];
-    }
-}
-#endif
+inline Float4 loadReversed (const float* p) noexcept { return Float4::loadReversed (p); }
 
 // a · b as the scalar code writes it: (ar br - ai bi, ar bi + ai br).
-inline void complexProduct (Lanes ar, Lanes ai, Lanes br, Lanes bi, Lanes& re, Lanes& im) noexcept
+inline void complexProduct (Float4 ar, Float4 ai, Float4 br, Float4 bi, Float4& re, Float4& im) noexcept
 {
     re = ar * br - ai * bi;
     im = ar * bi + ai * br;
 }
 
 // One radix-2 butterfly on four lanes: a ± w·b.
-inline void butterfly (Lanes& aRe, Lanes& aIm, Lanes& bRe, Lanes& bIm, Lanes wRe, Lanes wIm) noexcept
+inline void butterfly (Float4& aRe, Float4& aIm, Float4& bRe, Float4& bIm, Float4 wRe, Float4 wIm) noexcept
 {
     const auto tr = bRe * wRe - bIm * wIm;
     const auto ti = bRe * wIm + bIm * wRe;
@@ -115,7 +57,7 @@ struct InPlace
 {
     float* re;
     float* im;
-    void put (int index, Lanes r, Lanes i) const noexcept
+    void put (int index, Float4 r, Float4 i) const noexcept
     {
         store (re + index, r);
         store (im + index, i);
@@ -125,7 +67,7 @@ struct InPlace
 struct Interleaved
 {
     float* time;
-    void put (int index, Lanes r, Lanes i) const noexcept { interleave (time + 2 * index, r, i); }
+    void put (int index, Float4 r, Float4 i) const noexcept { interleave (time + 2 * index, r, i); }
 };
 
 // The pass with half-width `half` (a multiple of four) over the whole array.
@@ -146,8 +88,8 @@ void radix2Pass (float* re, float* im, const float* wRe, const float* wIm, int h
 // The passes with half-widths `half` and 2 × half on four values per lane, at index, index + half,
 // index + 2 half and index + 3 half; w1 and w2 are the two passes' twiddles for these lanes.
 template <typename Out>
-inline void radix4Group (const float* re, const float* im, int index, int half, Lanes w1r, Lanes w1i, Lanes w2r,
-                         Lanes w2i, Lanes w3r, Lanes w3i, Out out) noexcept
+inline void radix4Group (const float* re, const float* im, int index, int half, Float4 w1r, Float4 w1i, Float4 w2r,
+                         Float4 w2i, Float4 w3r, Float4 w3i, Out out) noexcept
 {
     const auto* r = re + index;
     const auto* i = im + index;
@@ -196,8 +138,8 @@ void radix4Pass (float* re, float* im, const float* wRe, const float* wIm, int h
 
 // The first two passes (half-widths 1 and 2) on four groups of four slots, one group per lane,
 // given each group's four inputs; lane i's results go to its four slots from offset[i] on.
-inline void firstPasses (float* re, float* im, const int* offset, Lanes x0r, Lanes x0i, Lanes x1r, Lanes x1i,
-                         Lanes x2r, Lanes x2i, Lanes x3r, Lanes x3i, Lanes w2r, Lanes w2i, Lanes w3r, Lanes w3i) noexcept
+inline void firstPasses (float* re, float* im, const int* offset, Float4 x0r, Float4 x0i, Float4 x1r, Float4 x1i,
+                         Float4 x2r, Float4 x2i, Float4 x3r, Float4 x3i, Float4 w2r, Float4 w2i, Float4 w3r, Float4 w3i) noexcept
 {
     auto a0r = x0r + x1r, a0i = x0i + x1i;
     auto a1r = x0r - x1r, a1i = x0i - x1i;
@@ -412,7 +354,7 @@ void PartitionedConvolver::forward (const float* time, float* re, float* im) noe
     const auto w3r = all (stageTwiddleRe[3]), w3i = all (stageTwiddleIm[3]);
     for (int n = 0; n < m / 4; n += 4)
     {
-        Lanes x0r, x0i, x2r, x2i;
+        Float4 x0r, x0i, x2r, x2i;
         deinterleave (time + 2 * n, x0r, x0i);
         deinterleave (time + 2 * n + m / 2, x2r, x2i);
         firstPasses (fftRe.data(), fftIm.data(), groupSlot.data() + n, x0r, x0i, zero, zero, x2r, x2i, zero, zero,
@@ -462,7 +404,7 @@ void PartitionedConvolver::inverse (const float* re, const float* im, float* tim
     const auto* tr = twiddleRe.data();
     const auto* ti = twiddleIm.data();
     const auto half = all (0.5f);
-    const auto packed = [&] (int k, Lanes& zr, Lanes& zi) {
+    const auto packed = [&] (int k, Float4& zr, Float4& zi) {
         const auto a = load (re + k), b = load (im + k);
         const auto c = loadReversed (re + m - k - 3), d = loadReversed (im + m - k - 3);
         const auto evenRe = half * (a + c), evenIm = half * (b - d);
@@ -478,7 +420,7 @@ void PartitionedConvolver::inverse (const float* re, const float* im, float* tim
     const auto w3r = all (stageTwiddleRe[3]), w3i = all (stageTwiddleImInverse[3]);
     for (int n = 0; n < m / 4; n += 4)
     {
-        Lanes x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i;
+        Float4 x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i;
         packed (n, x0r, x0i);
         packed (n + m / 2, x1r, x1i);
         packed (n + m / 4, x2r, x2i);
@@ -508,7 +450,7 @@ void PartitionedConvolver::computeTail (Channel& c) noexcept
 
     const auto sumGroup = [&] (auto groupsConstant, int k) {
         constexpr int groups = decltype (groupsConstant)::value;
-        Lanes sumRe[(size_t) groups], sumIm[(size_t) groups];
+        Float4 sumRe[(size_t) groups], sumIm[(size_t) groups];
         for (int g = 0; g < groups; ++g)
             sumRe[g] = sumIm[g] = all (0.0f);
 
@@ -516,7 +458,7 @@ void PartitionedConvolver::computeTail (Channel& c) noexcept
             for (int offset = 0; offset < count * stride; offset += stride)
                 for (int g = 0; g < groups; ++g)
                 {
-                    Lanes pr, pi;
+                    Float4 pr, pi;
                     complexProduct (load (xr + offset + 4 * g), load (xi + offset + 4 * g),
                                     load (hr + offset + 4 * g), load (hi + offset + 4 * g), pr, pi);
                     sumRe[g] = sumRe[g] + pr;
@@ -599,7 +541,7 @@ void PartitionedConvolver::processChunk (Channel& c, const float* in, float* out
         auto* si = spectrumIm.data();
         for (int k = 0; k < binStride; k += 4)
         {
-            Lanes pr, pi;
+            Float4 pr, pi;
             complexProduct (load (xRe + k), load (xIm + k), load (hr + k), load (hi + k), pr, pi);
             store (sr + k, load (tr + k) + pr);
             store (si + k, load (ti + k) + pi);

@@ -1,6 +1,7 @@
 #include "dsp/Distortion.h"
 
 #include "core/ParameterBinding.h"
+#include "dsp/simd/Lanes.h"
 
 #include <cmath>
 
@@ -120,65 +121,67 @@ void ToneControl::runShelves (float* data, size_t numSamples, ShelfState& low, S
 
 void ToneControl::runShelvesStereo (float* left, float* right, size_t numSamples) noexcept
 {
-   #if JUCE_USE_SSE_INTRINSICS
-    // Lanes 0 and 1 run the low shelf on sample i of both channels while lanes 2 and 3 run the
-    // high shelf on the low shelf's sample i - 1, so one four-lane step serves both shelves.
-    // Lane by lane the arithmetic is runShelves's. The first step has no sample for the high
-    // shelf and the last none for the low shelf: their lanes' states are kept as they were.
-    const auto* l = lowShelfCoefficients->getRawCoefficients();
-    const auto* h = highShelfCoefficients->getRawCoefficients();
-    auto both = [l, h] (int index) { return _mm_setr_ps (l[index], l[index], h[index], h[index]); };
-    const auto b0 = both (0), b1 = both (1), b2 = both (2), a1 = both (3), a2 = both (4);
-    auto s1 = _mm_setr_ps (lowShelf[0].lv1, lowShelf[1].lv1, highShelf[0].lv1, highShelf[1].lv1);
-    auto s2 = _mm_setr_ps (lowShelf[0].lv2, lowShelf[1].lv2, highShelf[0].lv2, highShelf[1].lv2);
-
-    auto step = [&] (__m128 in) {
-        const auto out = _mm_add_ps (_mm_mul_ps (in, b0), s1);
-        s1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (in, b1), _mm_mul_ps (out, a1)), s2);
-        s2 = _mm_sub_ps (_mm_mul_ps (in, b2), _mm_mul_ps (out, a2));
-        return out;
-    };
-    auto load = [left, right] (size_t i) { return _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i)); };
-    // The high shelf's output for a sample sits in lanes 2 and 3.
-    auto storeUpper = [left, right] (size_t i, __m128 out) {
-        _mm_store_ss (left + i, _mm_movehl_ps (out, out));
-        _mm_store_ss (right + i, _mm_shuffle_ps (out, out, _MM_SHUFFLE (3, 3, 3, 3)));
-    };
-
-    if (numSamples > 0)
+    if constexpr (! Lanes::vectorised)
     {
-        const auto firstS1 = s1, firstS2 = s2;
-        auto out = step (load (0));
-        s1 = _mm_shuffle_ps (s1, firstS1, _MM_SHUFFLE (3, 2, 1, 0));
-        s2 = _mm_shuffle_ps (s2, firstS2, _MM_SHUFFLE (3, 2, 1, 0));
+        runShelves (left, numSamples, lowShelf[0], highShelf[0]);
+        runShelves (right, numSamples, lowShelf[1], highShelf[1]);
+    }
+    else
+    {
+        // Lanes 0 and 1 run the low shelf on sample i of both channels while lanes 2 and 3 run
+        // the high shelf on the low shelf's sample i - 1, so one four-lane step serves both
+        // shelves. Lane by lane the arithmetic is runShelves's. The first step has no sample for
+        // the high shelf and the last none for the low shelf: their lanes' states are kept as
+        // they were.
+        using Lanes::Float4;
+        const auto* l = lowShelfCoefficients->getRawCoefficients();
+        const auto* h = highShelfCoefficients->getRawCoefficients();
+        auto both = [l, h] (int index) { return Float4::set (l[index], l[index], h[index], h[index]); };
+        const auto b0 = both (0), b1 = both (1), b2 = both (2), a1 = both (3), a2 = both (4);
+        auto s1 = Float4::set (lowShelf[0].lv1, lowShelf[1].lv1, highShelf[0].lv1, highShelf[1].lv1);
+        auto s2 = Float4::set (lowShelf[0].lv2, lowShelf[1].lv2, highShelf[0].lv2, highShelf[1].lv2);
 
-        for (size_t i = 1; i < numSamples; ++i)
+        auto step = [&] (Float4 in) {
+            const auto out = in * b0 + s1;
+            s1 = in * b1 - out * a1 + s2;
+            s2 = in * b2 - out * a2;
+            return out;
+        };
+        auto load = [left, right] (size_t i) { return Float4::loadPair (left + i, right + i); };
+        // The high shelf's output for a sample sits in lanes 2 and 3.
+        auto storeUpper = [left, right] (size_t i, Float4 out) { Lanes::upperHalf (out).storePair (left + i, right + i); };
+
+        if (numSamples > 0)
         {
-            out = step (_mm_movelh_ps (load (i), out));
-            storeUpper (i - 1, out);
+            const auto firstS1 = s1, firstS2 = s2;
+            auto out = step (load (0));
+            s1 = Lanes::joinHalves (s1, firstS1);
+            s2 = Lanes::joinHalves (s2, firstS2);
+
+            for (size_t i = 1; i < numSamples; ++i)
+            {
+                out = step (Lanes::lowHalves (load (i), out));
+                storeUpper (i - 1, out);
+            }
+
+            const auto lastS1 = s1, lastS2 = s2;
+            out = step (Lanes::lowHalves (Float4::zero(), out));
+            storeUpper (numSamples - 1, out);
+            s1 = Lanes::joinHalves (lastS1, s1);
+            s2 = Lanes::joinHalves (lastS2, s2);
         }
 
-        const auto lastS1 = s1, lastS2 = s2;
-        out = step (_mm_movelh_ps (_mm_setzero_ps(), out));
-        storeUpper (numSamples - 1, out);
-        s1 = _mm_shuffle_ps (lastS1, s1, _MM_SHUFFLE (3, 2, 1, 0));
-        s2 = _mm_shuffle_ps (lastS2, s2, _MM_SHUFFLE (3, 2, 1, 0));
+        alignas (16) float lanes[2][4];
+        s1.storeAligned (lanes[0]);
+        s2.storeAligned (lanes[1]);
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            lowShelf[ch] = { lanes[0][ch], lanes[1][ch] };
+            highShelf[ch] = { lanes[0][2 + ch], lanes[1][2 + ch] };
+            for (auto* v : { &lowShelf[ch].lv1, &lowShelf[ch].lv2, &highShelf[ch].lv1, &highShelf[ch].lv2 })
+                juce::dsp::util::snapToZero (*v);
+        }
     }
-
-    alignas (16) float lanes[2][4];
-    _mm_store_ps (lanes[0], s1);
-    _mm_store_ps (lanes[1], s2);
-    for (size_t ch = 0; ch < 2; ++ch)
-    {
-        lowShelf[ch] = { lanes[0][ch], lanes[1][ch] };
-        highShelf[ch] = { lanes[0][2 + ch], lanes[1][2 + ch] };
-        for (auto* v : { &lowShelf[ch].lv1, &lowShelf[ch].lv2, &highShelf[ch].lv1, &highShelf[ch].lv2 })
-            juce::dsp::util::snapToZero (*v);
-    }
-   #else
-    runShelves (left, numSamples, lowShelf[0], highShelf[0]);
-    runShelves (right, numSamples, lowShelf[1], highShelf[1]);
-   #endif
 }
 
 //==============================================================================

@@ -3,10 +3,7 @@
 #include "core/ParameterBinding.h"
 #include "dsp/TapeStop.h"
 #include "dsp/WobbleFlux.h"
-
-#if JUCE_USE_SSE_INTRINSICS
- #include <emmintrin.h>
-#endif
+#include "dsp/simd/Lanes.h"
 
 namespace
 {
@@ -79,47 +76,43 @@ void DriftProcessor::updatePhaseIncrement()
     phaseIncrement = (float) (rate.getCurrentValue() * twoPi / sampleRate);
 }
 
-#if JUCE_USE_SSE_INTRINSICS
 namespace
 {
 // WobbleFlux::sineOfPhase on four phases: the same range reduction in double and the same series
 // in float, operation for operation, so each lane rounds as the scalar form does.
-__m128 sineOfPhases (__m128 phases) noexcept
+Lanes::Float4 sineOfPhases (Lanes::Float4 phases) noexcept
 {
-    const auto pi = _mm_set1_pd (juce::MathConstants<double>::pi);
-    const auto halfPi = _mm_set1_pd (juce::MathConstants<double>::halfPi);
-    const auto select = [] (__m128d mask, __m128d whenTrue, __m128d whenFalse) {
-        return _mm_or_pd (_mm_and_pd (mask, whenTrue), _mm_andnot_pd (mask, whenFalse));
-    };
+    using namespace Lanes;
+    const auto pi = Double2::all (juce::MathConstants<double>::pi);
+    const auto halfPi = Double2::all (juce::MathConstants<double>::halfPi);
 
     // Two phases as doubles in, the reduced angle and the sign (+1 or -1) out.
-    const auto reduce = [&] (__m128d x, __m128d& sign) {
-        const auto secondHalf = _mm_cmpgt_pd (x, pi);
-        x = _mm_sub_pd (x, _mm_and_pd (secondHalf, pi));
-        sign = select (secondHalf, _mm_set1_pd (-1.0), _mm_set1_pd (1.0));
-        const auto above = _mm_cmpgt_pd (x, halfPi);
-        const auto below = _mm_cmplt_pd (x, _mm_set1_pd (-juce::MathConstants<double>::halfPi));
-        return select (above, _mm_sub_pd (pi, x), select (below, _mm_sub_pd (_mm_set1_pd (-juce::MathConstants<double>::pi), x), x));
+    const auto reduce = [&] (Double2 x, Double2& sign) {
+        const auto secondHalf = greaterThan (x, pi);
+        x = x - (secondHalf & pi);
+        sign = select (secondHalf, Double2::all (-1.0), Double2::all (1.0));
+        const auto above = greaterThan (x, halfPi);
+        const auto below = lessThan (x, Double2::all (-juce::MathConstants<double>::halfPi));
+        return select (above, pi - x, select (below, Double2::all (-juce::MathConstants<double>::pi) - x, x));
     };
 
-    __m128d signLow, signHigh;
-    const auto low = reduce (_mm_cvtps_pd (phases), signLow);
-    const auto high = reduce (_mm_cvtps_pd (_mm_movehl_ps (phases, phases)), signHigh);
-    const auto x = _mm_movelh_ps (_mm_cvtpd_ps (low), _mm_cvtpd_ps (high));
-    const auto sign = _mm_movelh_ps (_mm_cvtpd_ps (signLow), _mm_cvtpd_ps (signHigh));
+    Double2 signLow, signHigh;
+    const auto low = reduce (lowerToDouble (phases), signLow);
+    const auto high = reduce (lowerToDouble (upperHalf (phases)), signHigh);
+    const auto x = toFloat (low, high);
+    const auto sign = toFloat (signLow, signHigh);
 
-    const auto x2 = _mm_mul_ps (x, x);
-    const auto term = [&] (float c, __m128 inner) { return _mm_add_ps (_mm_set1_ps (c), _mm_mul_ps (x2, inner)); };
-    auto p = term (-2.5052108e-8f, _mm_set1_ps (1.6059044e-10f));
+    const auto x2 = x * x;
+    const auto term = [&] (float c, Float4 inner) { return Float4::all (c) + x2 * inner; };
+    auto p = term (-2.5052108e-8f, Float4::all (1.6059044e-10f));
     p = term (2.7557319e-6f, p);
     p = term (-1.9841270e-4f, p);
     p = term (8.3333333e-3f, p);
     p = term (-1.6666667e-1f, p);
     p = term (1.0f, p);
-    return _mm_mul_ps (sign, _mm_mul_ps (x, p));
+    return sign * (x * p);
 }
 } // namespace
-#endif
 
 void DriftProcessor::fillGains (float* gains, int numSamples, float currentDepth) noexcept
 {
@@ -155,15 +148,17 @@ void DriftProcessor::fillGains (float* gains, int numSamples, float currentDepth
 
     const auto rest = 1.0f - currentDepth;
     int i = 0;
-#if JUCE_USE_SSE_INTRINSICS
-    const auto depth4 = _mm_set1_ps (currentDepth);
-    for (; i + 4 <= numSamples; i += 4)
+    if constexpr (Lanes::vectorised)
     {
-        const auto sine = sineOfPhases (_mm_loadu_ps (gains + i));
-        const auto swing = _mm_mul_ps (_mm_mul_ps (depth4, _mm_add_ps (sine, _mm_set1_ps (1.0f))), _mm_set1_ps (0.5f));
-        _mm_storeu_ps (gains + i, _mm_add_ps (_mm_set1_ps (rest), swing));
+        using Lanes::Float4;
+        const auto depth4 = Float4::all (currentDepth);
+        for (; i + 4 <= numSamples; i += 4)
+        {
+            const auto sine = sineOfPhases (Float4::load (gains + i));
+            const auto swing = depth4 * (sine + Float4::all (1.0f)) * Float4::all (0.5f);
+            (Float4::all (rest) + swing).store (gains + i);
+        }
     }
-#endif
     for (; i < numSamples; ++i)
         gains[i] = rest + currentDepth * (WobbleFlux::sineOfPhase (gains[i]) + 1.0f) * 0.5f;
 }
@@ -471,31 +466,27 @@ void DropoutAndVolumeProcessor::processFrames (float* left, float* right, int nu
             };
             const auto end = i + rest;
             int k = i;
-#if JUCE_USE_SSE_INTRINSICS
-            // Four frames at a time, with the scalar loop's operations in its order.
-            const auto half = _mm_set1_ps (0.5f);
-            const auto exponentBits = _mm_set1_epi32 (0x7f800000);
-            const auto scaled4 = [exponentBits] (float* samples, __m128 factor) {
-                const auto x = _mm_loadu_ps (samples);
-                const auto nonFinite = _mm_castsi128_ps (
-                    _mm_cmpeq_epi32 (_mm_and_si128 (_mm_castps_si128 (x), exponentBits), exponentBits));
-                _mm_storeu_ps (samples, _mm_andnot_ps (nonFinite, _mm_mul_ps (x, factor)));
-            };
-            for (; k + 4 <= end; k += 4)
+            if constexpr (Lanes::vectorised)
             {
-                const auto dL = _mm_loadu_ps (driftGainsLeft + k), dR = _mm_loadu_ps (driftGainsRight + k);
-                const auto rL = _mm_loadu_ps (rippleGainsLeft + k), rR = _mm_loadu_ps (rippleGainsRight + k);
-                const auto factorCentre = _mm_mul_ps (_mm_mul_ps (_mm_add_ps (dL, dR), half),
-                                                      _mm_mul_ps (_mm_add_ps (rL, rR), half));
-                const auto w = _mm_loadu_ps (widths + k);
-                const auto towards = [&] (__m128 factor) {
-                    return _mm_add_ps (factorCentre, _mm_mul_ps (w, _mm_sub_ps (factor, factorCentre)));
+                // Four frames at a time, with the scalar loop's operations in its order.
+                using Lanes::Float4;
+                const auto half = Float4::all (0.5f);
+                const auto scaled4 = [] (float* samples, Float4 factor) {
+                    const auto x = Float4::load (samples);
+                    Lanes::andNot (Lanes::nonFinite (x), x * factor).store (samples);
                 };
-                scaled4 (left + k, towards (_mm_mul_ps (dL, rL)));
-                if (right != nullptr)
-                    scaled4 (right + k, towards (_mm_mul_ps (dR, rR)));
+                for (; k + 4 <= end; k += 4)
+                {
+                    const auto dL = Float4::load (driftGainsLeft + k), dR = Float4::load (driftGainsRight + k);
+                    const auto rL = Float4::load (rippleGainsLeft + k), rR = Float4::load (rippleGainsRight + k);
+                    const auto factorCentre = ((dL + dR) * half) * ((rL + rR) * half);
+                    const auto w = Float4::load (widths + k);
+                    const auto towards = [&] (Float4 factor) { return factorCentre + w * (factor - factorCentre); };
+                    scaled4 (left + k, towards (dL * rL));
+                    if (right != nullptr)
+                        scaled4 (right + k, towards (dR * rR));
+                }
             }
-#endif
             for (; k < end; ++k)
             {
                 const auto dL = driftGainsLeft[k], dR = driftGainsRight[k];

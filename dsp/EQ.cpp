@@ -3,12 +3,9 @@
 #include "core/ParameterBinding.h"
 #include "core/ParameterIDs.h"
 #include "dsp/SampleGuard.h"
+#include "dsp/simd/Lanes.h"
 
 #include <algorithm>
-
-#if JUCE_USE_SSE_INTRINSICS
- #include <xmmintrin.h>
-#endif
 
 namespace
 {
@@ -194,45 +191,44 @@ void runSections (float* data, size_t numSamples, const ActiveSection* sections,
     }
 }
 
-#if JUCE_USE_SSE_INTRINSICS
 // Both channels of a stereo block through the same sections, left in lane 0 and right in
 // lane 1: the same operations in the same order per lane as runFixed, so the output is the same
 // to the bit, for about half the instructions.
 template <size_t K>
 void runFixedStereo (float* left, float* right, size_t numSamples, const ActiveSection* l, const ActiveSection* r)
 {
-    __m128 b0[K], b1[K], b2[K], a1[K], a2[K], z1[K], z2[K];
+    using Lanes::Float4;
+    Float4 b0[K], b1[K], b2[K], a1[K], a2[K], z1[K], z2[K];
     for (size_t k = 0; k < K; ++k)
     {
         const auto* c = l[k].coefficients;
-        b0[k] = _mm_set1_ps (c[0]);
-        b1[k] = _mm_set1_ps (c[1]);
-        b2[k] = _mm_set1_ps (c[2]);
-        a1[k] = _mm_set1_ps (c[3]);
-        a2[k] = _mm_set1_ps (c[4]);
-        z1[k] = _mm_setr_ps (l[k].state[0], r[k].state[0], 0.0f, 0.0f);
-        z2[k] = _mm_setr_ps (l[k].state[1], r[k].state[1], 0.0f, 0.0f);
+        b0[k] = Float4::all (c[0]);
+        b1[k] = Float4::all (c[1]);
+        b2[k] = Float4::all (c[2]);
+        a1[k] = Float4::all (c[3]);
+        a2[k] = Float4::all (c[4]);
+        z1[k] = Float4::pair (l[k].state[0], r[k].state[0]);
+        z2[k] = Float4::pair (l[k].state[1], r[k].state[1]);
     }
 
     for (size_t i = 0; i < numSamples; ++i)
     {
-        auto x = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
+        auto x = Float4::loadPair (left + i, right + i);
         for (size_t k = 0; k < K; ++k)
         {
-            const auto y = _mm_add_ps (_mm_mul_ps (b0[k], x), z1[k]);
-            z1[k] = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (b1[k], x), _mm_mul_ps (a1[k], y)), z2[k]);
-            z2[k] = _mm_sub_ps (_mm_mul_ps (b2[k], x), _mm_mul_ps (a2[k], y));
+            const auto y = b0[k] * x + z1[k];
+            z1[k] = b1[k] * x - a1[k] * y + z2[k];
+            z2[k] = b2[k] * x - a2[k] * y;
             x = y;
         }
-        _mm_store_ss (left + i, x);
-        _mm_store_ss (right + i, _mm_shuffle_ps (x, x, _MM_SHUFFLE (1, 1, 1, 1)));
+        x.storePair (left + i, right + i);
     }
 
     for (size_t k = 0; k < K; ++k)
     {
         alignas (16) float s1[4], s2[4];
-        _mm_store_ps (s1, z1[k]);
-        _mm_store_ps (s2, z2[k]);
+        z1[k].storeAligned (s1);
+        z2[k].storeAligned (s2);
         l[k].state[0] = s1[0];
         r[k].state[0] = s1[1];
         l[k].state[1] = s2[0];
@@ -258,7 +254,6 @@ void runSectionsStereo (float* left, float* right, size_t numSamples, const Acti
         default: break;
     }
 }
-#endif
 
 // The lanes share one set of coefficients, so they may only be paired when both channels run
 // the same sections with the same values.
@@ -551,14 +546,15 @@ void EQ::filterChannels (juce::dsp::AudioBlock<float>& block, size_t channels, s
         counts[ch] = count;
     }
 
-   #if JUCE_USE_SSE_INTRINSICS
-    if (channels == 2 && counts[0] == counts[1] && sameSections (active[0].data(), active[1].data(), counts[0]))
+    if constexpr (Lanes::vectorised)
     {
-        runSectionsStereo (block.getChannelPointer (0) + start, block.getChannelPointer (1) + start, length,
-                           active[0].data(), active[1].data(), counts[0]);
-        return;
+        if (channels == 2 && counts[0] == counts[1] && sameSections (active[0].data(), active[1].data(), counts[0]))
+        {
+            runSectionsStereo (block.getChannelPointer (0) + start, block.getChannelPointer (1) + start, length,
+                               active[0].data(), active[1].data(), counts[0]);
+            return;
+        }
     }
-   #endif
 
     for (size_t ch = 0; ch < channels; ++ch)
         runSections (block.getChannelPointer (ch) + start, length, active[ch].data(), counts[ch]);

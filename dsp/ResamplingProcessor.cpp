@@ -2,26 +2,18 @@
 
 #include "core/ParameterBinding.h"
 #include "dsp/RandomSeed.h"
+#include "dsp/simd/Cleaning.h"
+#include "dsp/simd/Random.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-
-#if JUCE_USE_SSE_INTRINSICS
- #include <emmintrin.h>
-#endif
 
 namespace
 {
 // Anything beyond this magnitude (and any non-finite sample) is a fault upstream; letting it
 // into the crossover would leave the filters' state broken for good.
 constexpr float maxInputMagnitude = 1000.0f;
-
-float clean (float x) noexcept
-{
-    return std::isfinite (x) ? juce::jlimit (-maxInputMagnitude, maxInputMagnitude, x) : 0.0f;
-}
-
 } // namespace
 
 //==============================================================================
@@ -58,62 +50,50 @@ double ditherScale (float state) noexcept
     return scale;
 }
 
-#if JUCE_USE_SSE_INTRINSICS
-// The dither of both lanes at once: the two random words step side by side in one register, and
-// each lane's sum is formed in double exactly as the scalar form does, operation for operation.
-// Zero, subnormal and non-finite states, whose exponent needs frexp, take the scalar form.
+// The dither of both lanes at once: the two random words step side by side, and each lane's
+// sum is formed in double exactly as the scalar form does, operation for operation. Zero,
+// subnormal and non-finite states, whose exponent needs frexp, take the scalar form.
 class LaneDither
 {
 public:
-    LaneDither (std::uint32_t left, std::uint32_t right) noexcept
-        : words (_mm_setr_epi32 ((int) left, (int) right, 0, 0)) {}
+    LaneDither (std::uint32_t left, std::uint32_t right) noexcept : words (Lanes::Int4::set (left, right, 0, 0)) {}
 
-    // The dithered states of both lanes (in the low two floats of `states`).
-    __m128 next (__m128 states) noexcept
+    // The dithered states of both lanes (in lanes 0 and 1 of `states`).
+    Lanes::Float4 next (Lanes::Float4 states) noexcept
     {
-        words = _mm_xor_si128 (words, _mm_slli_epi32 (words, 13));
-        words = _mm_xor_si128 (words, _mm_srli_epi32 (words, 17));
-        words = _mm_xor_si128 (words, _mm_slli_epi32 (words, 5));
+        using namespace Lanes;
+        words = xorshift (words);
+        const auto centred = unsignedToFloat (words) - Float4::all (2147483648.0f);
 
-        // (float) word for an unsigned word, rounded once: both halves convert exactly.
-        const auto high = _mm_cvtepi32_ps (_mm_srli_epi32 (words, 16));
-        const auto low = _mm_cvtepi32_ps (_mm_and_si128 (words, _mm_set1_epi32 (0xffff)));
-        const auto centred = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (high, _mm_set1_ps (65536.0f)), low),
-                                         _mm_set1_ps (2147483648.0f));
-
-        const auto bits = _mm_castps_si128 (states);
-        const auto biased = _mm_and_si128 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (0xff));
-        const auto unusual = _mm_or_si128 (_mm_cmpeq_epi32 (biased, _mm_setzero_si128()),
-                                           _mm_cmpeq_epi32 (biased, _mm_set1_epi32 (0xff)));
-        if ((_mm_movemask_ps (_mm_castsi128_ps (unusual)) & 3) != 0)
+        const auto biased = shiftRight<23> (bitsOf (states)) & Int4::all (0xff);
+        const auto unusual = equal (biased, Int4::zero()) | equal (biased, Int4::all (0xff));
+        if ((signBits (unusual) & 3) != 0)
         {
             alignas (16) float s[4], c[4];
-            _mm_store_ps (s, states);
-            _mm_store_ps (c, centred);
+            states.storeAligned (s);
+            centred.storeAligned (c);
             for (int l = 0; l < 2; ++l)
                 s[l] = (float) ((double) s[l] + ditherScale (s[l]) * (double) c[l] * 5.5e-36);
-            return _mm_load_ps (s);
+            return Float4::loadAligned (s);
         }
 
         // 2^(g + 62) with g = biased - 126, built in each double's exponent field.
-        const auto exponents = _mm_add_epi32 (biased, _mm_set1_epi32 (62 - 126 + 1023));
-        const auto scale = _mm_castsi128_pd (_mm_slli_epi64 (_mm_unpacklo_epi32 (exponents, _mm_setzero_si128()), 52));
-        const auto offset = _mm_mul_pd (_mm_mul_pd (scale, _mm_cvtps_pd (centred)), _mm_set1_pd (5.5e-36));
-        return _mm_cvtpd_ps (_mm_add_pd (_mm_cvtps_pd (states), offset));
+        const auto scale = powerOfTwo (biased + Int4::all (62 - 126 + 1023));
+        const auto offset = scale * lowerToDouble (centred) * Double2::all (5.5e-36);
+        return toFloat (lowerToDouble (states) + offset);
     }
 
     void store (std::uint32_t& left, std::uint32_t& right) const noexcept
     {
-        alignas (16) std::uint32_t w[4];
-        _mm_store_si128 ((__m128i*) w, words);
+        std::uint32_t w[4];
+        words.store (w);
         left = w[0];
         right = w[1];
     }
 
 private:
-    __m128i words;
+    Lanes::Int4 words;
 };
-#endif
 
 enum class Form
 {
@@ -140,9 +120,7 @@ void crush (ResamplingCrusher& c, float* left, float* right, int numSamples, con
     // The state in locals for the loop: kept in members, it would be stored and reloaded every
     // sample, as the compiler cannot rule out that the sample pointers reach it.
     auto lanes = c.lanes;
-#if JUCE_USE_SSE_INTRINSICS
-    LaneDither dither (lanes[0].randomState, lanes[1].randomState);
-#endif
+    [[maybe_unused]] LaneDither dither (lanes[0].randomState, lanes[1].randomState);
     auto step = c.step;
     auto smoothedQuantum = c.quantum;
     auto phase = c.phase;
@@ -256,37 +234,29 @@ void crush (ResamplingCrusher& c, float* left, float* right, int numSamples, con
             lane.previousInput = x[l];
 
             auto o = lane.smoothingState;
-#if ! JUCE_USE_SSE_INTRINSICS
-            if constexpr (form == Form::companded)
+            if constexpr (! Lanes::vectorised && form == Form::companded)
             {
-                lane.randomState ^= lane.randomState << 13;
-                lane.randomState ^= lane.randomState >> 17;
-                lane.randomState ^= lane.randomState << 5;
+                lane.randomState = Lanes::xorshift (lane.randomState);
                 const auto centred = (float) lane.randomState - 2147483648.0f;
                 o = (float) ((double) lane.smoothingState + ditherScale (lane.smoothingState) * (double) centred * 5.5e-36);
             }
-#endif
 
             out[l] = o;
         }
 
-#if JUCE_USE_SSE_INTRINSICS
-        if constexpr (form == Form::companded)
+        if constexpr (Lanes::vectorised && form == Form::companded)
         {
-            const auto dithered = dither.next (_mm_setr_ps (out[0], out[1], 0.0f, 0.0f));
-            left[i] = _mm_cvtss_f32 (dithered) * gain;
-            right[i] = _mm_cvtss_f32 (_mm_shuffle_ps (dithered, dithered, 1)) * gain;
+            const auto dithered = dither.next (Lanes::Float4::pair (out[0], out[1]));
+            left[i] = dithered.get<0>() * gain;
+            right[i] = dithered.get<1>() * gain;
             continue;
         }
-#endif
         left[i] = out[0] * gain;
         right[i] = out[1] * gain;
     }
 
-#if JUCE_USE_SSE_INTRINSICS
-    if constexpr (form == Form::companded)
+    if constexpr (Lanes::vectorised && form == Form::companded)
         dither.store (lanes[0].randomState, lanes[1].randomState);
-#endif
     c.lanes = lanes;
     c.step = step;
     c.quantum = smoothedQuantum;
@@ -453,22 +423,7 @@ void ResamplingProcessor::processChunk (juce::dsp::AudioBlock<float> block)
     {
         const auto* in = block.getChannelPointer ((size_t) ch);
         auto* low = lowBuffer.getWritePointer (ch);
-        int i = 0;
-#if JUCE_USE_SSE_INTRINSICS
-        // Four at a time: a finite sample is clamped (max, then min: the same result as jlimit
-        // for every finite value, -0 included), anything else becomes 0.
-        const auto exponentBits = _mm_set1_epi32 (0x7f800000);
-        for (; i + 4 <= numSamples; i += 4)
-        {
-            const auto x = _mm_loadu_ps (in + i);
-            const auto nonFinite = _mm_castsi128_ps (
-                _mm_cmpeq_epi32 (_mm_and_si128 (_mm_castps_si128 (x), exponentBits), exponentBits));
-            const auto clamped = _mm_min_ps (_mm_max_ps (x, _mm_set1_ps (-maxInputMagnitude)), _mm_set1_ps (maxInputMagnitude));
-            _mm_storeu_ps (low + i, _mm_andnot_ps (nonFinite, clamped));
-        }
-#endif
-        for (; i < numSamples; ++i)
-            low[i] = clean (in[i]);
+        Lanes::cleanInto (in, low, (size_t) numSamples, maxInputMagnitude);
     }
 
     lowCutRamp.skip (numSamples);

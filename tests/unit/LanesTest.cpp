@@ -1,0 +1,252 @@
+#include "dsp/simd/Cleaning.h"
+#include "dsp/simd/Lanes.h"
+#include "dsp/simd/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+// Builds without SSE run the plain form of every lane operation. A vector build holds each plain
+// operation against its instruction on values where the two could part: NaN and infinities,
+// signed zeros, subnormals, ties of min and max, conversions at the ends of the int range, every
+// sign of every word. A plain form that differs in a single bit would give arm64 other samples.
+#if JUCE_USE_SSE_INTRINSICS
+namespace
+{
+namespace Vector = Lanes::Sse;
+namespace Plain = Lanes::Plain;
+
+const float quietNaN = std::numeric_limits<float>::quiet_NaN();
+const float inf = std::numeric_limits<float>::infinity();
+const std::vector<float> floats { 0.0f, -0.0f, 1.0f, -1.5f, 1.0e-40f, -1.0e-45f, inf, -inf, quietNaN, -quietNaN, 3.0e9f, -3.0e9f,
+                                  2147483520.0f, 2147483648.0f, -2147483648.0f, 0.5f, -2.5f, 1.0e30f, 1000.0f, -1000.001f };
+const std::vector<std::uint32_t> words { 0u, 1u, 0x7fffffffu, 0x80000000u, 0xffffffffu, 0x7f800000u, 12345678u, 0xdeadbeefu, 0x3ffu, 0xffu };
+
+// Four lanes drawn from `values` at `index`, so each value meets every other in every lane.
+template <typename T>
+std::array<T, 4> laneValues (const std::vector<T>& values, size_t index)
+{
+    const auto n = values.size();
+    return { values[index % n], values[(index / n) % n], values[(index * 7 + 3) % n], values[(index * 13 + 5) % n] };
+}
+
+template <typename Lanes>
+std::array<std::uint32_t, 4> bits (Lanes x)
+{
+    std::array<std::uint32_t, 4> out {};
+    if constexpr (requires (float* p) { x.store (p); })
+    {
+        float f[4];
+        x.store (f);
+        for (size_t k = 0; k < 4; ++k)
+            out[k] = std::bit_cast<std::uint32_t> (f[k]);
+    }
+    else if constexpr (requires (double* p) { x.store (p); })
+    {
+        double d[2];
+        x.store (d);
+        for (size_t k = 0; k < 2; ++k)
+        {
+            const auto b = std::bit_cast<std::uint64_t> (d[k]);
+            out[2 * k] = (std::uint32_t) b;
+            out[2 * k + 1] = (std::uint32_t) (b >> 32);
+        }
+    }
+    else
+    {
+        x.store (out.data());
+    }
+    return out;
+}
+
+std::array<std::uint32_t, 4> bits (float x) { return { std::bit_cast<std::uint32_t> (x), 0, 0, 0 }; }
+std::array<std::uint32_t, 4> bits (int x) { return { (std::uint32_t) x, 0, 0, 0 }; }
+
+// Runs op on both forms for every arrangement of the values and compares every bit.
+template <typename Op>
+void expectSameOnFloats (const char* name, Op op)
+{
+    SCOPED_TRACE (name);
+    const auto n = floats.size();
+    for (size_t index = 0; index < n * n; ++index)
+    {
+        const auto a = laneValues (floats, index), b = laneValues (floats, index * 3 + 1);
+        const auto vector = op (Vector::Float4::load (a.data()), Vector::Float4::load (b.data()));
+        const auto plain = op (Plain::Float4::load (a.data()), Plain::Float4::load (b.data()));
+        ASSERT_EQ (bits (vector), bits (plain)) << "case " << index;
+    }
+}
+
+template <typename Op>
+void expectSameOnWords (const char* name, Op op)
+{
+    SCOPED_TRACE (name);
+    const auto n = words.size();
+    for (size_t index = 0; index < n * n; ++index)
+    {
+        const auto a = laneValues (words, index), b = laneValues (words, index * 3 + 1);
+        const auto vector = op (Vector::Int4::load (a.data()), Vector::Int4::load (b.data()));
+        const auto plain = op (Plain::Int4::load (a.data()), Plain::Int4::load (b.data()));
+        ASSERT_EQ (bits (vector), bits (plain)) << "case " << index;
+    }
+}
+
+template <typename Op>
+void expectSameOnDoubles (const char* name, Op op)
+{
+    SCOPED_TRACE (name);
+    const auto n = floats.size();
+    for (size_t index = 0; index < n * n; ++index)
+    {
+        const auto a = laneValues (floats, index), b = laneValues (floats, index * 3 + 1);
+        const double da[2] { (double) a[0] * 1.0e-3, (double) a[1] }, db[2] { (double) b[0], (double) b[1] * 3.0 };
+        const auto vector = op (Vector::Double2::load (da), Vector::Double2::load (db));
+        const auto plain = op (Plain::Double2::load (da), Plain::Double2::load (db));
+        ASSERT_EQ (bits (vector), bits (plain)) << "case " << index;
+    }
+}
+} // namespace
+
+TEST (Lanes, PlainFloatOperationsMatchTheInstructions)
+{
+    expectSameOnFloats ("add", [] (auto a, auto b) { return a + b; });
+    expectSameOnFloats ("subtract", [] (auto a, auto b) { return a - b; });
+    expectSameOnFloats ("multiply", [] (auto a, auto b) { return a * b; });
+    expectSameOnFloats ("divide", [] (auto a, auto b) { return a / b; });
+    expectSameOnFloats ("min", [] (auto a, auto b) { return min (a, b); });
+    expectSameOnFloats ("max", [] (auto a, auto b) { return max (a, b); });
+    expectSameOnFloats ("and", [] (auto a, auto b) { return a & b; });
+    expectSameOnFloats ("or", [] (auto a, auto b) { return a | b; });
+    expectSameOnFloats ("xor", [] (auto a, auto b) { return a ^ b; });
+    expectSameOnFloats ("andNot", [] (auto a, auto b) { return andNot (a, b); });
+    expectSameOnFloats ("equal", [] (auto a, auto b) { return equal (a, b); });
+    expectSameOnFloats ("lessThan", [] (auto a, auto b) { return lessThan (a, b); });
+    expectSameOnFloats ("greaterThan", [] (auto a, auto b) { return greaterThan (a, b); });
+    expectSameOnFloats ("lessOrEqual", [] (auto a, auto b) { return lessOrEqual (a, b); });
+    expectSameOnFloats ("select", [] (auto a, auto b) { return Lanes::select (lessThan (a, b), a * b, a - b); });
+    expectSameOnFloats ("abs", [] (auto a, auto) { return Lanes::abs (a); });
+    expectSameOnFloats ("nonFinite", [] (auto a, auto) { return Lanes::nonFinite (a); });
+    expectSameOnFloats ("cleaned", [] (auto a, auto b) {
+        using F = decltype (a);
+        return Lanes::cleaned (a + b, F::all (-1000.0f), F::all (1000.0f));
+    });
+    expectSameOnFloats ("signBits", [] (auto a, auto) { return signBits (a); });
+    expectSameOnFloats ("lowHalves", [] (auto a, auto b) { return lowHalves (a, b); });
+    expectSameOnFloats ("upperHalf", [] (auto a, auto) { return upperHalf (a); });
+    expectSameOnFloats ("joinHalves", [] (auto a, auto b) { return joinHalves (a, b); });
+    expectSameOnFloats ("minAcross", [] (auto a, auto) { return minAcross (a); });
+    expectSameOnFloats ("lanes 1 to 3", [] (auto a, auto) {
+        using F = decltype (a);
+        return F::set (a.template get<3>(), a.template get<1>(), a.template get<2>(), a.template get<0>());
+    });
+    expectSameOnFloats ("truncate", [] (auto a, auto) { return truncate (a); });
+    expectSameOnFloats ("bits and back", [] (auto a, auto) { return fromBits (bitsOf (a)); });
+    expectSameOnFloats ("to double and back", [] (auto a, auto b) { return Lanes::toFloat (lowerToDouble (a), lowerToDouble (b)); });
+    expectSameOnFloats ("transpose", [] (auto a, auto b) {
+        auto c = a * b, d = a - b;
+        transpose (a, b, c, d);
+        return a + b * c - d;
+    });
+}
+
+TEST (Lanes, PlainFloatMovesMatchTheInstructions)
+{
+    const float source[8] { 1.0f, -2.0f, 3.0f, quietNaN, -0.0f, inf, 7.0f, 1.0e-40f };
+    const auto same = [&] (const char* name, auto op) {
+        SCOPED_TRACE (name);
+        float vector[8], plain[8];
+        std::fill (vector, vector + 8, 9.0f);
+        std::fill (plain, plain + 8, 9.0f);
+        op (Vector::Float4 {}, vector);
+        op (Plain::Float4 {}, plain);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ (std::bit_cast<std::uint32_t> (vector[i]), std::bit_cast<std::uint32_t> (plain[i])) << i;
+    };
+    same ("loadPair, storePair", [&] (auto f, float* out) { decltype (f)::loadPair (source + 1, source + 5).storePair (out, out + 3); });
+    same ("loadPair lanes", [&] (auto f, float* out) { decltype (f)::loadPair (source + 1, source + 5).store (out); });
+    same ("loadTwoPairs, storeTwoPairs", [&] (auto f, float* out) { decltype (f)::loadTwoPairs (source, source + 4).storeTwoPairs (out, out + 4); });
+    same ("loadTwoPairs lanes", [&] (auto f, float* out) { decltype (f)::loadTwoPairs (source, source + 4).store (out); });
+    same ("loadReversed", [&] (auto f, float* out) { decltype (f)::loadReversed (source + 2).store (out); });
+    same ("pair", [&] (auto f, float* out) { decltype (f)::pair (source[3], source[4]).store (out + 1); });
+    same ("deinterleave, interleave", [&] (auto f, float* out) {
+        decltype (f) re, im;
+        deinterleave (source, re, im);
+        re.store (out);
+        interleave (out, im, re);
+    });
+}
+
+TEST (Lanes, PlainWordOperationsMatchTheInstructions)
+{
+    expectSameOnWords ("xor", [] (auto a, auto b) { return a ^ b; });
+    expectSameOnWords ("and", [] (auto a, auto b) { return a & b; });
+    expectSameOnWords ("or", [] (auto a, auto b) { return a | b; });
+    expectSameOnWords ("add", [] (auto a, auto b) { return a + b; });
+    expectSameOnWords ("subtract", [] (auto a, auto b) { return a - b; });
+    expectSameOnWords ("shiftLeft", [] (auto a, auto) { return shiftLeft<13> (a); });
+    expectSameOnWords ("shiftRight", [] (auto a, auto) { return shiftRight<23> (a); });
+    expectSameOnWords ("equal", [] (auto a, auto b) { return equal (a, b); });
+    expectSameOnWords ("greaterThan", [] (auto a, auto b) { return greaterThan (a, b); });
+    expectSameOnWords ("signBits", [] (auto a, auto) { return signBits (a); });
+    expectSameOnWords ("lowHalves", [] (auto a, auto b) { return lowHalves (a, b); });
+    expectSameOnWords ("toFloat", [] (auto a, auto) { return toFloat (a); });
+    expectSameOnWords ("xorshift", [] (auto a, auto) { return Lanes::xorshift (Lanes::xorshift (a)); });
+    expectSameOnWords ("centred", [] (auto a, auto) { return Lanes::centred (a); });
+    expectSameOnWords ("unsignedToFloat", [] (auto a, auto) { return Lanes::unsignedToFloat (a); });
+    expectSameOnWords ("powerOfTwo", [] (auto a, auto) {
+        using I = decltype (a);
+        return powerOfTwo ((a & I::all (0x3ffu)) + I::all (1));
+    });
+}
+
+TEST (Lanes, PlainDoubleOperationsMatchTheInstructions)
+{
+    expectSameOnDoubles ("add", [] (auto a, auto b) { return a + b; });
+    expectSameOnDoubles ("subtract", [] (auto a, auto b) { return a - b; });
+    expectSameOnDoubles ("multiply", [] (auto a, auto b) { return a * b; });
+    expectSameOnDoubles ("select", [] (auto a, auto b) { return Lanes::select (greaterThan (a, b), a, b); });
+    expectSameOnDoubles ("lessThan", [] (auto a, auto b) { return lessThan (a, b); });
+    expectSameOnDoubles ("to float", [] (auto a, auto b) { return Lanes::toFloat (a, b); });
+}
+
+// The lane forms of the random steps give, lane by lane, the numbers of the one-word forms.
+TEST (Lanes, RandomStepsOnLanesFollowTheOneWordForms)
+{
+    for (const auto word : words)
+    {
+        const auto lanes = Lanes::xorshift (Lanes::Int4::all (word));
+        std::uint32_t stepped[4];
+        lanes.store (stepped);
+        EXPECT_EQ (stepped[2], Lanes::xorshift (word));
+
+        float centred[4];
+        Lanes::centred (lanes).store (centred);
+        EXPECT_EQ (centred[3], Lanes::centred (Lanes::xorshift (word)));
+
+        float converted[4];
+        Lanes::unsignedToFloat (lanes).store (converted);
+        EXPECT_EQ (converted[1], (float) Lanes::xorshift (word));
+    }
+}
+#endif
+
+// Whole blocks, four samples at a time and the tail, clean as one sample does.
+TEST (Lanes, BlockCleaningGivesTheOneSampleResult)
+{
+    const float bad[] { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1.0e9f,
+                        1000.5f, -0.0f, 0.25f };
+    for (size_t length = 1; length <= 9; ++length)
+        for (const auto value : bad)
+        {
+            std::vector<float> in (length, 0.5f), out (length, 7.0f);
+            in[length / 2] = value;
+            Lanes::cleanInto (in.data(), out.data(), length, 1000.0f);
+            for (size_t i = 0; i < length; ++i)
+                EXPECT_EQ (std::bit_cast<std::uint32_t> (out[i]), std::bit_cast<std::uint32_t> (Lanes::cleaned (in[i], 1000.0f)))
+                    << value << " at " << i << " of " << length;
+        }
+}
