@@ -6,6 +6,8 @@ set(PRODUCT_FORM module)
 set(PRODUCT_AAX OFF)
 set(PRODUCT_SOURCES
     products/saturation/ProductModule.cpp
+    gui/tabs/SaturationPages.cpp
+    gui/widgets/TwoValueRangeSlider.cpp
     dsp/Distortion.cpp
     dsp/TapeSaturation.cpp)
 # The images and fonts of the main plug-in, without any recording.
@@ -14,5 +16,6 @@ set(PRODUCT_ART ALL)
 set(PRODUCT_PARAMETER_COUNT 9)
 set(PRODUCT_BYPASS_PARAMETER "Saturation Bypass")
 set(PRODUCT_MONO_INTO_STEREO OFF)
+set(PRODUCT_WINDOW_SIZE "400 545")
 set(PRODUCT_TEST_TARGET quillmoor_saturation_tests)
-set(PRODUCT_TEST_SOURCES saturation/*.cpp)
+set(PRODUCT_TEST_SOURCES saturation/*.cpp moduletable/*.cpp)
