@@ -1,5 +1,7 @@
 #include "dsp/AlgorithmicReverb.h"
 
+#include "dsp/simd/Lanes.h"
+
 #include <cmath>
 #include <limits>
 
@@ -64,15 +66,16 @@ inline void copyIntoRing (std::vector<float>& ring, int at, const float* source,
     std::copy (source + first, source + n, ring.begin());
 }
 
-#if JUCE_USE_SSE_INTRINSICS
-inline void turn (__m128& s, __m128& c, __m128 ss, __m128 sc, __m128 threeHalves, __m128 half) noexcept
+using Lanes::Float4;
+using Lanes::Int4;
+
+inline void turn (Float4& s, Float4& c, Float4 ss, Float4 sc, Float4 threeHalves, Float4 half) noexcept
 {
-    const auto nextSine = _mm_add_ps (_mm_mul_ps (s, sc), _mm_mul_ps (c, ss));
-    const auto nextCosine = _mm_sub_ps (_mm_mul_ps (c, sc), _mm_mul_ps (s, ss));
-    const auto correction = _mm_sub_ps (
-        threeHalves, _mm_mul_ps (half, _mm_add_ps (_mm_mul_ps (nextSine, nextSine), _mm_mul_ps (nextCosine, nextCosine))));
-    s = _mm_mul_ps (nextSine, correction);
-    c = _mm_mul_ps (nextCosine, correction);
+    const auto nextSine = s * sc + c * ss;
+    const auto nextCosine = c * sc - s * ss;
+    const auto correction = threeHalves - half * (nextSine * nextSine + nextCosine * nextCosine);
+    s = nextSine * correction;
+    c = nextCosine * correction;
 }
 
 // The modulators depend on nothing but themselves, so a whole block of read positions is found
@@ -84,52 +87,49 @@ int findReadPositions (int w, int mask, int n, float depth, const float* lengths
                        const float* stepSine, const float* stepCosine, int* at, float* fractions,
                        std::uint8_t* wholeChanges) noexcept
 {
-    auto s0 = _mm_load_ps (sine), s1 = _mm_load_ps (sine + 4);
-    auto c0 = _mm_load_ps (cosine), c1 = _mm_load_ps (cosine + 4);
-    const auto ss0 = _mm_load_ps (stepSine), ss1 = _mm_load_ps (stepSine + 4);
-    const auto sc0 = _mm_load_ps (stepCosine), sc1 = _mm_load_ps (stepCosine + 4);
-    const auto length0 = _mm_load_ps (lengths), length1 = _mm_load_ps (lengths + 4);
-    const auto depthVec = _mm_set1_ps (depth), one = _mm_set1_ps (1.0f);
-    const auto threeHalves = _mm_set1_ps (1.5f), half = _mm_set1_ps (0.5f);
-    const auto maskVec = _mm_set1_epi32 (mask);
-    auto now = _mm_set1_epi32 (w);
-    auto shortest = _mm_set1_ps (std::numeric_limits<float>::max());
-    auto previous0 = _mm_cvttps_epi32 (_mm_max_ps (_mm_add_ps (length0, _mm_mul_ps (s0, depthVec)), one));
-    auto previous1 = _mm_cvttps_epi32 (_mm_max_ps (_mm_add_ps (length1, _mm_mul_ps (s1, depthVec)), one));
+    auto s0 = Float4::loadAligned (sine), s1 = Float4::loadAligned (sine + 4);
+    auto c0 = Float4::loadAligned (cosine), c1 = Float4::loadAligned (cosine + 4);
+    const auto ss0 = Float4::loadAligned (stepSine), ss1 = Float4::loadAligned (stepSine + 4);
+    const auto sc0 = Float4::loadAligned (stepCosine), sc1 = Float4::loadAligned (stepCosine + 4);
+    const auto length0 = Float4::loadAligned (lengths), length1 = Float4::loadAligned (lengths + 4);
+    const auto depthVec = Float4::all (depth), one = Float4::all (1.0f);
+    const auto threeHalves = Float4::all (1.5f), half = Float4::all (0.5f);
+    const auto maskVec = Int4::all ((std::uint32_t) mask);
+    auto now = Int4::all ((std::uint32_t) w);
+    auto shortest = Float4::all (std::numeric_limits<float>::max());
+    auto previous0 = Lanes::truncate (max (length0 + s0 * depthVec, one));
+    auto previous1 = Lanes::truncate (max (length1 + s1 * depthVec, one));
 
     for (int i = 0; i < n; ++i)
     {
         // The read position uses the sine from before the turn.
-        const auto delay0 = _mm_max_ps (_mm_add_ps (length0, _mm_mul_ps (s0, depthVec)), one);
-        const auto delay1 = _mm_max_ps (_mm_add_ps (length1, _mm_mul_ps (s1, depthVec)), one);
+        const auto delay0 = max (length0 + s0 * depthVec, one);
+        const auto delay1 = max (length1 + s1 * depthVec, one);
         turn (s0, c0, ss0, sc0, threeHalves, half);
         turn (s1, c1, ss1, sc1, threeHalves, half);
-        shortest = _mm_min_ps (shortest, _mm_min_ps (delay0, delay1));
+        shortest = min (shortest, min (delay0, delay1));
 
-        const auto whole0 = _mm_cvttps_epi32 (delay0), whole1 = _mm_cvttps_epi32 (delay1);
-        const auto same = _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (whole0, previous0)))
-                          | (_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (whole1, previous1))) << 4);
+        const auto whole0 = Lanes::truncate (delay0), whole1 = Lanes::truncate (delay1);
+        const auto same = signBits (equal (whole0, previous0)) | (signBits (equal (whole1, previous1)) << 4);
         wholeChanges[i] = (std::uint8_t) (~same & 0xff);
         previous0 = whole0;
         previous1 = whole1;
 
         auto* position = at + i * AlgorithmicReverb::numChannels;
-        _mm_storeu_si128 ((__m128i*) position, _mm_and_si128 (_mm_sub_epi32 (now, whole0), maskVec));
-        _mm_storeu_si128 ((__m128i*) (position + 4), _mm_and_si128 (_mm_sub_epi32 (now, whole1), maskVec));
+        ((now - whole0) & maskVec).store (position);
+        ((now - whole1) & maskVec).store (position + 4);
         auto* fraction = fractions + i * AlgorithmicReverb::numChannels;
-        _mm_storeu_ps (fraction, _mm_sub_ps (delay0, _mm_cvtepi32_ps (whole0)));
-        _mm_storeu_ps (fraction + 4, _mm_sub_ps (delay1, _mm_cvtepi32_ps (whole1)));
-        now = _mm_add_epi32 (now, _mm_set1_epi32 (1));
+        (delay0 - Lanes::toFloat (whole0)).store (fraction);
+        (delay1 - Lanes::toFloat (whole1)).store (fraction + 4);
+        now = now + Int4::all (1);
     }
 
-    _mm_store_ps (sine, s0);
-    _mm_store_ps (sine + 4, s1);
-    _mm_store_ps (cosine, c0);
-    _mm_store_ps (cosine + 4, c1);
+    s0.storeAligned (sine);
+    s1.storeAligned (sine + 4);
+    c0.storeAligned (cosine);
+    c1.storeAligned (cosine + 4);
 
-    shortest = _mm_min_ps (shortest, _mm_shuffle_ps (shortest, shortest, _MM_SHUFFLE (1, 0, 3, 2)));
-    shortest = _mm_min_ps (shortest, _mm_shuffle_ps (shortest, shortest, _MM_SHUFFLE (2, 3, 0, 1)));
-    return (int) _mm_cvtss_f32 (shortest);
+    return (int) Lanes::minAcross (shortest);
 }
 
 struct NetworkPass
@@ -148,23 +148,23 @@ struct NetworkPass
 
 // Line k's four interpolated reads for four samples in a row. A line whose whole delay holds over the
 // four reads two runs of four neighbouring samples; the others are gathered sample by sample.
-forcedinline __m128 readLine (const NetworkPass& p, int k, int changing, const int* at0, const int* at1, const int* at2,
-                              const int* at3, __m128 fraction) noexcept
+forcedinline Float4 readLine (const NetworkPass& p, int k, int changing, const int* at0, const int* at1, const int* at2,
+                              const int* at3, Float4 fraction) noexcept
 {
     const auto* line = p.lines + k * p.stride;
     const auto first = at0[k];
-    __m128 a, b;
+    Float4 a, b;
     if (((changing >> k) & 1) == 0 && first <= p.mask - 3)
     {
-        a = _mm_loadu_ps (line + first);
-        b = _mm_loadu_ps (line + first - 1);
+        a = Float4::load (line + first);
+        b = Float4::load (line + first - 1);
     }
     else
     {
-        a = _mm_setr_ps (line[first], line[at1[k]], line[at2[k]], line[at3[k]]);
-        b = _mm_setr_ps (line[first - 1], line[at1[k] - 1], line[at2[k] - 1], line[at3[k] - 1]);
+        a = Float4::set (line[first], line[at1[k]], line[at2[k]], line[at3[k]]);
+        b = Float4::set (line[first - 1], line[at1[k] - 1], line[at2[k] - 1], line[at3[k] - 1]);
     }
-    return _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), fraction));
+    return a + (b - a) * fraction;
 }
 
 // Four samples of the network at once, one vector per line across time. Each line's delay is at
@@ -180,18 +180,18 @@ inline void networkFourSamples (const NetworkPass& p, int i, int w) noexcept
     const auto* at3 = at2 + n8;
     const auto changing = p.wholeChanges[i + 1] | p.wholeChanges[i + 2] | p.wholeChanges[i + 3];
 
-    __m128 f[n8];
+    Float4 f[n8];
     for (int h = 0; h < n8; h += 4)
     {
-        f[h] = _mm_loadu_ps (p.fractions + i * n8 + h);
-        f[h + 1] = _mm_loadu_ps (p.fractions + (i + 1) * n8 + h);
-        f[h + 2] = _mm_loadu_ps (p.fractions + (i + 2) * n8 + h);
-        f[h + 3] = _mm_loadu_ps (p.fractions + (i + 3) * n8 + h);
-        _MM_TRANSPOSE4_PS (f[h], f[h + 1], f[h + 2], f[h + 3]);
+        f[h] = Float4::load (p.fractions + i * n8 + h);
+        f[h + 1] = Float4::load (p.fractions + (i + 1) * n8 + h);
+        f[h + 2] = Float4::load (p.fractions + (i + 2) * n8 + h);
+        f[h + 3] = Float4::load (p.fractions + (i + 3) * n8 + h);
+        transpose (f[h], f[h + 1], f[h + 2], f[h + 3]);
     }
 
     // Written out line by line so each line's place in the network is a constant offset.
-    const __m128 out[n8] { readLine (p, 0, changing, at0, at1, at2, at3, f[0]),
+    const Float4 out[n8] { readLine (p, 0, changing, at0, at1, at2, at3, f[0]),
                            readLine (p, 1, changing, at0, at1, at2, at3, f[1]),
                            readLine (p, 2, changing, at0, at1, at2, at3, f[2]),
                            readLine (p, 3, changing, at0, at1, at2, at3, f[3]),
@@ -199,24 +199,22 @@ inline void networkFourSamples (const NetworkPass& p, int i, int w) noexcept
                            readLine (p, 5, changing, at0, at1, at2, at3, f[5]),
                            readLine (p, 6, changing, at0, at1, at2, at3, f[6]),
                            readLine (p, 7, changing, at0, at1, at2, at3, f[7]) };
-    auto sum = _mm_setzero_ps();
+    auto sum = Float4::zero();
     for (int k = 0; k < n8; ++k)
-        sum = _mm_add_ps (sum, out[k]);
-    const auto mean = _mm_mul_ps (_mm_set1_ps (0.25f), sum);
+        sum = sum + out[k];
+    const auto mean = Float4::all (0.25f) * sum;
 
-    const auto gain = _mm_set1_ps (p.gain);
+    const auto gain = Float4::all (p.gain);
     for (int k = 0; k < n8; ++k)
-        _mm_storeu_ps (p.lines + k * p.stride + w,
-                       _mm_add_ps (_mm_mul_ps (_mm_sub_ps (out[k], mean), gain), _mm_loadu_ps (p.input[k] + i)));
+        ((out[k] - mean) * gain + Float4::load (p.input[k] + i)).store (p.lines + k * p.stride + w);
 
-    const auto dry = _mm_set1_ps (p.dry), outScale = _mm_set1_ps (0.25f * p.wet);
-    const auto leftSum = _mm_add_ps (_mm_add_ps (_mm_add_ps (out[0], out[2]), out[4]), out[6]);
-    _mm_storeu_ps (p.left + i, _mm_add_ps (_mm_mul_ps (_mm_loadu_ps (p.left + i), dry), _mm_mul_ps (outScale, leftSum)));
+    const auto dry = Float4::all (p.dry), outScale = Float4::all (0.25f * p.wet);
+    const auto leftSum = out[0] + out[2] + out[4] + out[6];
+    (Float4::load (p.left + i) * dry + outScale * leftSum).store (p.left + i);
     if (p.stereoOut)
     {
-        const auto rightSum = _mm_add_ps (_mm_add_ps (_mm_add_ps (out[1], out[3]), out[5]), out[7]);
-        _mm_storeu_ps (p.right + i,
-                       _mm_add_ps (_mm_mul_ps (_mm_loadu_ps (p.right + i), dry), _mm_mul_ps (outScale, rightSum)));
+        const auto rightSum = out[1] + out[3] + out[5] + out[7];
+        (Float4::load (p.right + i) * dry + outScale * rightSum).store (p.right + i);
     }
 }
 
@@ -247,7 +245,6 @@ inline void networkOneSample (const NetworkPass& p, int i, int w) noexcept
     if (p.stereoOut)
         p.right[i] = p.right[i] * p.dry + 0.25f * p.wet * (out[1] + out[3] + out[5] + out[7]);
 }
-#endif
 } // namespace
 
 //==============================================================================
@@ -594,14 +591,15 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
         lengths[k] = (float) lineLengths[(size_t) k];
     }
 
-#if JUCE_USE_SSE_INTRINSICS
+    // The lanes find every read position of the block first and then run the network four
+    // samples at a time.
+    const auto onLanes = Lanes::vectorised && depth > 0.0f;
     const NetworkPass pass { lines, stride, mask, readPositions.data(), readFractions.data(), wholeChanges.data(),
                              diffused, left, right, stereoOut, gain, wet, dry };
-    const auto shortestDelay = depth > 0.0f ? findReadPositions (w, mask, numSamples, depth, lengths, sine, cosine, stepSine,
+    const auto shortestDelay = onLanes ? findReadPositions (w, mask, numSamples, depth, lengths, sine, cosine, stepSine,
                                                                  stepCosine, readPositions.data(), readFractions.data(),
                                                                  wholeChanges.data())
                                             : 0;
-#endif
 
     // Writes run up to the end of the lines at most, so the write position needs no wrap inside a
     // run and the copies of the lines' last samples are renewed right after those are written.
@@ -610,8 +608,7 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
         const auto run = juce::jmin (numSamples - start, mask + 1 - w);
         const auto end = start + run;
 
-#if JUCE_USE_SSE_INTRINSICS
-        if (depth > 0.0f)
+        if (onLanes)
         {
             auto i = start;
             if (shortestDelay >= 4)
@@ -621,7 +618,6 @@ void AlgorithmicReverb::process (const juce::dsp::ProcessContextReplacing<float>
                 networkOneSample (pass, i, w);
         }
         else
-#endif
         {
             for (int i = start; i < end; ++i, ++w)
             {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/simd/Lanes.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -144,15 +146,16 @@ public:
     // Channels 0 and 1 together, as processChannel would run each; needs two prepared channels.
     void processStereo (const float* in0, const float* in1, float* out0, float* out1, size_t numSamples) noexcept
     {
-       #if JUCE_USE_SSE_INTRINSICS
-        switch (filterType)
+        if constexpr (::Lanes::vectorised)
         {
-            case Type::lowpass:  stepStereo<Type::lowpass> (in0, in1, out0, out1, numSamples); return;
-            case Type::highpass: stepStereo<Type::highpass> (in0, in1, out0, out1, numSamples); return;
-            case Type::allpass:  stepStereo<Type::allpass> (in0, in1, out0, out1, numSamples); return;
-            default: break;
+            switch (filterType)
+            {
+                case Type::lowpass:  stepStereo<Type::lowpass> (in0, in1, out0, out1, numSamples); return;
+                case Type::highpass: stepStereo<Type::highpass> (in0, in1, out0, out1, numSamples); return;
+                case Type::allpass:  stepStereo<Type::allpass> (in0, in1, out0, out1, numSamples); return;
+                default: break;
+            }
         }
-       #endif
         processChannel (0, in0, out0, numSamples);
         processChannel (1, in1, out1, numSamples);
     }
@@ -161,22 +164,25 @@ public:
     void processCrossoverStereo (const float* in0, const float* in1, float* low0, float* low1, float* high0,
                                  float* high1, size_t numSamples) noexcept
     {
-       #if JUCE_USE_SSE_INTRINSICS
-        Lanes l (*this);
-        for (size_t i = 0; i < numSamples; ++i)
+        if constexpr (::Lanes::vectorised)
         {
-            const auto x = load (in0 + i, in1 + i);
-            __m128 yH, yB, yL;
-            l.firstStage (x, yH, yB, yL);
-            const auto yL2 = l.secondStageLow (yL);
-            store (low0 + i, low1 + i, yL2);
-            store (high0 + i, high1 + i, _mm_sub_ps (_mm_add_ps (_mm_sub_ps (yL, _mm_mul_ps (l.r2, yB)), yH), yL2));
+            Lanes l (*this);
+            for (size_t i = 0; i < numSamples; ++i)
+            {
+                const auto x = Float4::loadPair (in0 + i, in1 + i);
+                Float4 yH, yB, yL;
+                l.firstStage (x, yH, yB, yL);
+                const auto yL2 = l.secondStageLow (yL);
+                yL2.storePair (low0 + i, low1 + i);
+                (yL - l.r2 * yB + yH - yL2).storePair (high0 + i, high1 + i);
+            }
+            l.saveTo (*this);
         }
-        l.saveTo (*this);
-       #else
-        processCrossover (0, in0, low0, high0, numSamples);
-        processCrossover (1, in1, low1, high1, numSamples);
-       #endif
+        else
+        {
+            processCrossover (0, in0, low0, high0, numSamples);
+            processCrossover (1, in1, low1, high1, numSamples);
+        }
     }
 
     // Three bands of channels 0 and 1 in one pass. `lowSplit` parts the input into its low-pass
@@ -191,57 +197,56 @@ public:
                                         float* low0, float* low1, float* mid0, float* mid1, float* high0, float* high1,
                                         size_t numSamples) noexcept
     {
-       #if JUCE_USE_SSE_INTRINSICS
-        if (lowAllpass.filterType == Type::allpass)
+        if (::Lanes::vectorised && lowAllpass.filterType == Type::allpass)
         {
             Lanes split (lowSplit);
             // Lanes 0 and 1: the all-pass on the low side; lanes 2 and 3: the upper split.
             const auto& a = lowAllpass;
             const auto& u = upperSplit;
-            const auto g = _mm_setr_ps (a.g, a.g, u.g, u.g), h = _mm_setr_ps (a.h, a.h, u.h, u.h);
-            const auto r2 = _mm_setr_ps (a.R2, a.R2, u.R2, u.R2);
-            const auto r2PlusG = _mm_setr_ps (a.R2plusG, a.R2plusG, u.R2plusG, u.R2plusG);
-            auto s0 = _mm_setr_ps (a.state[0][0], a.state[1][0], u.state[0][0], u.state[1][0]);
-            auto s1 = _mm_setr_ps (a.state[0][1], a.state[1][1], u.state[0][1], u.state[1][1]);
+            const auto g = Float4::set (a.g, a.g, u.g, u.g), h = Float4::set (a.h, a.h, u.h, u.h);
+            const auto r2 = Float4::set (a.R2, a.R2, u.R2, u.R2);
+            const auto r2PlusG = Float4::set (a.R2plusG, a.R2plusG, u.R2plusG, u.R2plusG);
+            auto s0 = Float4::set (a.state[0][0], a.state[1][0], u.state[0][0], u.state[1][0]);
+            auto s1 = Float4::set (a.state[0][1], a.state[1][1], u.state[0][1], u.state[1][1]);
             // The all-pass has no second stage; its lanes here carry zeros that are never kept.
-            auto s2 = _mm_setr_ps (0.0f, 0.0f, u.state[0][2], u.state[1][2]);
-            auto s3 = _mm_setr_ps (0.0f, 0.0f, u.state[0][3], u.state[1][3]);
+            auto s2 = Float4::set (0.0f, 0.0f, u.state[0][2], u.state[1][2]);
+            auto s3 = Float4::set (0.0f, 0.0f, u.state[0][3], u.state[1][3]);
 
             for (size_t i = 0; i < numSamples; ++i)
             {
-                const auto x = load (in0 + i, in1 + i);
-                __m128 yH, yB, yL;
+                const auto x = Float4::loadPair (in0 + i, in1 + i);
+                Float4 yH, yB, yL;
                 split.firstStage (x, yH, yB, yL);
                 const auto splitLow = split.secondStageLow (yL);
-                const auto splitHigh = _mm_sub_ps (_mm_add_ps (_mm_sub_ps (yL, _mm_mul_ps (split.r2, yB)), yH), splitLow);
+                const auto splitHigh = yL - split.r2 * yB + yH - splitLow;
 
                 // The same stages as Lanes::firstStage and Lanes::secondStage, lane by lane.
-                const auto v = _mm_movelh_ps (splitLow, splitHigh);
-                const auto vH = _mm_mul_ps (_mm_sub_ps (_mm_sub_ps (v, _mm_mul_ps (r2PlusG, s0)), s1), h);
-                const auto vB = _mm_add_ps (_mm_mul_ps (g, vH), s0);
-                s0 = _mm_add_ps (_mm_mul_ps (g, vH), vB);
-                const auto vL = _mm_add_ps (_mm_mul_ps (g, vB), s1);
-                s1 = _mm_add_ps (_mm_mul_ps (g, vB), vL);
-                const auto turned = _mm_add_ps (_mm_sub_ps (vL, _mm_mul_ps (r2, vB)), vH);
+                const auto v = ::Lanes::lowHalves (splitLow, splitHigh);
+                const auto vH = (v - r2PlusG * s0 - s1) * h;
+                const auto vB = g * vH + s0;
+                s0 = g * vH + vB;
+                const auto vL = g * vB + s1;
+                s1 = g * vB + vL;
+                const auto turned = vL - r2 * vB + vH;
 
-                const auto wH = _mm_mul_ps (_mm_sub_ps (_mm_sub_ps (vL, _mm_mul_ps (r2PlusG, s2)), s3), h);
-                const auto wB = _mm_add_ps (_mm_mul_ps (g, wH), s2);
-                s2 = _mm_add_ps (_mm_mul_ps (g, wH), wB);
-                const auto wL = _mm_add_ps (_mm_mul_ps (g, wB), s3);
-                s3 = _mm_add_ps (_mm_mul_ps (g, wB), wL);
+                const auto wH = (vL - r2PlusG * s2 - s3) * h;
+                const auto wB = g * wH + s2;
+                s2 = g * wH + wB;
+                const auto wL = g * wB + s3;
+                s3 = g * wB + wL;
 
-                store (low0 + i, low1 + i, turned);
-                const auto upperMid = _mm_movehl_ps (wL, wL);
-                store (mid0 + i, mid1 + i, upperMid);
-                store (high0 + i, high1 + i, _mm_sub_ps (_mm_movehl_ps (turned, turned), upperMid));
+                turned.storePair (low0 + i, low1 + i);
+                const auto upperMid = ::Lanes::upperHalf (wL);
+                upperMid.storePair (mid0 + i, mid1 + i);
+                (::Lanes::upperHalf (turned) - upperMid).storePair (high0 + i, high1 + i);
             }
 
             split.saveTo (lowSplit);
             alignas (16) float lanes[4][4];
-            _mm_store_ps (lanes[0], s0);
-            _mm_store_ps (lanes[1], s1);
-            _mm_store_ps (lanes[2], s2);
-            _mm_store_ps (lanes[3], s3);
+            s0.storeAligned (lanes[0]);
+            s1.storeAligned (lanes[1]);
+            s2.storeAligned (lanes[2]);
+            s3.storeAligned (lanes[3]);
             for (size_t ch = 0; ch < 2; ++ch)
             {
                 lowAllpass.state[ch][0] = lanes[0][ch];
@@ -251,7 +256,6 @@ public:
             }
             return;
         }
-       #endif
         lowSplit.processCrossoverStereo (in0, in1, low0, low1, high0, high1, numSamples);
         lowAllpass.processStereo (low0, low1, low0, low1, numSamples);
         upperSplit.processCrossoverStereo (high0, high1, mid0, mid1, high0, high1, numSamples);
@@ -290,17 +294,17 @@ private:
         return type == Type::lowpass ? yL2 : yH2;
     }
 
-   #if JUCE_USE_SSE_INTRINSICS
-    // The two channels' states side by side in the low lanes of vector registers. Lane by lane
-    // every operation is the scalar one, in the scalar order, so each lane rounds as the scalar
-    // code does.
+    using Float4 = ::Lanes::Float4;
+
+    // The two channels' states side by side in lanes 0 and 1. Lane by lane every operation is
+    // the scalar one, in the scalar order, so each lane rounds as the scalar code does.
     struct Lanes
     {
         explicit Lanes (const LinkwitzRileyFilter& f) noexcept
-            : g (_mm_set1_ps (f.g)), h (_mm_set1_ps (f.h)), r2 (_mm_set1_ps (f.R2)), r2PlusG (_mm_set1_ps (f.R2plusG))
+            : g (Float4::all (f.g)), h (Float4::all (f.h)), r2 (Float4::all (f.R2)), r2PlusG (Float4::all (f.R2plusG))
         {
             for (size_t k = 0; k < 4; ++k)
-                s[k] = _mm_setr_ps (f.state[0][k], f.state[1][k], 0.0f, 0.0f);
+                s[k] = Float4::pair (f.state[0][k], f.state[1][k]);
         }
 
         void saveTo (LinkwitzRileyFilter& f) const noexcept
@@ -308,55 +312,42 @@ private:
             for (size_t k = 0; k < 4; ++k)
             {
                 alignas (16) float lanes[4];
-                _mm_store_ps (lanes, s[k]);
+                s[k].storeAligned (lanes);
                 f.state[0][k] = lanes[0];
                 f.state[1][k] = lanes[1];
             }
         }
 
-        forcedinline void firstStage (__m128 x, __m128& yH, __m128& yB, __m128& yL) noexcept
+        forcedinline void firstStage (Float4 x, Float4& yH, Float4& yB, Float4& yL) noexcept
         {
-            yH = _mm_mul_ps (_mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (r2PlusG, s[0])), s[1]), h);
-            yB = _mm_add_ps (_mm_mul_ps (g, yH), s[0]);
-            s[0] = _mm_add_ps (_mm_mul_ps (g, yH), yB);
-            yL = _mm_add_ps (_mm_mul_ps (g, yB), s[1]);
-            s[1] = _mm_add_ps (_mm_mul_ps (g, yB), yL);
+            yH = (x - r2PlusG * s[0] - s[1]) * h;
+            yB = g * yH + s[0];
+            s[0] = g * yH + yB;
+            yL = g * yB + s[1];
+            s[1] = g * yB + yL;
         }
 
         // Returns the second stage's high output and leaves its low output in yL2.
-        forcedinline __m128 secondStage (__m128 x, __m128& yL2) noexcept
+        forcedinline Float4 secondStage (Float4 x, Float4& yL2) noexcept
         {
-            const auto yH2 = _mm_mul_ps (_mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (r2PlusG, s[2])), s[3]), h);
-            const auto yB2 = _mm_add_ps (_mm_mul_ps (g, yH2), s[2]);
-            s[2] = _mm_add_ps (_mm_mul_ps (g, yH2), yB2);
-            yL2 = _mm_add_ps (_mm_mul_ps (g, yB2), s[3]);
-            s[3] = _mm_add_ps (_mm_mul_ps (g, yB2), yL2);
+            const auto yH2 = (x - r2PlusG * s[2] - s[3]) * h;
+            const auto yB2 = g * yH2 + s[2];
+            s[2] = g * yH2 + yB2;
+            yL2 = g * yB2 + s[3];
+            s[3] = g * yB2 + yL2;
             return yH2;
         }
 
-        forcedinline __m128 secondStageLow (__m128 x) noexcept
+        forcedinline Float4 secondStageLow (Float4 x) noexcept
         {
-            __m128 yL2;
+            Float4 yL2;
             secondStage (x, yL2);
             return yL2;
         }
 
-        __m128 g, h, r2, r2PlusG;
-        __m128 s[4];
+        Float4 g, h, r2, r2PlusG;
+        Float4 s[4];
     };
-
-    // One sample of each channel into lanes 0 and 1, the others zero. Each scalar load already
-    // clears the upper lanes, which _mm_setr_ps would clear again.
-    static forcedinline __m128 load (const float* a, const float* b) noexcept
-    {
-        return _mm_unpacklo_ps (_mm_load_ss (a), _mm_load_ss (b));
-    }
-
-    static forcedinline void store (float* a, float* b, __m128 v) noexcept
-    {
-        _mm_store_ss (a, v);
-        _mm_store_ss (b, _mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1)));
-    }
 
     template <Type type>
     void stepStereo (const float* in0, const float* in1, float* out0, float* out1, size_t numSamples) noexcept
@@ -364,23 +355,22 @@ private:
         Lanes l (*this);
         for (size_t i = 0; i < numSamples; ++i)
         {
-            const auto x = load (in0 + i, in1 + i);
-            __m128 yH, yB, yL;
+            const auto x = Float4::loadPair (in0 + i, in1 + i);
+            Float4 yH, yB, yL;
             l.firstStage (x, yH, yB, yL);
             if constexpr (type == Type::allpass)
             {
-                store (out0 + i, out1 + i, _mm_add_ps (_mm_sub_ps (yL, _mm_mul_ps (l.r2, yB)), yH));
+                (yL - l.r2 * yB + yH).storePair (out0 + i, out1 + i);
             }
             else
             {
-                __m128 yL2;
+                Float4 yL2;
                 const auto yH2 = l.secondStage (type == Type::lowpass ? yL : yH, yL2);
-                store (out0 + i, out1 + i, type == Type::lowpass ? yL2 : yH2);
+                (type == Type::lowpass ? yL2 : yH2).storePair (out0 + i, out1 + i);
             }
         }
         l.saveTo (*this);
     }
-   #endif
 
     void update() noexcept
     {
