@@ -1,6 +1,9 @@
 #include "dsp/TapeSaturation.h"
 
 #include "dsp/RandomSeed.h"
+#include "dsp/simd/Cleaning.h"
+#include "dsp/simd/Lanes.h"
+#include "dsp/simd/Random.h"
 
 #include <bit>
 #include <cmath>
@@ -78,13 +81,7 @@ void TapeSaturation::setRandomSeed (juce::int64 seed) noexcept
 
 TapeSaturation::~TapeSaturation() = default;
 
-std::uint32_t TapeSaturation::nextRandom (std::uint32_t word) noexcept
-{
-    word ^= word << 13;
-    word ^= word >> 17;
-    word ^= word << 5;
-    return word;
-}
+std::uint32_t TapeSaturation::nextRandom (std::uint32_t word) noexcept { return Lanes::xorshift (word); }
 
 void TapeSaturation::prepare (const juce::dsp::ProcessSpec& spec) { sampleRate = (float) spec.sampleRate; }
 
@@ -176,9 +173,7 @@ TapeSaturation::BlockValues TapeSaturation::deriveBlockValues()
 
 forcedinline float TapeSaturation::processFrontEnd (int ch, float x, const BlockValues& v) noexcept
 {
-    if (! std::isfinite (x))
-        x = 0.0f;
-    x = juce::jlimit (-inputLimit, inputLimit, x);
+    x = Lanes::cleaned (x, inputLimit);
 
     if (std::abs (x) < 1.18e-23f)
         x = (float) randomWord[ch] * 1.18e-17f;
@@ -295,11 +290,10 @@ forcedinline float TapeSaturation::processBackEnd (int ch, float x, const BlockV
 
     // Floating-point dither, scaled to the sample's own exponent.
     randomWord[ch] = nextRandom (randomWord[ch]);
-    result += (float) ((double) randomWord[ch] - 2147483648.0) * ditherStep * powerOfTwoOfExponent (result);
+    result += Lanes::centred (randomWord[ch]) * ditherStep * powerOfTwoOfExponent (result);
     return result;
 }
 
-#if JUCE_USE_SSE_INTRINSICS
 // The stereo loop's stages are lambdas over its local state; left to itself the compiler calls
 // the larger ones out of line, twice a sample pair.
 #if defined (__GNUC__) || defined (__clang__)
@@ -310,148 +304,142 @@ forcedinline float TapeSaturation::processBackEnd (int ch, float x, const BlockV
 
 namespace
 {
+using Lanes::Float4;
+using Lanes::Int4;
+
 // The tape's per-sample arithmetic on vector lanes: left and right of one sample in lanes 0 and
 // 1, and, where two samples go at once, those of the next sample in lanes 2 and 3. Each helper
 // does, lane by lane, the scalar code's operations in the scalar code's order, so every lane
 // rounds exactly as the scalar path does; min and max are ordered so that they pick the same
 // operand as juce::jmin, juce::jmax and juce::jlimit.
-struct Lanes
+struct TapeLanes
 {
-    static __m128 all (float x) noexcept { return _mm_set1_ps (x); }
-    static __m128 select (__m128 mask, __m128 whenTrue, __m128 whenFalse) noexcept
-    {
-        return _mm_or_ps (_mm_and_ps (mask, whenTrue), _mm_andnot_ps (mask, whenFalse));
-    }
-    static __m128 abs (__m128 x) noexcept { return _mm_andnot_ps (all (-0.0f), x); }
+    static Float4 all (float x) noexcept { return Float4::all (x); }
     // juce::jlimit (low, high, x) for finite x.
-    static __m128 limit (float low, float high, __m128 x) noexcept { return _mm_min_ps (_mm_max_ps (x, all (low)), all (high)); }
+    static Float4 limit (float low, float high, Float4 x) noexcept { return min (max (x, all (low)), all (high)); }
     // juce::jmin (x, bound): bound only when bound < x.
-    static __m128 atMost (__m128 x, float bound) noexcept { return _mm_min_ps (all (bound), x); }
+    static Float4 atMost (Float4 x, float bound) noexcept { return min (all (bound), x); }
 
-    static __m128 sine (__m128 x) noexcept
+    static Float4 sine (Float4 x) noexcept
     {
-        const auto x2 = _mm_mul_ps (x, x);
-        auto p = _mm_mul_ps (x2, all (1.6059044e-10f));
-        p = _mm_mul_ps (x2, _mm_add_ps (all (-2.5052108e-8f), p));
-        p = _mm_mul_ps (x2, _mm_add_ps (all (2.7557319e-6f), p));
-        p = _mm_mul_ps (x2, _mm_add_ps (all (-1.9841270e-4f), p));
-        p = _mm_mul_ps (x2, _mm_add_ps (all (8.3333333e-3f), p));
-        p = _mm_mul_ps (x2, _mm_add_ps (all (-1.6666667e-1f), p));
-        return _mm_mul_ps (x, _mm_add_ps (all (1.0f), p));
+        const auto x2 = x * x;
+        auto p = x2 * all (1.6059044e-10f);
+        p = x2 * (all (-2.5052108e-8f) + p);
+        p = x2 * (all (2.7557319e-6f) + p);
+        p = x2 * (all (-1.9841270e-4f) + p);
+        p = x2 * (all (8.3333333e-3f) + p);
+        p = x2 * (all (-1.6666667e-1f) + p);
+        return x * (all (1.0f) + p);
     }
 
-    static __m128 cosine (__m128 x) noexcept
+    static Float4 cosine (Float4 x) noexcept
     {
-        const auto x2 = _mm_mul_ps (x, x);
-        auto p = _mm_mul_ps (x2, all (2.0876757e-9f));
-        p = _mm_mul_ps (x2, _mm_add_ps (all (-2.7557319e-7f), p));
-        p = _mm_mul_ps (x2, _mm_add_ps (all (2.4801587e-5f), p));
-        p = _mm_mul_ps (x2, _mm_add_ps (all (-1.3888889e-3f), p));
-        p = _mm_mul_ps (x2, _mm_add_ps (all (4.1666667e-2f), p));
-        p = _mm_mul_ps (x2, _mm_add_ps (all (-0.5f), p));
-        return _mm_add_ps (all (1.0f), p);
+        const auto x2 = x * x;
+        auto p = x2 * all (2.0876757e-9f);
+        p = x2 * (all (-2.7557319e-7f) + p);
+        p = x2 * (all (2.4801587e-5f) + p);
+        p = x2 * (all (-1.3888889e-3f) + p);
+        p = x2 * (all (4.1666667e-2f) + p);
+        p = x2 * (all (-0.5f) + p);
+        return all (1.0f) + p;
     }
 
-    static __m128 naturalLog (__m128 x) noexcept
+    static Float4 naturalLog (Float4 x) noexcept
     {
-        const auto bits = _mm_castps_si128 (x);
-        auto e = _mm_sub_epi32 (_mm_and_si128 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (0xff)), _mm_set1_epi32 (127));
-        auto m = _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 (0x007fffff)), _mm_set1_epi32 (0x3f800000)));
-        const auto big = _mm_cmpgt_ps (m, all (1.4142135f));
-        m = select (big, _mm_mul_ps (m, all (0.5f)), m);
-        e = _mm_sub_epi32 (e, _mm_castps_si128 (big));
-        const auto s = _mm_div_ps (_mm_sub_ps (m, all (1.0f)), _mm_add_ps (m, all (1.0f)));
-        const auto s2 = _mm_mul_ps (s, s);
-        auto p = _mm_mul_ps (s2, all (1.1111111e-1f));
-        p = _mm_mul_ps (s2, _mm_add_ps (all (1.4285714e-1f), p));
-        p = _mm_mul_ps (s2, _mm_add_ps (all (2.0e-1f), p));
-        p = _mm_mul_ps (s2, _mm_add_ps (all (3.3333333e-1f), p));
-        const auto series = _mm_mul_ps (_mm_mul_ps (all (2.0f), s), _mm_add_ps (all (1.0f), p));
-        return _mm_add_ps (_mm_mul_ps (_mm_cvtepi32_ps (e), all (0.69314718f)), series);
+        const auto bits = bitsOf (x);
+        auto e = (Lanes::shiftRight<23> (bits) & Int4::all (0xff)) - Int4::all (127);
+        auto m = fromBits ((bits & Int4::all (0x007fffff)) | Int4::all (0x3f800000));
+        const auto big = greaterThan (m, all (1.4142135f));
+        m = Lanes::select (big, m * all (0.5f), m);
+        e = e - bitsOf (big);
+        const auto s = (m - all (1.0f)) / (m + all (1.0f));
+        const auto s2 = s * s;
+        auto p = s2 * all (1.1111111e-1f);
+        p = s2 * (all (1.4285714e-1f) + p);
+        p = s2 * (all (2.0e-1f) + p);
+        p = s2 * (all (3.3333333e-1f) + p);
+        const auto series = all (2.0f) * s * (all (1.0f) + p);
+        return toFloat (e) * all (0.69314718f) + series;
     }
 
     // A one-pole coefficient k with 1 - k beside it, both on every lane.
     struct Pole
     {
         explicit Pole (float coefficient) noexcept : k (all (coefficient)), rest (all (1.0f - coefficient)) {}
-        __m128 k, rest;
+        Float4 k, rest;
     };
 
     // emphasisStage in three steps. The first and last carry the stage's state from sample to
     // sample; the middle one holds none, so two samples can share its four lanes.
     struct Emphasised
     {
-        __m128 t, a;
+        Float4 t, a;
     };
 
-    static Emphasised emphasisFront (__m128 x, const Pole& pole, float gainNow, float gainPrevious, __m128& lowpass,
-                                     __m128& previous) noexcept
+    static Emphasised emphasisFront (Float4 x, const Pole& pole, float gainNow, float gainPrevious, Float4& lowpass,
+                                     Float4& previous) noexcept
     {
-        lowpass = _mm_add_ps (_mm_mul_ps (lowpass, pole.rest), _mm_mul_ps (x, pole.k));
-        const auto d = _mm_sub_ps (x, lowpass);
-        const auto t = _mm_add_ps (_mm_mul_ps (all (gainNow), d), previous);
-        previous = _mm_mul_ps (all (gainPrevious), d);
-        return { t, atMost (abs (t), 1.0f) };
+        lowpass = lowpass * pole.rest + x * pole.k;
+        const auto d = x - lowpass;
+        const auto t = all (gainNow) * d + previous;
+        previous = all (gainPrevious) * d;
+        return { t, atMost (Lanes::abs (t), 1.0f) };
     }
 
     // k a / q, the amount's move towards a / q.
-    static __m128 emphasisStep (__m128 a, const Pole& pole) noexcept
+    static Float4 emphasisStep (Float4 a, const Pole& pole) noexcept
     {
-        auto q = _mm_mul_ps (all (0.415241f), naturalLog (_mm_add_ps (all (1.0f), _mm_mul_ps (all (255.0f), a))));
-        q = select (_mm_cmpgt_ps (q, _mm_setzero_ps()), q, all (1.0f));
-        return _mm_div_ps (_mm_mul_ps (pole.k, a), q);
+        auto q = all (0.415241f) * naturalLog (all (1.0f) + all (255.0f) * a);
+        q = Lanes::select (greaterThan (q, Float4::zero()), q, all (1.0f));
+        return pole.k * a / q;
     }
 
-    static __m128 emphasisFinish (const Emphasised& e, __m128 step, const Pole& pole, __m128 amountScale, __m128& amount) noexcept
+    static Float4 emphasisFinish (const Emphasised& e, Float4 step, const Pole& pole, Float4 amountScale, Float4& amount) noexcept
     {
-        const auto active = _mm_cmpgt_ps (e.a, _mm_setzero_ps());
-        const auto moved = _mm_add_ps (_mm_mul_ps (amount, pole.rest), step);
-        amount = select (active, moved, amount);
-        return _mm_mul_ps (_mm_mul_ps (amount, limit (-1.0f, 1.0f, e.t)), amountScale);
+        const auto active = greaterThan (e.a, Float4::zero());
+        const auto moved = amount * pole.rest + step;
+        amount = Lanes::select (active, moved, amount);
+        return amount * limit (-1.0f, 1.0f, e.t) * amountScale;
     }
 
-    static __m128 emphasis (__m128 x, const Pole& pole, float gainNow, float gainPrevious, __m128 amountScale, __m128& lowpass,
-                            __m128& previous, __m128& amount) noexcept
+    static Float4 emphasis (Float4 x, const Pole& pole, float gainNow, float gainPrevious, Float4 amountScale, Float4& lowpass,
+                            Float4& previous, Float4& amount) noexcept
     {
         const auto e = emphasisFront (x, pole, gainNow, gainPrevious, lowpass, previous);
         return emphasisFinish (e, emphasisStep (e.a, pole), pole, amountScale, amount);
     }
 
     // Two samples, each a stereo pair: the first in the lower lanes of x, the second in the upper.
-    static __m128 emphasisPair (__m128 x, const Pole& pole, float gainNow, float gainPrevious, __m128 amountScale,
-                                __m128& lowpass, __m128& previous, __m128& amount) noexcept
+    static Float4 emphasisPair (Float4 x, const Pole& pole, float gainNow, float gainPrevious, Float4 amountScale,
+                                Float4& lowpass, Float4& previous, Float4& amount) noexcept
     {
         const auto first = emphasisFront (x, pole, gainNow, gainPrevious, lowpass, previous);
-        const auto second = emphasisFront (upper (x), pole, gainNow, gainPrevious, lowpass, previous);
-        const auto steps = emphasisStep (_mm_movelh_ps (first.a, second.a), pole);
+        const auto second = emphasisFront (upperHalf (x), pole, gainNow, gainPrevious, lowpass, previous);
+        const auto steps = emphasisStep (lowHalves (first.a, second.a), pole);
         const auto finishedFirst = emphasisFinish (first, steps, pole, amountScale, amount);
-        const auto finishedSecond = emphasisFinish (second, upper (steps), pole, amountScale, amount);
-        return _mm_movelh_ps (finishedFirst, finishedSecond);
-    }
-
-    // The upper two lanes brought down to the lower two.
-    static __m128 upper (__m128 x) noexcept { return _mm_movehl_ps (x, x); }
-
-    static __m128i xorshift (__m128i words) noexcept
-    {
-        words = _mm_xor_si128 (words, _mm_slli_epi32 (words, 13));
-        words = _mm_xor_si128 (words, _mm_srli_epi32 (words, 17));
-        return _mm_xor_si128 (words, _mm_slli_epi32 (words, 5));
+        const auto finishedSecond = emphasisFinish (second, upperHalf (steps), pole, amountScale, amount);
+        return lowHalves (finishedFirst, finishedSecond);
     }
 };
 } // namespace
-#endif
 
 bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t numSamples, const BlockValues& v) noexcept
 {
-   #if JUCE_USE_SSE_INTRINSICS
+    // Builds without vector instructions run the plain per-channel path, which gives the same
+    // samples.
+    if constexpr (! Lanes::vectorised)
+    {
+        juce::ignoreUnused (left, right, numSamples, v);
+        return false;
+    }
+
     // The bias chain keeps the scalar path; so does a clipper ring whose two channels have
     // somehow come apart, as the lanes share one position.
     if (std::abs (v.slewLevel) > 0.001f || clipper[0].position != clipper[1].position)
         return false;
 
-    using L = Lanes;
-    auto pair = [] (float a, float b) { return _mm_setr_ps (a, b, 0.0f, 0.0f); };
+    using L = TapeLanes;
+    auto pair = [] (float a, float b) { return Float4::pair (a, b); };
     auto encLow = pair (encodeState[0].lowpass, encodeState[1].lowpass);
     auto encPrev = pair (encodeState[0].previous, encodeState[1].previous);
     auto encAmount = pair (encodeState[0].amount, encodeState[1].amount);
@@ -464,9 +452,10 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
     auto aS1 = pair (bumpA.s1[0], bumpA.s1[1]), aS2 = pair (bumpA.s2[0], bumpA.s2[1]);
     auto bS1 = pair (bumpB.s1[0], bumpB.s1[1]), bS2 = pair (bumpB.s2[0], bumpB.s2[1]);
     auto last = pair (clipper[0].last, clipper[1].last);
-    auto positiveClip = _mm_castsi128_ps (_mm_setr_epi32 (clipper[0].positiveClip ? -1 : 0, clipper[1].positiveClip ? -1 : 0, 0, 0));
-    auto negativeClip = _mm_castsi128_ps (_mm_setr_epi32 (clipper[0].negativeClip ? -1 : 0, clipper[1].negativeClip ? -1 : 0, 0, 0));
-    auto words = _mm_setr_epi32 ((int) randomWord[0], (int) randomWord[1], 0, 0);
+    auto mask = [] (bool a, bool b) { return fromBits (Int4::set (a ? ~0u : 0u, b ? ~0u : 0u, 0, 0)); };
+    auto positiveClip = mask (clipper[0].positiveClip, clipper[1].positiveClip);
+    auto negativeClip = mask (clipper[0].negativeClip, clipper[1].negativeClip);
+    auto words = Int4::set (randomWord[0], randomWord[1], 0, 0);
     alignas (16) float ring[clipperRingLength][4] {};
     for (size_t r = 0; r < (size_t) clipperRingLength; ++r)
     {
@@ -478,7 +467,6 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
     const auto withFlutter = v.flutterDepth > 0.0f;
     const auto withSub = v.sub > 0.0f;
     const auto withBump = v.bumpOutput > 0.0f;
-    const auto signBit = _mm_set1_epi32 ((int) 0x80000000u);
 
     // Every per-block number on all lanes once, rather than read back from memory (which the
     // output stores might alias) and spread across the lanes again on each sample.
@@ -491,94 +479,93 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
     {
         explicit Section (const Biquad& f) noexcept
             : b0 (L::all (f.b0)), b1 (L::all (f.b1)), b2 (L::all (f.b2)), a1 (L::all (f.a1)), a2 (L::all (f.a2)) {}
-        __m128 b0, b1, b2, a1, a2;
+        Float4 b0, b1, b2, a1, a2;
     };
     const Section sectionA (bumpA), sectionB (bumpB);
 
     const auto tinyLevel = L::all (1.18e-23f);
-    auto sanitised = [tinyLevel] (__m128 x, __m128& tiny) TAPE_LANES_INLINE {
-        x = _mm_and_ps (_mm_cmpeq_ps (_mm_sub_ps (x, x), _mm_setzero_ps()), x);
-        x = L::limit (-inputLimit, inputLimit, x);
-        tiny = _mm_cmplt_ps (L::abs (x), tinyLevel);
+    const auto lowestInput = L::all (-inputLimit), highestInput = L::all (inputLimit);
+    auto sanitised = [=] (Float4 x, Float4& tiny) TAPE_LANES_INLINE {
+        x = Lanes::cleaned (x, lowestInput, highestInput);
+        tiny = lessThan (Lanes::abs (x), tinyLevel);
         return x;
     };
     // Lanes whose input is next to nothing take their word as a little noise instead; rare.
-    auto replaceTiny = [] (__m128 x, int tinyLanes, __m128i laneWords) {
+    auto replaceTiny = [] (Float4 x, int tinyLanes, Int4 laneWords) {
         alignas (16) float lanes[4];
-        alignas (16) std::uint32_t wordLanes[4];
-        _mm_store_ps (lanes, x);
-        _mm_store_si128 ((__m128i*) wordLanes, laneWords);
+        std::uint32_t wordLanes[4];
+        x.storeAligned (lanes);
+        laneWords.store (wordLanes);
         for (int lane = 0; lane < 4; ++lane)
             if ((tinyLanes & (1 << lane)) != 0)
                 lanes[lane] = (float) wordLanes[lane] * 1.18e-17f;
-        return _mm_load_ps (lanes);
+        return Float4::loadAligned (lanes);
     };
-    auto lowStep = [&] (__m128 x, __m128& b) TAPE_LANES_INLINE {
-        low = _mm_add_ps (_mm_mul_ps (low, lowBand.rest), _mm_mul_ps (x, lowBand.k));
+    auto lowStep = [&] (Float4 x, Float4& b) TAPE_LANES_INLINE {
+        low = low * lowBand.rest + x * lowBand.k;
         b = low;
         if (withSub)
         {
-            sub = _mm_add_ps (_mm_mul_ps (sub, subBand.rest), _mm_mul_ps (low, subBand.k));
-            b = _mm_sub_ps (low, sub);
+            sub = sub * subBand.rest + low * subBand.k;
+            b = low - sub;
         }
         return low;
     };
-    auto soften = [] (__m128 hi) TAPE_LANES_INLINE {
-        const auto softened = _mm_sub_ps (L::all (1.0f), L::cosine (L::atMost (_mm_mul_ps (L::abs (hi), L::all (halfPi)), halfPi)));
-        return _mm_sub_ps (hi, L::select (_mm_cmplt_ps (hi, _mm_setzero_ps()), _mm_xor_ps (softened, L::all (-0.0f)), softened));
+    auto soften = [] (Float4 hi) TAPE_LANES_INLINE {
+        const auto softened = L::all (1.0f) - L::cosine (L::atMost (Lanes::abs (hi) * L::all (halfPi), halfPi));
+        return hi - Lanes::select (lessThan (hi, Float4::zero()), softened ^ L::all (-0.0f), softened);
     };
-    auto bumpStep = [&] (__m128 saturatedLow) TAPE_LANES_INLINE {
-        bump = _mm_add_ps (bump, _mm_mul_ps (saturatedLow, bumpInput));
-        bump = _mm_sub_ps (bump, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (bump, bump), bump), bumpCubic));
-        auto biquad = [] (const Section& f, __m128 in, __m128& s1, __m128& s2) TAPE_LANES_INLINE {
-            const auto out = _mm_add_ps (_mm_mul_ps (f.b0, in), s1);
-            s1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (f.b1, in), _mm_mul_ps (f.a1, out)), s2);
-            s2 = _mm_sub_ps (_mm_mul_ps (f.b2, in), _mm_mul_ps (f.a2, out));
+    auto bumpStep = [&] (Float4 saturatedLow) TAPE_LANES_INLINE {
+        bump = bump + saturatedLow * bumpInput;
+        bump = bump - bump * bump * bump * bumpCubic;
+        auto biquad = [] (const Section& f, Float4 in, Float4& s1, Float4& s2) TAPE_LANES_INLINE {
+            const auto out = f.b0 * in + s1;
+            s1 = f.b1 * in - f.a1 * out + s2;
+            s2 = f.b2 * in - f.a2 * out;
             return out;
         };
         return biquad (sectionB, biquad (sectionA, bump, aS1, aS2), bS1, bS2);
     };
     // The clipper on lanes 0 and 1; returns the sample its ring gives back.
-    auto clip = [&] (__m128 out) TAPE_LANES_INLINE {
-        const auto upperRelease = L::select (_mm_cmplt_ps (out, last), _mm_add_ps (L::all (0.7058208f), _mm_mul_ps (out, L::all (0.2609148f))),
-                                             _mm_add_ps (L::all (0.2491717f), _mm_mul_ps (last, L::all (0.7390851f))));
-        last = L::select (positiveClip, upperRelease, last);
-        positiveClip = _mm_cmpgt_ps (out, L::all (0.9549926f));
-        out = L::select (positiveClip, _mm_add_ps (L::all (0.7058208f), _mm_mul_ps (last, L::all (0.2609148f))), out);
-        const auto lowerRelease = L::select (_mm_cmplt_ps (last, out), _mm_add_ps (L::all (-0.7058208f), _mm_mul_ps (out, L::all (0.2609148f))),
-                                             _mm_add_ps (L::all (-0.2491717f), _mm_mul_ps (last, L::all (0.7390851f))));
-        last = L::select (negativeClip, lowerRelease, last);
-        negativeClip = _mm_cmplt_ps (out, L::all (-0.9549926f));
-        out = L::select (negativeClip, _mm_add_ps (L::all (-0.7058208f), _mm_mul_ps (last, L::all (0.2609148f))), out);
+    auto clip = [&] (Float4 out) TAPE_LANES_INLINE {
+        using Lanes::select;
+        const auto upperRelease = select (lessThan (out, last), L::all (0.7058208f) + out * L::all (0.2609148f),
+                                          L::all (0.2491717f) + last * L::all (0.7390851f));
+        last = select (positiveClip, upperRelease, last);
+        positiveClip = greaterThan (out, L::all (0.9549926f));
+        out = select (positiveClip, L::all (0.7058208f) + last * L::all (0.2609148f), out);
+        const auto lowerRelease = select (lessThan (last, out), L::all (-0.7058208f) + out * L::all (0.2609148f),
+                                          L::all (-0.2491717f) + last * L::all (0.7390851f));
+        last = select (negativeClip, lowerRelease, last);
+        negativeClip = lessThan (out, L::all (-0.9549926f));
+        out = select (negativeClip, L::all (-0.7058208f) + last * L::all (0.2609148f), out);
 
-        _mm_store_ps (ring[position], out);
+        out.storeAligned (ring[position]);
         const auto result = last;
         position = (position + 1) & (clipperRingLength - 1);
-        last = _mm_load_ps (ring[(position - v.spacing + clipperRingLength) & (clipperRingLength - 1)]);
+        last = Float4::loadAligned (ring[(position - v.spacing + clipperRingLength) & (clipperRingLength - 1)]);
         return result;
     };
     // Dither: (double) word - 2^31 is the word with its top bit flipped, read as signed. Only the
     // lanes in laneMask are looked at for numbers too small or large to read the exponent from.
-    auto dithered = [&] (__m128 result, __m128i laneWords, int laneMask) TAPE_LANES_INLINE {
-        const auto centred = _mm_cvtepi32_ps (_mm_xor_si128 (laneWords, signBit));
-        const auto resultBits = _mm_castps_si128 (result);
-        const auto biased = _mm_and_si128 (_mm_srli_epi32 (resultBits, 23), _mm_set1_epi32 (0xff));
-        auto scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (biased, _mm_set1_epi32 (1)), 23));
-        const auto zero = _mm_cmpeq_ps (result, _mm_setzero_ps());
-        scale = L::select (zero, L::all (1.0f), scale);
-        const auto unusual = _mm_andnot_ps (zero, _mm_castsi128_ps (_mm_or_si128 (_mm_cmpeq_epi32 (biased, _mm_setzero_si128()),
-                                                                                  _mm_cmpgt_epi32 (biased, _mm_set1_epi32 (253)))));
-        if ((_mm_movemask_ps (unusual) & laneMask) != 0)
+    auto dithered = [&] (Float4 result, Int4 laneWords, int laneMask) TAPE_LANES_INLINE {
+        const auto centred = Lanes::centred (laneWords);
+        const auto biased = Lanes::shiftRight<23> (bitsOf (result)) & Int4::all (0xff);
+        auto scale = fromBits (Lanes::shiftLeft<23> (biased + Int4::all (1)));
+        const auto zero = equal (result, Float4::zero());
+        scale = Lanes::select (zero, L::all (1.0f), scale);
+        const auto unusual = andNot (zero, fromBits (equal (biased, Int4::zero()) | greaterThan (biased, Int4::all (253))));
+        if ((signBits (unusual) & laneMask) != 0)
         {
             alignas (16) float resultLanes[4], scaleLanes[4];
-            _mm_store_ps (resultLanes, result);
-            _mm_store_ps (scaleLanes, scale);
+            result.storeAligned (resultLanes);
+            scale.storeAligned (scaleLanes);
             for (int lane = 0; lane < 4; ++lane)
                 if ((laneMask & (1 << lane)) != 0)
                     scaleLanes[lane] = powerOfTwoOfExponent (resultLanes[lane]);
-            scale = _mm_load_ps (scaleLanes);
+            scale = Float4::loadAligned (scaleLanes);
         }
-        return _mm_add_ps (result, _mm_mul_ps (_mm_mul_ps (centred, dither), scale));
+        return result + centred * dither * scale;
     };
 
     size_t i = 0;
@@ -591,66 +578,61 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
     {
         for (; i + 1 < numSamples; i += 2)
         {
-            auto x = _mm_unpacklo_ps (_mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (left + i)),
-                                      _mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (right + i)));
-            __m128 tiny;
+            auto x = Float4::loadTwoPairs (left + i, right + i);
+            Float4 tiny;
             x = sanitised (x, tiny);
             // Sample i + 1's word is the one sample i's dither leaves, and its dither takes the next.
-            const auto nextWords = L::xorshift (words);
-            const auto afterWords = L::xorshift (nextWords);
-            if (const auto tinyLanes = _mm_movemask_ps (tiny); tinyLanes != 0)
-                x = replaceTiny (x, tinyLanes, _mm_unpacklo_epi64 (words, nextWords));
-            x = _mm_mul_ps (x, inputGain);
+            const auto nextWords = Lanes::xorshift (words);
+            const auto afterWords = Lanes::xorshift (nextWords);
+            if (const auto tinyLanes = signBits (tiny); tinyLanes != 0)
+                x = replaceTiny (x, tinyLanes, lowHalves (words, nextWords));
+            x = x * inputGain;
 
-            x = _mm_add_ps (x, L::emphasisPair (x, encode, 2.848f, 1.152f, preEmphasis, encLow, encPrev, encAmount));
+            x = x + L::emphasisPair (x, encode, 2.848f, 1.152f, preEmphasis, encLow, encPrev, encAmount);
 
-            __m128 bFirst, bSecond;
+            Float4 bFirst, bSecond;
             const auto lowFirst = lowStep (x, bFirst);
-            const auto lowSecond = lowStep (L::upper (x), bSecond);
-            const auto saturatedLow = L::sine (L::limit (-halfPi, halfPi, _mm_movelh_ps (bFirst, bSecond)));
-            const auto hi = soften (_mm_sub_ps (x, _mm_movelh_ps (lowFirst, lowSecond)));
+            const auto lowSecond = lowStep (upperHalf (x), bSecond);
+            const auto saturatedLow = L::sine (L::limit (-halfPi, halfPi, lowHalves (bFirst, bSecond)));
+            const auto hi = soften (x - lowHalves (lowFirst, lowSecond));
 
-            auto y = _mm_setzero_ps();
+            auto y = Float4::zero();
             if (withBump)
             {
                 const auto yFirst = bumpStep (saturatedLow);
-                y = _mm_movelh_ps (yFirst, bumpStep (L::upper (saturatedLow)));
+                y = lowHalves (yFirst, bumpStep (upperHalf (saturatedLow)));
             }
-            auto out = _mm_add_ps (_mm_add_ps (hi, saturatedLow), _mm_mul_ps (y, bumpOutput));
+            auto out = hi + saturatedLow + y * bumpOutput;
 
-            out = _mm_add_ps (out, L::emphasisPair (out, decode, 2.628f, 1.372f, deEmphasis, decLow, decPrev, decAmount));
+            out = out + L::emphasisPair (out, decode, 2.628f, 1.372f, deEmphasis, decLow, decPrev, decAmount);
 
-            out = L::limit (-4.0f, 4.0f, _mm_mul_ps (out, outputGain));
+            out = L::limit (-4.0f, 4.0f, out * outputGain);
             const auto resultFirst = clip (out);
-            const auto result = dithered (_mm_movelh_ps (resultFirst, clip (L::upper (out))),
-                                          _mm_unpacklo_epi64 (nextWords, afterWords), 15);
+            const auto result = dithered (lowHalves (resultFirst, clip (upperHalf (out))), lowHalves (nextWords, afterWords), 15);
             words = afterWords;
 
-            // Left samples to the low half, right samples to the high half.
-            const auto byChannel = _mm_shuffle_ps (result, result, _MM_SHUFFLE (3, 1, 2, 0));
-            _mm_storel_pi ((__m64*) (left + i), byChannel);
-            _mm_storeh_pi ((__m64*) (right + i), byChannel);
+            result.storeTwoPairs (left + i, right + i);
         }
     }
 
     for (; i < numSamples; ++i)
     {
         auto x = pair (left[i], right[i]);
-        __m128 tiny;
+        Float4 tiny;
         x = sanitised (x, tiny);
-        if (const auto tinyLanes = _mm_movemask_ps (tiny) & 3; tinyLanes != 0)
+        if (const auto tinyLanes = signBits (tiny) & 3; tinyLanes != 0)
             x = replaceTiny (x, tinyLanes, words);
-        x = _mm_mul_ps (x, inputGain);
-        x = _mm_add_ps (x, L::emphasis (x, encode, 2.848f, 1.152f, preEmphasis, encLow, encPrev, encAmount));
+        x = x * inputGain;
+        x = x + L::emphasis (x, encode, 2.848f, 1.152f, preEmphasis, encLow, encPrev, encAmount);
 
         if (withFlutter)
         {
             // Flutter runs the scalar code on each channel in turn, as the plain path does; it
             // draws from the channels' random words, so they are handed over and taken back.
             alignas (16) float lanes[4];
-            alignas (16) std::uint32_t wordLanes[4];
-            _mm_store_ps (lanes, x);
-            _mm_store_si128 ((__m128i*) wordLanes, words);
+            std::uint32_t wordLanes[4];
+            x.storeAligned (lanes);
+            words.store (wordLanes);
             randomWord[0] = wordLanes[0];
             randomWord[1] = wordLanes[1];
             if (writeIndex >= flutterLineLength || writeIndex < 0)
@@ -659,34 +641,29 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
             lanes[1] = flutter (1, lanes[1], v);
             if (--writeIndex < 0)
                 writeIndex = flutterLineLength - 1;
-            x = _mm_load_ps (lanes);
-            words = _mm_setr_epi32 ((int) randomWord[0], (int) randomWord[1], 0, 0);
+            x = Float4::loadAligned (lanes);
+            words = Int4::set (randomWord[0], randomWord[1], 0, 0);
         }
 
-        __m128 b;
+        Float4 b;
         const auto lowNow = lowStep (x, b);
         const auto saturatedLow = L::sine (L::limit (-halfPi, halfPi, b));
-        const auto hi = soften (_mm_sub_ps (x, lowNow));
+        const auto hi = soften (x - lowNow);
 
-        const auto y = withBump ? bumpStep (saturatedLow) : _mm_setzero_ps();
-        auto out = _mm_add_ps (_mm_add_ps (hi, saturatedLow), _mm_mul_ps (y, bumpOutput));
-        out = _mm_add_ps (out, L::emphasis (out, decode, 2.628f, 1.372f, deEmphasis, decLow, decPrev, decAmount));
+        const auto y = withBump ? bumpStep (saturatedLow) : Float4::zero();
+        auto out = hi + saturatedLow + y * bumpOutput;
+        out = out + L::emphasis (out, decode, 2.628f, 1.372f, deEmphasis, decLow, decPrev, decAmount);
 
         // Output level and the clipper.
-        out = L::limit (-4.0f, 4.0f, _mm_mul_ps (out, outputGain));
+        out = L::limit (-4.0f, 4.0f, out * outputGain);
         const auto clipped = clip (out);
-        words = L::xorshift (words);
-        const auto result = dithered (clipped, words, 3);
-
-        alignas (16) float outLanes[4];
-        _mm_store_ps (outLanes, result);
-        left[i] = outLanes[0];
-        right[i] = outLanes[1];
+        words = Lanes::xorshift (words);
+        dithered (clipped, words, 3).storePair (left + i, right + i);
     }
 
-    auto unpair = [] (__m128 x, float& a, float& b) {
+    auto unpair = [] (Float4 x, float& a, float& b) {
         alignas (16) float lanes[4];
-        _mm_store_ps (lanes, x);
+        x.storeAligned (lanes);
         a = lanes[0];
         b = lanes[1];
     };
@@ -704,9 +681,9 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
     unpair (bS1, bumpB.s1[0], bumpB.s1[1]);
     unpair (bS2, bumpB.s2[0], bumpB.s2[1]);
     unpair (last, clipper[0].last, clipper[1].last);
-    const auto positiveMask = _mm_movemask_ps (positiveClip), negativeMask = _mm_movemask_ps (negativeClip);
-    alignas (16) std::uint32_t wordLanes[4];
-    _mm_store_si128 ((__m128i*) wordLanes, words);
+    const auto positiveMask = signBits (positiveClip), negativeMask = signBits (negativeClip);
+    std::uint32_t wordLanes[4];
+    words.store (wordLanes);
     for (size_t ch = 0; ch < 2; ++ch)
     {
         clipper[ch].positiveClip = (positiveMask & (1 << ch)) != 0;
@@ -717,10 +694,6 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
         randomWord[ch] = wordLanes[ch];
     }
     return true;
-   #else
-    juce::ignoreUnused (left, right, numSamples, v);
-    return false;
-   #endif
 }
 
 #undef TAPE_LANES_INLINE

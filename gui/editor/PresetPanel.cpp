@@ -116,6 +116,17 @@ void PresetPanel::loadPresetList()
     auto* root = presetList.getRootMenu();
     int currentId = 0;
 
+#if QUILLMOOR_MODULE_PRODUCT
+    // A module product's folder is flat: one list, no groups.
+    for (const auto& name : folder.listPresets())
+    {
+        const auto id = firstItemId + menuItems.size();
+        menuItems.add ({ name, name });
+        root->addItem (id, name);
+        if (name == current)
+            currentId = id;
+    }
+#else
     const auto addGroup = [&] (const juce::String& category, const juce::String& menuName)
     {
         juce::PopupMenu group;
@@ -132,18 +143,6 @@ void PresetPanel::loadPresetList()
         root->addSubMenu (menuName, std::move (group));
     };
 
-#if QUILLMOOR_MODULE_PRODUCT
-    // A module product's folder is flat: one list, no groups.
-    for (const auto& name : folder.listPresets())
-    {
-        const auto id = firstItemId + menuItems.size();
-        menuItems.add ({ name, name });
-        root->addItem (id, name);
-        if (name == current)
-            currentId = id;
-    }
-    juce::ignoreUnused (addGroup);
-#else
     for (const auto& category : directories)
         addGroup (category, category);
     addGroup ({}, userPresetsMenuName);

@@ -9,9 +9,10 @@
 #include <functional>
 #include <memory>
 
-// The preset bar at the top of the main window: the menu of every preset in its category,
-// previous and next, save under a chosen name, and undo and redo (whose actions the window
-// sets). Message thread only.
+// The preset bar at the top of the main window and of every module window: the menu of every
+// preset (by category in the main plug-in, one flat list in a module product, which shows "No
+// Preset Selected" while none is loaded), previous and next, save under a chosen name, and undo
+// and redo (whose actions the window sets). Message thread only.
 class PresetPanel : public juce::Component,
                     public juce::Button::Listener,
                     public juce::ComboBox::Listener

@@ -24,6 +24,8 @@ const float quietNaN = std::numeric_limits<float>::quiet_NaN();
 const float inf = std::numeric_limits<float>::infinity();
 const std::vector<float> floats { 0.0f, -0.0f, 1.0f, -1.5f, 1.0e-40f, -1.0e-45f, inf, -inf, quietNaN, -quietNaN, 3.0e9f, -3.0e9f,
                                   2147483520.0f, 2147483648.0f, -2147483648.0f, 0.5f, -2.5f, 1.0e30f, 1000.0f, -1000.001f };
+const std::vector<double> doubles { 0.0, -0.0, 1.0, -1.5, 1.0e-310, (double) inf, (double) -inf, (double) quietNaN,
+                                    3.0e300, -2.5, 0.1, 1.0e-3, 4.0e9 };
 const std::vector<std::uint32_t> words { 0u, 1u, 0x7fffffffu, 0x80000000u, 0xffffffffu, 0x7f800000u, 12345678u, 0xdeadbeefu, 0x3ffu, 0xffu };
 
 // Four lanes drawn from `values` at `index`, so each value meets every other in every lane.
@@ -67,48 +69,26 @@ std::array<std::uint32_t, 4> bits (float x) { return { std::bit_cast<std::uint32
 std::array<std::uint32_t, 4> bits (int x) { return { (std::uint32_t) x, 0, 0, 0 }; }
 
 // Runs op on both forms for every arrangement of the values and compares every bit.
-template <typename Op>
-void expectSameOnFloats (const char* name, Op op)
+template <typename VectorLanes, typename PlainLanes, typename T, typename Op>
+void expectSame (const char* name, const std::vector<T>& values, Op op)
 {
     SCOPED_TRACE (name);
-    const auto n = floats.size();
+    const auto n = values.size();
     for (size_t index = 0; index < n * n; ++index)
     {
-        const auto a = laneValues (floats, index), b = laneValues (floats, index * 3 + 1);
-        const auto vector = op (Vector::Float4::load (a.data()), Vector::Float4::load (b.data()));
-        const auto plain = op (Plain::Float4::load (a.data()), Plain::Float4::load (b.data()));
+        const auto a = laneValues (values, index), b = laneValues (values, index * 3 + 1);
+        const auto vector = op (VectorLanes::load (a.data()), VectorLanes::load (b.data()));
+        const auto plain = op (PlainLanes::load (a.data()), PlainLanes::load (b.data()));
         ASSERT_EQ (bits (vector), bits (plain)) << "case " << index;
     }
 }
 
 template <typename Op>
-void expectSameOnWords (const char* name, Op op)
-{
-    SCOPED_TRACE (name);
-    const auto n = words.size();
-    for (size_t index = 0; index < n * n; ++index)
-    {
-        const auto a = laneValues (words, index), b = laneValues (words, index * 3 + 1);
-        const auto vector = op (Vector::Int4::load (a.data()), Vector::Int4::load (b.data()));
-        const auto plain = op (Plain::Int4::load (a.data()), Plain::Int4::load (b.data()));
-        ASSERT_EQ (bits (vector), bits (plain)) << "case " << index;
-    }
-}
-
+void expectSameOnFloats (const char* name, Op op) { expectSame<Vector::Float4, Plain::Float4> (name, floats, op); }
 template <typename Op>
-void expectSameOnDoubles (const char* name, Op op)
-{
-    SCOPED_TRACE (name);
-    const auto n = floats.size();
-    for (size_t index = 0; index < n * n; ++index)
-    {
-        const auto a = laneValues (floats, index), b = laneValues (floats, index * 3 + 1);
-        const double da[2] { (double) a[0] * 1.0e-3, (double) a[1] }, db[2] { (double) b[0], (double) b[1] * 3.0 };
-        const auto vector = op (Vector::Double2::load (da), Vector::Double2::load (db));
-        const auto plain = op (Plain::Double2::load (da), Plain::Double2::load (db));
-        ASSERT_EQ (bits (vector), bits (plain)) << "case " << index;
-    }
-}
+void expectSameOnWords (const char* name, Op op) { expectSame<Vector::Int4, Plain::Int4> (name, words, op); }
+template <typename Op>
+void expectSameOnDoubles (const char* name, Op op) { expectSame<Vector::Double2, Plain::Double2> (name, doubles, op); }
 } // namespace
 
 TEST (Lanes, PlainFloatOperationsMatchTheInstructions)
