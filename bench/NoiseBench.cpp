@@ -59,16 +59,17 @@ void BM_NoiseInFullChain (benchmark::State& state)
     BenchSupport::runBlocks (state, [&] { chain.processOneBlock(); });
 }
 
-double decodedRecordingBytes (const ZUVBasePluginAudioProcessor& processor)
+// What the players hold of their recordings beyond the embedded data they read in place.
+double recordingStorageBytes (const ZUVBasePluginAudioProcessor& processor)
 {
     double bytes = 0.0;
     for (const auto* player : processor.noiseChoice.dsp.allPlayers)
-        bytes += (double) player->loopBuffer.getNumChannels() * player->loopBuffer.getNumSamples() * sizeof (float);
+        bytes += (double) player->getRecordingStorageBytes();
     return bytes;
 }
 
 // One instance as a host makes it: construction time, heap held after construction and after
-// preparing, and how much of it the decoded noise recordings take at common host rates.
+// preparing, and how much of it the noise players hold for their recordings at common host rates.
 void BM_MainProcessorInstanceFootprint (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -89,7 +90,7 @@ void BM_MainProcessorInstanceFootprint (benchmark::State& state)
         for (const auto rate : { 44100.0, 48000.0, 96000.0 })
         {
             processor->prepareToPlay (rate, BenchSupport::blockSize);
-            recordings[i++] = decodedRecordingBytes (*processor) / megabyte;
+            recordings[i++] = recordingStorageBytes (*processor) / megabyte;
         }
         processor.reset();
         state.ResumeTiming();

@@ -64,6 +64,7 @@ ZUVBasePluginAudioProcessor::ZUVBasePluginAudioProcessor()
     eq.lowShelfBypassed = true;
     eq.lowCutSlope = EQ::Slope_12;
     eq.coefficientsDirty = true;
+    eq.feedsAnalyser = true;
 }
 
 ZUVBasePluginAudioProcessor::~ZUVBasePluginAudioProcessor()

@@ -338,8 +338,11 @@ void EQ::prepare (const juce::dsp::ProcessSpec& spec)
     }
 
 #if ! QUILLMOOR_MODULE_PRODUCT
-    leftChannelFifo.prepare ((int) spec.maximumBlockSize);
-    rightChannelFifo.prepare ((int) spec.maximumBlockSize);
+    if (feedsAnalyser)
+    {
+        leftChannelFifo.prepare ((int) spec.maximumBlockSize);
+        rightChannelFifo.prepare ((int) spec.maximumBlockSize);
+    }
 #endif
     restingDesignPending = false;
     coefficientsDirty = true;

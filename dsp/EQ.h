@@ -168,6 +168,10 @@ public:
     // noise player carries equalisers of its own, these rings would be dead weight.
     SingleChannelSampleFifo<juce::AudioBuffer<float>> leftChannelFifo { 1 };
     SingleChannelSampleFifo<juce::AudioBuffer<float>> rightChannelFifo { 0 };
+    // The same holds within the main plug-in: the equalisers inside its compressors, age stages
+    // and two dozen noise players draw nothing, and their rings held 3.4 MB. Only an EQ whose
+    // owner sets this before prepare sizes them.
+    bool feedsAnalyser = false;
 #endif
 
 private:

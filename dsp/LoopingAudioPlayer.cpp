@@ -1,6 +1,7 @@
 #include "dsp/LoopingAudioPlayer.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -10,6 +11,36 @@ constexpr float monoBoost = 1.9952623f; // +6 dB: a mono block gets what both si
 
 // Input that is not a number must not reach the detectors: their state would stay NaN for good.
 inline float finiteMagnitude (float x) noexcept { return std::isfinite (x) ? std::abs (x) : 0.0f; }
+
+// A gain as a buffer applies it: one leaves the samples as they are, zero silences them.
+inline float applyGain (float x, float gain) noexcept
+{
+    if (std::equal_to<float>() (gain, 1.0f))
+        return x;
+    return std::equal_to<float>() (gain, 0.0f) ? 0.0f : x * gain;
+}
+
+// The samples of a RIFF/WAVE file: the first byte of its "data" chunk and how many bytes of it
+// lie within the file, or null when there is no such chunk.
+const unsigned char* findWaveSamples (const unsigned char* bytes, size_t size, size_t& sampleBytes) noexcept
+{
+    if (size < 12 || std::memcmp (bytes, "RIFF", 4) != 0 || std::memcmp (bytes + 8, "WAVE", 4) != 0)
+        return nullptr;
+
+    for (size_t position = 12; position + 8 <= size;)
+    {
+        const auto chunkSize = (size_t) juce::ByteOrder::littleEndianInt (bytes + position + 4);
+        const auto body = position + 8;
+        if (std::memcmp (bytes + position, "data", 4) == 0)
+        {
+            sampleBytes = std::min (chunkSize, size - body);
+            return bytes + body;
+        }
+        // Chunks are padded to an even length.
+        position = body + chunkSize + (chunkSize & 1);
+    }
+    return nullptr;
+}
 } // namespace
 
 LoopingAudioPlayer::LoopingAudioPlayer()
@@ -51,7 +82,8 @@ void LoopingAudioPlayer::loadFromBinaryData (const void* data, int sizeInBytes)
     // An empty recording would make the fill loop advance by nothing, forever.
     if (! usable)
     {
-        loopBuffer.setSize (0, 0);
+        recording = {};
+        decodedStorage = {};
         playbackLength = 0;
         resampling = false;
         readPosition = 0;
@@ -60,28 +92,57 @@ void LoopingAudioPlayer::loadFromBinaryData (const void* data, int sizeInBytes)
         return;
     }
 
-    loopBuffer.setSize (channels, (int) length);
-    reader->read (&loopBuffer, 0, (int) length, 0, true, true);
+    Recording loop;
+    loop.channels = channels;
+    loop.length = (int) length;
+
+    const auto bits = (int) reader->bitsPerSample;
+    const auto isFloat = reader->usesFloatingPointData;
+    size_t available = 0;
+    const auto* samples = findWaveSamples (static_cast<const unsigned char*> (data), (size_t) sizeInBytes, available);
+    const bool readable = (! isFloat && (bits == 16 || bits == 24)) || (isFloat && bits == 32);
+
+    if (samples != nullptr && readable && available / (size_t) (channels * bits / 8) >= (size_t) length)
+    {
+        loop.frames = samples;
+        loop.sampleBytes = bits / 8;
+        loop.encoding = isFloat ? Recording::Encoding::float32
+                                : (bits == 16 ? Recording::Encoding::int16 : Recording::Encoding::int24);
+        decodedStorage = {};
+    }
+    else
+    {
+        juce::AudioBuffer<float> decoded (channels, (int) length);
+        reader->read (&decoded, 0, (int) length, 0, true, true);
+        decodedStorage.assign ((size_t) channels * (size_t) length, 0.0f);
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < (int) length; ++i)
+                decodedStorage[(size_t) i * (size_t) channels + (size_t) ch] = decoded.getSample (ch, i);
+        loop.frames = reinterpret_cast<const unsigned char*> (decodedStorage.data());
+        loop.sampleBytes = (int) sizeof (float);
+        loop.encoding = Recording::Encoding::float32;
+    }
+    loop.frameBytes = loop.sampleBytes * channels;
+    recording = loop;
     fileSampleRate = reader->sampleRate;
 
+    // The level over the whole loop, then its peak at that level.
     const auto gain = targetLevelDb > -100.0f ? std::pow (10.0f, 0.05f * targetLevelDb) : 0.0f;
-
     double sumOfSquares = 0.0;
     for (int ch = 0; ch < channels; ++ch)
-    {
-        const auto* samples = loopBuffer.getReadPointer (ch);
         for (int i = 0; i < (int) length; ++i)
-            sumOfSquares += (double) samples[i] * (double) samples[i];
-    }
+        {
+            const auto x = (double) rawSample (ch, i);
+            sumOfSquares += x * x;
+        }
     const auto rms = (float) std::sqrt (sumOfSquares / ((double) channels * (double) length));
-    if (rms > 0.0f)
-        loopBuffer.applyGain (gain / rms);
+    recording.levelGain = rms > 0.0f ? gain / rms : 1.0f;
 
     float peak = 0.0f;
     for (int ch = 0; ch < channels; ++ch)
-        peak = juce::jmax (peak, loopBuffer.getMagnitude (ch, 0, (int) length));
-    if (peak > 1.0f)
-        loopBuffer.applyGain (1.0f / peak);
+        for (int i = 0; i < (int) length; ++i)
+            peak = juce::jmax (peak, std::abs (applyGain (rawSample (ch, i), recording.levelGain)));
+    recording.peakGain = peak > 1.0f ? 1.0f / peak : 1.0f;
 
     // Until prepare tells the host's rate the loop plays at its own.
     playbackLength = (int) length;
@@ -89,6 +150,49 @@ void LoopingAudioPlayer::loadFromBinaryData (const void* data, int sizeInBytes)
     readPosition = 0;
     loaded = true;
     sourceData = data;
+}
+
+// A sample as the file holds it, at full scale 1 (the conversions are exact).
+float LoopingAudioPlayer::rawSample (int channel, int index) const noexcept
+{
+    const auto* p = recording.frames + (size_t) index * (size_t) recording.frameBytes
+                    + (size_t) channel * (size_t) recording.sampleBytes;
+    switch (recording.encoding)
+    {
+        case Recording::Encoding::int16:
+            return (float) (std::int16_t) (std::uint16_t) (p[0] | (p[1] << 8)) * (1.0f / 32768.0f);
+        case Recording::Encoding::int24:
+        {
+            const auto word = (std::uint32_t) p[0] << 8 | (std::uint32_t) p[1] << 16 | (std::uint32_t) p[2] << 24;
+            return (float) ((std::int32_t) word >> 8) * (1.0f / 8388608.0f);
+        }
+        case Recording::Encoding::float32:
+        default:
+        {
+            float x;
+            std::memcpy (&x, p, sizeof (float));
+            return x;
+        }
+    }
+}
+
+float LoopingAudioPlayer::getRecordingSample (int channel, int index) const noexcept
+{
+    return applyGain (applyGain (rawSample (channel, index), recording.levelGain), recording.peakGain);
+}
+
+void LoopingAudioPlayer::readRecording (int channel, int start, int count, float* out) const noexcept
+{
+    for (int n = 0; n < count; ++n)
+        out[n] = getRecordingSample (channel, start + n);
+}
+
+juce::AudioBuffer<float> LoopingAudioPlayer::copyRecording() const
+{
+    juce::AudioBuffer<float> copy (recording.channels, recording.length);
+    for (int ch = 0; ch < recording.channels; ++ch)
+        readRecording (ch, 0, recording.length, copy.getWritePointer (ch));
+    return copy;
 }
 
 int LoopingAudioPlayer::getLoopStart() const noexcept
@@ -118,7 +222,7 @@ void LoopingAudioPlayer::prepare (const juce::dsp::ProcessSpec& spec)
 
     if (loaded)
     {
-        const auto length = loopBuffer.getNumSamples();
+        const auto length = recording.length;
         resampling = ! std::equal_to<double>() (fileSampleRate, hostSampleRate);
         playbackLength = length;
         if (resampling)
@@ -130,7 +234,7 @@ void LoopingAudioPlayer::prepare (const juce::dsp::ProcessSpec& spec)
             fileLoopStart = juce::jmin (length / 4, (int) (0.05 * fileSampleRate));
             readPosition = 0;
         }
-        playbackScratch.setSize (loopBuffer.getNumChannels(), resampling ? maxBlock : 0);
+        playbackScratch.setSize (recording.channels, maxBlock);
 
         // The loop may have become shorter than where it last stood: carry on from the loop start.
         if (readPosition >= playbackLength)
@@ -159,14 +263,13 @@ void LoopingAudioPlayer::prepare (const juce::dsp::ProcessSpec& spec)
 
 void LoopingAudioPlayer::readPlayback (int channel, int start, int count, float* out) const noexcept
 {
-    const auto* x = loopBuffer.getReadPointer (channel);
     if (! resampling)
     {
-        juce::FloatVectorOperations::copy (out, x + start, count);
+        readRecording (channel, start, count, out);
         return;
     }
 
-    const auto length = loopBuffer.getNumSamples();
+    const auto length = recording.length;
     for (int n = 0; n < count; ++n)
     {
         const auto t = (double) (start + n) * playbackStep;
@@ -176,8 +279,9 @@ void LoopingAudioPlayer::readPlayback (int channel, int start, int count, float*
             out[n] = 0.0f;
             continue;
         }
-        const auto next = i + 1 < length ? x[i + 1] : x[fileLoopStart];
-        out[n] = x[i] + (next - x[i]) * (float) (t - i);
+        const auto x = getRecordingSample (channel, i);
+        const auto next = getRecordingSample (channel, i + 1 < length ? i + 1 : fileLoopStart);
+        out[n] = x + (next - x) * (float) (t - i);
     }
 }
 
@@ -352,8 +456,15 @@ void LoopingAudioPlayer::applyLevelRamp (float* const* work, int numChannels, in
 void LoopingAudioPlayer::fillFromLoop (int numChannels, int numSamples)
 {
     const auto length = playbackLength;
-    const auto recordingChannels = loopBuffer.getNumChannels();
+    const auto recordingChannels = recording.channels;
     const auto loopStart = getLoopStart();
+
+    // A player loaded after it was prepared has no room for the loop's samples yet.
+    if (playbackScratch.getNumChannels() < recordingChannels || playbackScratch.getNumSamples() < numSamples)
+    {
+        workBuffer.clear (0, numSamples);
+        return;
+    }
 
     if (readPosition < 0 || readPosition >= length)
         readPosition = loopStart;
@@ -364,8 +475,6 @@ void LoopingAudioPlayer::fillFromLoop (int numChannels, int numSamples)
         const auto k = juce::jmin (length - readPosition, numSamples - done);
 
         const auto source = [&] (int r) -> const float* {
-            if (! resampling)
-                return loopBuffer.getReadPointer (r, readPosition);
             auto* scratch = playbackScratch.getWritePointer (r);
             readPlayback (r, readPosition, k, scratch);
             return scratch;

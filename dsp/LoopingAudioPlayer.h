@@ -7,6 +7,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
+#include <vector>
 
 // One embedded noise recording played as an endless loop on top of the signal: faded out when
 // the host stops, shaped by the input's level (follow), ducked under the input, levelled and
@@ -24,6 +25,8 @@ public:
     void setRandomSeed (juce::int64 seed) noexcept { ageStage.setRandomSeed (seed); }
     ~LoopingAudioPlayer();
 
+    // The data must outlive the player: a recording in a format the player can read in place
+    // (16- or 24-bit PCM, 32-bit float) is played from it directly, not copied.
     void loadFromBinaryData (const void* data, int sizeInBytes);
     void prepare (const juce::dsp::ProcessSpec& spec);
     void applyAll();
@@ -41,6 +44,15 @@ public:
     // Where later passes of the loop start; the first pass starts at 0.
     int getLoopStart() const noexcept;
 
+    // The normalised recording at its own rate.
+    int getRecordingLength() const noexcept { return recording.length; }
+    int getRecordingChannels() const noexcept { return recording.channels; }
+    float getRecordingSample (int channel, int index) const noexcept;
+    // All of it in a new buffer, for checks away from the audio thread.
+    juce::AudioBuffer<float> copyRecording() const;
+    // Memory the player holds for the recording itself: none when it plays from the data.
+    size_t getRecordingStorageBytes() const noexcept { return decodedStorage.size() * sizeof (float); }
+
     ZUVCompressor compressor;
     AgeProcessor ageStage;
 
@@ -50,9 +62,6 @@ public:
     std::atomic<bool> resetRequested { true };
 
     juce::AudioFormatManager formatManager;
-    // The recording at its own rate. At another host rate it is interpolated as it plays, not
-    // kept in a second copy: two dozen recordings at 96 kHz would hold 24 MB more.
-    juce::AudioBuffer<float> loopBuffer;
     juce::SpinLock loadLock;
     juce::dsp::BallisticsFilter<float> followEnvelope;
     juce::AudioBuffer<float> envelopeBuffer;
@@ -102,6 +111,33 @@ private:
     std::atomic<float> levelTarget { 0.0f };
     std::atomic<float> compressorRangeTarget { 0.0f };
     float appliedCompressorRange = 0.0f;
+
+    // Where the samples of the recording are and how to turn them into the normalised loop.
+    // The embedded recordings are read in place: each instance decoding its own float copy held
+    // 11.6 MB, and a second copy at a host rate other than a recording's own 24 MB more (at
+    // 96 kHz); at other host rates the loop is interpolated as it plays instead.
+    struct Recording
+    {
+        enum class Encoding { int16, int24, float32 };
+
+        const unsigned char* frames = nullptr; // the first byte of the first frame
+        int channels = 0;
+        int length = 0;
+        int frameBytes = 0;
+        int sampleBytes = 0;
+        Encoding encoding = Encoding::float32;
+        // Full scale to the level, then (for loops too loud for their peaks) down to a peak of
+        // 1: two roundings, as when a decoded copy was scaled twice.
+        float levelGain = 1.0f;
+        float peakGain = 1.0f;
+    };
+
+    float rawSample (int channel, int index) const noexcept;
+    void readRecording (int channel, int start, int count, float* destination) const noexcept;
+
+    Recording recording;
+    // Only for a recording the player cannot read in place: its samples decoded, interleaved.
+    std::vector<float> decodedStorage;
 
     int playbackLength = 0;
     bool resampling = false;

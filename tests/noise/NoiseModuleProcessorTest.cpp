@@ -119,9 +119,9 @@ TEST (NoiseModule, BrownNoiseIsScaledToFullPeakWhileWhiteAndPinkSitAtMinus18DbRm
                 sum += (double) loop.getSample (ch, i) * loop.getSample (ch, i);
         return juce::Decibels::gainToDecibels ((float) std::sqrt (sum / (loop.getNumChannels() * loop.getNumSamples())));
     };
-    EXPECT_NEAR (overallRmsDb (players[0].loopBuffer), -18.0f, 0.05f);
-    EXPECT_NEAR (overallRmsDb (players[1].loopBuffer), -18.0f, 0.05f);
-    EXPECT_NEAR (TestSignals::peak (players[2].loopBuffer), 1.0f, 1e-6f);
+    EXPECT_NEAR (overallRmsDb (players[0].copyRecording()), -18.0f, 0.05f);
+    EXPECT_NEAR (overallRmsDb (players[1].copyRecording()), -18.0f, 0.05f);
+    EXPECT_NEAR (TestSignals::peak (players[2].copyRecording()), 1.0f, 1e-6f);
 }
 
 TEST (NoiseModule, WithoutAPlayHeadTheAudioPassesUnchanged)

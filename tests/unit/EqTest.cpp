@@ -255,3 +255,25 @@ TEST (EQ, ProcessesWithoutAllocatingWhileSettingsMove)
     }
     EXPECT_TRUE (TestSignals::allFinite (buffer));
 }
+
+// The analyser's rings belong to the frame's EQ alone: the equalisers inside the compressors,
+// the age stages and every noise player draw nothing, and sizing their rings held megabytes.
+TEST (EQ, OnlyTheFramesEqualiserSizesAnalyserRings)
+{
+    ProcessorHarness harness;
+    auto& processor = *harness.processor;
+    EXPECT_TRUE (processor.eq.leftChannelFifo.isPrepared());
+    EXPECT_TRUE (processor.eq.rightChannelFifo.isPrepared());
+
+    std::vector<const EQ*> inner { &processor.compressor.toneEQ, &processor.ageProcessor.equaliser };
+    for (const auto* player : processor.noiseChoice.dsp.allPlayers)
+    {
+        inner.push_back (&player->compressor.toneEQ);
+        inner.push_back (&player->ageStage.equaliser);
+    }
+    for (const auto* equaliser : inner)
+    {
+        EXPECT_FALSE (equaliser->leftChannelFifo.isPrepared());
+        EXPECT_FALSE (equaliser->rightChannelFifo.isPrepared());
+    }
+}

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 juce::MemoryBlock makeWav (const juce::AudioBuffer<float>& audio, double sampleRate)
@@ -154,7 +156,7 @@ TEST (NoisePlayer, LoadingNormalisesToTheTargetLevel)
         SCOPED_TRACE (c.what);
         PlayerRig rig (c.recording, 48000.0, 48000.0, 512, 2, c.targetDb);
         ASSERT_TRUE (rig.player.loaded);
-        const auto& loop = rig.player.loopBuffer;
+        const auto loop = rig.player.copyRecording();
         const auto n = loop.getNumSamples();
         const auto rms = std::hypot (loop.getRMSLevel (0, 0, n), loop.getRMSLevel (1, 0, n)) / std::sqrt (2.0f);
         EXPECT_NEAR (decibels (rms), c.expectedRmsDb, 0.05f);
@@ -167,6 +169,125 @@ TEST (NoisePlayer, LoadingNormalisesToTheTargetLevel)
             EXPECT_LT (TestSignals::maxDifference (loop, sine), 1e-5f);
         }
     }
+}
+
+namespace
+{
+// The loop as the player once kept it: the file decoded into floats, scaled to the target level
+// over its whole length, then down to a peak of 1 if it was louder.
+juce::AudioBuffer<float> decodedAndNormalised (const void* data, int size, float targetDb)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        formats.createReaderFor (std::make_unique<juce::MemoryInputStream> (data, (size_t) size, false)));
+    if (reader == nullptr)
+        return {};
+    juce::AudioBuffer<float> loop ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&loop, 0, loop.getNumSamples(), 0, true, true);
+
+    double sum = 0.0;
+    for (int ch = 0; ch < loop.getNumChannels(); ++ch)
+        for (int i = 0; i < loop.getNumSamples(); ++i)
+            sum += (double) loop.getSample (ch, i) * (double) loop.getSample (ch, i);
+    const auto rms = (float) std::sqrt (sum / ((double) loop.getNumChannels() * loop.getNumSamples()));
+    const auto gain = targetDb > -100.0f ? std::pow (10.0f, 0.05f * targetDb) : 0.0f;
+    if (rms > 0.0f)
+        loop.applyGain (gain / rms);
+    float peak = 0.0f;
+    for (int ch = 0; ch < loop.getNumChannels(); ++ch)
+        peak = juce::jmax (peak, loop.getMagnitude (ch, 0, loop.getNumSamples()));
+    if (peak > 1.0f)
+        loop.applyGain (1.0f / peak);
+    return loop;
+}
+
+// Bit for bit: a loop read another way must play exactly as before.
+::testing::AssertionResult sameBits (const juce::AudioBuffer<float>& expected, const LoopingAudioPlayer& player)
+{
+    if (expected.getNumChannels() != player.getRecordingChannels() || expected.getNumSamples() != player.getRecordingLength())
+        return ::testing::AssertionFailure() << "shape " << player.getRecordingChannels() << " x "
+                                             << player.getRecordingLength() << ", expected " << expected.getNumChannels()
+                                             << " x " << expected.getNumSamples();
+    for (int ch = 0; ch < expected.getNumChannels(); ++ch)
+        for (int i = 0; i < expected.getNumSamples(); ++i)
+        {
+            const auto want = expected.getSample (ch, i), got = player.getRecordingSample (ch, i);
+            if (std::memcmp (&want, &got, sizeof (float)) != 0)
+                return ::testing::AssertionFailure() << "channel " << ch << " sample " << i << ": " << got << " instead of " << want;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+juce::MemoryBlock makeRecording (juce::AudioFormat& format, const juce::AudioBuffer<float>& audio, int bits)
+{
+    juce::MemoryBlock data;
+    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (
+        new juce::MemoryOutputStream (data, false), 44100.0, (unsigned int) audio.getNumChannels(), bits, {}, 0));
+    if (writer != nullptr)
+        writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    writer.reset();
+    return data;
+}
+} // namespace
+
+// Every embedded recording is played from the product's own data, with no copy per instance,
+// and sounds exactly as the decoded copy each instance used to keep.
+TEST (NoisePlayer, EmbeddedRecordingsPlayInPlaceExactlyAsTheirDecodedCopies)
+{
+    NoiseSlot slot;
+    int checked = 0;
+    for (auto* player : slot.noise.allPlayers)
+    {
+        if (! player->loaded)
+            continue;
+        SCOPED_TRACE (checked);
+        int size = 0;
+        for (int i = 0; i < ResourceTable::count(); ++i)
+            if (ResourceTable::getNamedResource (ResourceTable::nameAt (i), size) == player->sourceData)
+                break;
+        ASSERT_GT (size, 0);
+        EXPECT_TRUE (sameBits (decodedAndNormalised (player->sourceData, size, player->targetLevelDb), *player));
+        EXPECT_EQ (player->getRecordingStorageBytes(), 0u);
+        ++checked;
+    }
+    EXPECT_EQ (checked, 24);
+}
+
+// Formats it can read in place and formats it must decode give what decoding gave, at every
+// level case of the normalisation (raised, lowered with the peak limit, silenced).
+TEST (NoisePlayer, EveryFormatPlaysAsItsDecodedCopy)
+{
+    juce::WavAudioFormat wav;
+    juce::AiffAudioFormat aiff;
+    auto stereo = TestSignals::noise (2, 3001, 0.7f, 11);
+    stereo.setSample (1, 17, -1.0f);
+    const struct
+    {
+        const char* what;
+        juce::AudioFormat& format;
+        int bits, channels;
+        bool readInPlace;
+    } cases[] {
+        { "16-bit WAV", wav, 16, 2, true },  { "24-bit WAV", wav, 24, 2, true }, { "mono 24-bit WAV", wav, 24, 1, true },
+        { "32-bit float WAV", wav, 32, 2, true }, { "8-bit WAV", wav, 8, 2, false },  { "24-bit AIFF", aiff, 24, 2, false },
+    };
+    for (const auto& c : cases)
+        for (const float targetDb : { -18.0f, 6.0f, -120.0f })
+        {
+            SCOPED_TRACE (juce::String (c.what) + " at " + juce::String (targetDb) + " dB");
+            juce::AudioBuffer<float> audio (c.channels, stereo.getNumSamples());
+            for (int ch = 0; ch < c.channels; ++ch)
+                audio.copyFrom (ch, 0, stereo, ch, 0, stereo.getNumSamples());
+            const auto data = makeRecording (c.format, audio, c.bits);
+
+            LoopingAudioPlayer player;
+            player.targetLevelDb = targetDb;
+            player.loadFromBinaryData (data.getData(), (int) data.getSize());
+            ASSERT_TRUE (player.loaded);
+            EXPECT_TRUE (sameBits (decodedAndNormalised (data.getData(), (int) data.getSize(), targetDb), player));
+            EXPECT_EQ (player.getRecordingStorageBytes() == 0, c.readInPlace);
+        }
 }
 
 // A recording that cannot play must leave the player silent, and never stall the audio thread.
@@ -220,7 +341,7 @@ TEST (NoisePlayer, PlaybackFollowsTheHostRate)
     rig.prepare (96000.0);
     ASSERT_EQ (player.getPlaybackLength(), 9600);
     EXPECT_EQ (player.readPosition, 0);
-    const auto level = player.loopBuffer.getSample (0, 0);
+    const auto level = player.getRecordingSample (0, 0);
     std::vector<float> doubled (9600);
     player.readPlayback (0, 0, 9600, doubled.data());
     for (int i = 0; i < (int) doubled.size(); ++i)
@@ -260,7 +381,7 @@ TEST (NoisePlayer, HostStopFadesOutWithin50msAndStartResumesAtFullLevel)
 {
     PlayerRig rig (constant (2, 48000, 0.125f), 48000.0, 48000.0, 512);
     auto& player = rig.player;
-    const auto full = player.loopBuffer.getSample (0, 0);
+    const auto full = player.getRecordingSample (0, 0);
 
     rig.run (2048, true);
     const auto positionAtStop = player.readPosition;
@@ -294,7 +415,7 @@ TEST (NoisePlayer, FollowOpensTheNoiseOnlyWhenTheInputSounds)
 {
     PlayerRig rig (constant (2, 48000, 0.125f), 48000.0, 48000.0, 512);
     auto& player = rig.player;
-    const auto full = player.loopBuffer.getSample (0, 0);
+    const auto full = player.getRecordingSample (0, 0);
     player.follow = 100.0f;
     player.applyAll();
 
