@@ -15,6 +15,7 @@
 #   PRODUCT_PARAMETER_COUNT    host parameters it exposes
 #   PRODUCT_BYPASS_PARAMETER   name of the parameter hosts use as its bypass switch
 #   PRODUCT_MONO_INTO_STEREO   ON when a mono input under a stereo output is accepted
+#   PRODUCT_DRY_AT_DEFAULTS    ON when its defaults hand the input back (a mix that starts at 0)
 #   PRODUCT_WINDOW_SIZE        "width height" of its own window, which a host test then opens
 #   PRODUCT_TEST_TARGET        its in-process test executable, when it has one, and
 #   PRODUCT_TEST_SOURCES       that executable's sources (globs, relative to tests/)
@@ -107,6 +108,7 @@ function(quillmoor_add_product product_dir)
     set(PRODUCT_ART ALL)
     set(PRODUCT_AAX OFF)
     set(PRODUCT_MONO_INTO_STEREO OFF)
+    set(PRODUCT_DRY_AT_DEFAULTS OFF)
     include("${product_dir}/product.cmake")
 
     set(formats VST3 Standalone)
@@ -213,6 +215,7 @@ function(quillmoor_add_product product_dir)
         QUILLMOOR_PARAMETER_COUNT "${PRODUCT_PARAMETER_COUNT}"
         QUILLMOOR_BYPASS_PARAMETER "${PRODUCT_BYPASS_PARAMETER}"
         QUILLMOOR_MONO_INTO_STEREO "${PRODUCT_MONO_INTO_STEREO}"
+        QUILLMOOR_DRY_AT_DEFAULTS "${PRODUCT_DRY_AT_DEFAULTS}"
         QUILLMOOR_WINDOW_SIZE "${PRODUCT_WINDOW_SIZE}"
         QUILLMOOR_TEST_TARGET "${PRODUCT_TEST_TARGET}"
         QUILLMOOR_TEST_SOURCES "${PRODUCT_TEST_SOURCES}")

@@ -106,12 +106,13 @@ public:
 private:
     void updateTransport();
 
-    // Only inside a template does a missing member make the test false rather than the build fail.
-    template <typename Effect>
-    static void seedEffect (Effect& e, juce::int64 seed) noexcept
+    // Effects without random sequences have nothing to seed. A template, so that the test
+    // for the member is made where a missing one is allowed.
+    template <typename AnyEffect>
+    static void seedEffect (AnyEffect& anyEffect, juce::int64 seed) noexcept
     {
-        if constexpr (requires { e.setRandomSeed (seed); })
-            e.setRandomSeed (seed);
+        if constexpr (requires { anyEffect.setRandomSeed (seed); })
+            anyEffect.setRandomSeed (seed);
     }
 
     juce::AudioParameterBool* bypassParameter = nullptr;

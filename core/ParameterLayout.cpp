@@ -38,23 +38,10 @@ juce::AudioProcessorValueTreeState::ParameterLayout ZUVBasePluginAudioProcessor:
 
     DistortionWithMultiband::addParameters (layout);
 
-    const auto frequency = frequencyRange();
-    addGroup (layout, "sample", "Crumble",
-              boolParam (ResamplingIDs::bypass, "Crumble Bypass", false),
-              boolParam (ResamplingIDs::mode, "Crumble Type", false),
-              plainFloat (ResamplingIDs::downsample, "Crumble Degrade", -100.0f, 0.0f, -16.0f),
-              plainFloat (ResamplingIDs::bitCrush, "Crumble Crush", 0.0f, 100.0f, 15.0f),
-              plainFloat (ResamplingIDs::smooth, "Crumble Smooth", 0.0f, 100.0f, 0.0f),
-              floatParam (ResamplingIDs::lowCutoff, "Crumble Low Cut", frequency, 20.0f, " Hz"),
-              floatParam (ResamplingIDs::highCutoff, "Crumble High Cut", frequency, 20000.0f, " Hz"));
+    ResamplingProcessor::addParameters (layout);
+    HalfTimeProcessor::addParameters (layout, true);
 
-    addGroup (layout, "halftimeStretchParams", "Vivuzeri Parameters",
-              boolParam (TimeStretchParamIDs::bypass, "Vivuzeri Bypass", true),
-              choiceParam (TimeStretchParamIDs::speed, "Vivuzeri Speed", { "0.5x", "1x", "2x" }, 0),
-              choiceParam (TimeStretchParamIDs::interval, "Vivuzeri Interval",
-                           { "1/8", "1/8T", "1/4", "1/2", "1/1", "2/1", "4/1" }, 3),
-              boolParam (TimeStretchParamIDs::reverse, "Vivuzeri Reverse", true),
-              plainFloat (TimeStretchParamIDs::mix, "Vivuzeri Mix", 0.0f, 1.0f, 0.0f));
+    const auto frequency = frequencyRange();
 
     ZUVaudio::Reverb::addReverbParameters (layout, true);
 

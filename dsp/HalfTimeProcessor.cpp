@@ -1,5 +1,6 @@
 #include "dsp/HalfTimeProcessor.h"
 
+#include "core/ParameterBinding.h"
 #include "dsp/SampleGuard.h"
 
 #include <cmath>
@@ -54,6 +55,19 @@ void HalfTimeProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 }
 
 void HalfTimeProcessor::reset() {}
+
+void HalfTimeProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout, bool bypassedByDefault)
+{
+    namespace ids = TimeStretchParamIDs;
+    auto group = std::make_unique<juce::AudioProcessorParameterGroup> ("halftimeStretchParams", "Vivuzeri Parameters", "|");
+    group->addChild (Layout::boolParam (ids::bypass, "Vivuzeri Bypass", bypassedByDefault));
+    group->addChild (Layout::choiceParam (ids::speed, "Vivuzeri Speed", { "0.5x", "1x", "2x" }, 0));
+    group->addChild (Layout::choiceParam (ids::interval, "Vivuzeri Interval",
+                                          { "1/8", "1/8T", "1/4", "1/2", "1/1", "2/1", "4/1" }, 3));
+    group->addChild (Layout::boolParam (ids::reverse, "Vivuzeri Reverse", true));
+    group->addChild (Layout::plainFloat (ids::mix, "Vivuzeri Mix", 0.0f, 1.0f, 0.0f));
+    layout.add (std::move (group));
+}
 
 void HalfTimeProcessor::setMasterLevel (float level) { masterLevel = level; }
 

@@ -20,6 +20,12 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
 
+    // The parameter group, in host order. The main plug-in starts with the effect bypassed, a
+    // product of its own starts with it on.
+    static void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout, bool bypassedByDefault);
+    // Any thread, as a parameter listener would: the engine hears every half-time parameter.
+    void parameterChanged (const juce::String& parameterID, float newValue) { engine.parameterChanged (parameterID, newValue); }
+
     // Any thread: the master level scales the wet share of the dry/wet mix. The audio thread
     // hands the new share to the mixer at its next block.
     void setMasterLevel (float level);

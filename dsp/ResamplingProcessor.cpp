@@ -281,11 +281,13 @@ ResamplingProcessor::ResamplingProcessor()
     lowBandAllPass.setType (Filter::Type::allpass);
     highSplitLowPass.setType (Filter::Type::lowpass);
 
+#if ! QUILLMOOR_MODULE_PRODUCT
     for (auto& eq : cutEQs)
     {
         eq.lowCutSlope = EQ::Slope_48;
         eq.coefficientsDirty = true;
     }
+#endif
 }
 
 ResamplingProcessor::~ResamplingProcessor() = default;
@@ -315,11 +317,13 @@ void ResamplingProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     appliedLow = appliedHigh = -1.0f;
     setCutoffs (lowCutRamp.getCurrentValue(), highCutRamp.getCurrentValue());
 
+#if ! QUILLMOOR_MODULE_PRODUCT
     oversampler.initProcessing ((size_t) maxBlockSize);
     oversampler.reset();
 
     for (auto& eq : cutEQs)
         eq.prepare (safeSpec);
+#endif
 }
 
 void ResamplingProcessor::reset() {}
@@ -473,6 +477,21 @@ void ResamplingProcessor::processChunk (juce::dsp::AudioBlock<float> block)
         for (int i = 0; i < numSamples; ++i)
             out[i] = low[i] + mid[i] + high[i];
     }
+}
+
+void ResamplingProcessor::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
+{
+    namespace ids = ResamplingIDs;
+    const auto frequency = Layout::frequencyRange();
+    auto group = std::make_unique<juce::AudioProcessorParameterGroup> ("sample", "Crumble", "|");
+    group->addChild (Layout::boolParam (ids::bypass, "Crumble Bypass", false));
+    group->addChild (Layout::boolParam (ids::mode, "Crumble Type", false));
+    group->addChild (Layout::plainFloat (ids::downsample, "Crumble Degrade", -100.0f, 0.0f, -16.0f));
+    group->addChild (Layout::plainFloat (ids::bitCrush, "Crumble Crush", 0.0f, 100.0f, 15.0f));
+    group->addChild (Layout::plainFloat (ids::smooth, "Crumble Smooth", 0.0f, 100.0f, 0.0f));
+    group->addChild (Layout::floatParam (ids::lowCutoff, "Crumble Low Cut", frequency, 20.0f, " Hz"));
+    group->addChild (Layout::floatParam (ids::highCutoff, "Crumble High Cut", frequency, 20000.0f, " Hz"));
+    layout.add (std::move (group));
 }
 
 void ResamplingProcessor::bindParameters (juce::AudioProcessorValueTreeState& apvts)

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "dsp/EQ.h"
 #include "dsp/LinkwitzRileyFilter.h"
+
+#if ! QUILLMOOR_MODULE_PRODUCT
+ #include "dsp/EQ.h"
+#endif
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -95,6 +98,11 @@ public:
 
     void applyAll();
 
+    // The parameter group, in host order.
+    static void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout);
+    // Tests fix the dither's sequence; products keep the system's seed from construction.
+    void setRandomSeed (juce::int64 seed) noexcept { crusher.setRandomSeed (seed); }
+
     void bindParameters (juce::AudioProcessorValueTreeState& apvts);
     void registerListeners (juce::AudioProcessorValueTreeState& apvts);
 
@@ -125,9 +133,13 @@ public:
     std::atomic<float> lowTarget { 20.0f }, highTarget { 20000.0f };
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> lowCutRamp, highCutRamp;
 
+#if ! QUILLMOOR_MODULE_PRODUCT
+    // Built and prepared with the slot but never run. A module product leaves them out: they
+    // would cost it some 500 allocations and 20 kB per instance for nothing it plays.
     juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
                                                  true, false };
     std::array<EQ, 2> cutEQs;
+#endif
 
 private:
     void processChunk (juce::dsp::AudioBlock<float> block);

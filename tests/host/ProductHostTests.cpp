@@ -166,8 +166,21 @@ TEST (HostedProduct, BypassHandsTheAudioBackUntouchedWhileTheHostPlays)
                     ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i)) << "block " << block;
         }
 
-        // Running again, the product changes the sound and stays finite.
+        // Running again, the product changes the sound and stays finite. One whose mix starts
+        // at 0 hands its input back until every other control is turned up.
         bypass->setValueNotifyingHost (0.0f);
+        if (expectation ("QUILLMOOR_EXPECT_DRY_AT_DEFAULTS") == "1")
+        {
+            const auto input = signal (channels, 512, 50);
+            auto buffer = input;
+            plugin->processBlock (buffer, midi);
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i)) << "dry at its defaults";
+            for (auto* parameter : plugin->getParameters())
+                if (parameter != bypass)
+                    parameter->setValueNotifyingHost (1.0f);
+        }
         bool changed = false;
         for (int block = 0; block < 8; ++block)
         {
