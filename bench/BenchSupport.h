@@ -4,7 +4,11 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -79,6 +83,25 @@ struct Slot
     juce::AudioBuffer<float> buffer = input;
 };
 
+// The real-time factor, mean and 99th-percentile figures of a run's block times (sorted here).
+inline void reportBlockTimes (benchmark::State& state, std::vector<double>& times)
+{
+    if (times.empty())
+        return;
+    double total = 0.0;
+    for (auto t : times)
+        total += t;
+    const auto mean = total / (double) times.size();
+    std::sort (times.begin(), times.end());
+    const auto p99 = times[std::min (times.size() - 1, (size_t) ((double) times.size() * 0.99))];
+
+    state.counters["realtime_x"] = (blockSize / sampleRate) / mean;
+    state.counters["p99_over_mean"] = p99 / mean;
+    // The median block is what the code costs when nothing else on a shared machine interrupts
+    // it: the figure to compare between runs when the load changes.
+    state.counters["median_realtime_x"] = (blockSize / sampleRate) / times[times.size() / 2];
+}
+
 // Runs `processOneBlock` per iteration, timing each block so that the mean, the 99th percentile
 // and their ratio can be reported along with the real-time factor.
 template <typename Fn>
@@ -93,17 +116,64 @@ void runBlocks (benchmark::State& state, Fn&& processOneBlock)
         const auto end = std::chrono::steady_clock::now();
         times.push_back (std::chrono::duration<double> (end - start).count());
     }
+    reportBlockTimes (state, times);
+}
 
+// A fixed piece of vector arithmetic on 16 kB that stays in the core's first-level cache and
+// shares nothing with the code under test: when it runs slow, the machine is slow. The virtual
+// processors of this host lose a third or more of their speed for seconds at a time (another
+// guest on the same physical core), and every workload slows with them.
+class MachineProbe
+{
+public:
+    double run() noexcept
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int pass = 0; pass < 40; ++pass)
+            for (auto& x : data)
+                x = x * 0.999f + 0.0001f;
+        benchmark::DoNotOptimize (data.data());
+        return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    }
+
+private:
+    std::array<float, 4096> data {};
+};
+
+// runBlocks with the probe run after every block (untimed). Besides runBlocks' figures it reports
+// the real-time factor over the blocks whose probe ran at its full speed (`quiet_realtime_x`) and
+// the share of such blocks (`quiet_share`): the code's own cost, which repeats between runs
+// whatever the machine's phase, and how much of the run the machine was at full speed.
+template <typename Fn>
+void runBlocksBesideProbe (benchmark::State& state, Fn&& processOneBlock)
+{
+    MachineProbe probe;
+    std::vector<double> times, probeTimes;
+    times.reserve (1 << 16);
+    probeTimes.reserve (1 << 16);
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        processOneBlock();
+        const auto end = std::chrono::steady_clock::now();
+        times.push_back (std::chrono::duration<double> (end - start).count());
+        probeTimes.push_back (probe.run());
+    }
     if (times.empty())
         return;
-    double total = 0.0;
-    for (auto t : times)
-        total += t;
-    const auto mean = total / (double) times.size();
-    std::sort (times.begin(), times.end());
-    const auto p99 = times[std::min (times.size() - 1, (size_t) ((double) times.size() * 0.99))];
 
-    state.counters["realtime_x"] = (blockSize / sampleRate) / mean;
-    state.counters["p99_over_mean"] = p99 / mean;
+    const auto fastestProbe = *std::min_element (probeTimes.begin(), probeTimes.end());
+    std::vector<double> quiet;
+    quiet.reserve (times.size());
+    for (size_t i = 0; i < times.size(); ++i)
+        if (probeTimes[i] <= 1.1 * fastestProbe)
+            quiet.push_back (times[i]);
+    if (! quiet.empty())
+    {
+        std::nth_element (quiet.begin(), quiet.begin() + (std::ptrdiff_t) (quiet.size() / 2), quiet.end());
+        state.counters["quiet_realtime_x"] = (blockSize / sampleRate) / quiet[quiet.size() / 2];
+    }
+    state.counters["quiet_share"] = (double) quiet.size() / (double) times.size();
+    reportBlockTimes (state, times);
 }
 } // namespace BenchSupport

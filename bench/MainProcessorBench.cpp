@@ -21,7 +21,7 @@ void BM_MainProcessorEveryModuleOn (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI juce;
     BenchSupport::MainChain fixture (false);
     fixture.everyModuleOn();
-    BenchSupport::runBlocks (state, [&] { fixture.processOneBlock(); });
+    BenchSupport::runBlocksBesideProbe (state, [&] { fixture.processOneBlock(); });
 }
 
 // The noise players and the tape stages only run while the host plays, so this is the chain's

@@ -53,6 +53,57 @@ void playingAtDefaults (benchmark::State& state, juce::File bundle)
     plugin->releaseResources();
 }
 
+// A host whose transport stands still, as most do while a mix is being set up.
+struct StoppedPlayHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (false);
+        info.setBpm (120.0);
+        info.setPpqPosition (0.0);
+        return info;
+    }
+};
+
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (1024) == name)
+            return parameter;
+    return nullptr;
+}
+
+// The main plug-in's two modules that start bypassed: with them on, all six slots run.
+const juce::StringArray moduleBypassesOffByDefault { "Vivuzeri Bypass", "Reverb Bypass" };
+
+// The main plug-in with every module on and the transport stopped, the load a session sits at
+// between takes. Run in several processes (scripts/bench-spread) to see how it varies between
+// loads of the library, not only within one.
+void everyModuleOnStopped (benchmark::State& state, juce::File bundle)
+{
+    auto plugin = load (bundle);
+    StoppedPlayHead head;
+    if (plugin == nullptr || ! prepareStereo (*plugin, head))
+    {
+        state.SkipWithError ("the bundle does not load");
+        return;
+    }
+    for (const auto& name : moduleBypassesOffByDefault)
+        if (auto* parameter = parameterNamed (*plugin, name))
+            parameter->setValueNotifyingHost (0.0f);
+
+    const auto input = BenchSupport::noiseBlock();
+    auto buffer = input;
+    juce::MidiBuffer midi;
+    BenchSupport::runBlocksBesideProbe (state, [&]
+    {
+        buffer.makeCopyOf (input, true);
+        plugin->processBlock (buffer, midi);
+    });
+    plugin->releaseResources();
+}
+
 // A first instance stays loaded, so that what every instance shares (the library, its static
 // tables, the framework's singletons) is not counted against the measured one.
 void instanceMemory (benchmark::State& state, juce::File bundle)
@@ -114,6 +165,12 @@ int main (int argc, char** argv)
         const juce::File bundle (path);
         const auto name = bundle.getFileNameWithoutExtension().removeCharacters (" ");
         benchmark::RegisterBenchmark (("BM_Hosted" + name + "PlayingAtDefaults").toRawUTF8(), playingAtDefaults, bundle);
+        // Only the main plug-in has both modules (a module product may carry one of them).
+        if (auto probe = load (bundle))
+            if (std::all_of (moduleBypassesOffByDefault.begin(), moduleBypassesOffByDefault.end(),
+                             [&] (const auto& id) { return parameterNamed (*probe, id) != nullptr; }))
+                benchmark::RegisterBenchmark (("BM_Hosted" + name + "EveryModuleOnStopped").toRawUTF8(),
+                                              everyModuleOnStopped, bundle);
         benchmark::RegisterBenchmark (("BM_Hosted" + name + "InstanceMemory").toRawUTF8(), instanceMemory, bundle)
             ->Iterations (3)
             ->Unit (benchmark::kMillisecond);

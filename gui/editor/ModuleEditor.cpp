@@ -61,6 +61,11 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (ZUVBasePluginA
     setResizable (false, false);
     Ui::setWindowScale (*this, 1.0f);
 
+    backdrop.draw = [this] (juce::Graphics& g) { paintBackdrop (g); };
+    backdrop.setInterceptsMouseClicks (false, false);
+    backdrop.setBufferedToImage (true);
+    addAndMakeVisible (backdrop);
+
     logo = artwork->getDrawable ("zuvLogoSVG_svg");
     startTimer (16);
     if (logo != nullptr)
@@ -125,6 +130,7 @@ void AudioPluginAudioProcessorEditor::setWindowScale (float s)
     resized();
     for (auto* child : getChildren())
         child->resized();
+    backdrop.repaint();
     repaint();
 }
 
@@ -148,7 +154,10 @@ EffectPage& AudioPluginAudioProcessorEditor::visiblePage() const noexcept
 }
 
 //==============================================================================
-void AudioPluginAudioProcessorEditor::paint (juce::Graphics& g)
+// Everything is drawn by the children, the backdrop first.
+void AudioPluginAudioProcessorEditor::paint (juce::Graphics&) {}
+
+void AudioPluginAudioProcessorEditor::paintBackdrop (juce::Graphics& g)
 {
     const auto s = Ui::scaleOf (*this);
     const auto w = (float) getWidth() / s, h = (float) getHeight() / s;
@@ -176,6 +185,7 @@ void AudioPluginAudioProcessorEditor::resized()
     const auto s = Ui::scaleOf (*this);
     const auto l = layoutFor ((double) getWidth() / s, (double) getHeight() / s);
 
+    backdrop.setBounds (getLocalBounds());
     darkModeButton.setBounds (toPixels (l.themeSwitch, s));
     presetPanel.setBounds (toPixels (l.presetBar, s));
     if (logo != nullptr)
@@ -226,6 +236,7 @@ void AudioPluginAudioProcessorEditor::applyTheme()
         advancedTab->setDarkUI (isDarkMode);
     simpleAdvancedLAF.textColour = isDarkMode ? switchLabelDark : switchLabelLight;
     simpleAdvancedLAF.darkUI = isDarkMode;
+    backdrop.repaint();
     repaint();
 }
 

@@ -14,6 +14,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 
 namespace ModuleWindow
@@ -89,8 +90,20 @@ private:
     void applyPage();
     void followProcessor();
 
+    // The window's own picture: the panel and its shadow.
+    void paintBackdrop (juce::Graphics&);
+
+    // The backdrop changes only with the theme and the size, so it is drawn once into an image
+    // that the pages' frequent repaints above it reuse.
+    struct Backdrop : juce::Component
+    {
+        std::function<void (juce::Graphics&)> draw;
+        void paint (juce::Graphics& g) override { draw (g); }
+    };
+
     bool isDarkMode = false;
     LightDarkButtonLAF lightDarkLAF;
+    Backdrop backdrop;
 
 public:
     juce::ToggleButton darkModeButton { "DARK THEME" };

@@ -6,7 +6,6 @@
 
 namespace
 {
-const juce::Colour noiseAccent { 0xffa983d8 };
 const juce::Colour pageThumbColour = juce::Colours::whitesmoke.withAlpha ((juce::uint8) 0xe6);
 
 EffectPage::Header noiseHeader()
@@ -25,7 +24,7 @@ CarouselPage::Carousel noiseCarousel (ZUVBasePluginAudioProcessor& p)
     return { { "vinyl_svg", "Tape_noise_svg", "VHS_svg", "Gramophone_svg", "Radio_svg", "Film_Projector_svg",
                "Noises_svg", "Weather_svg" },
              EffectPage::choiceOf (p.apvts, NoiseIDs::choices),
-             noiseAccent,
+             NoisePage::accent,
              "Navigates to the previous noise type.",
              "Navigates to the noise type." };
 }

@@ -22,6 +22,8 @@ public:
                                    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>& attachment);
 
     static constexpr int numFamilies = 8;
+    // The noise module's colour: the carousel's current dot and name, the theme switch's knob.
+    static inline const juce::Colour accent { 0xffa983d8 };
 
     GeneralComboBoxLAF comboBoxLAF;
     juce::ComboBox vinylComboBox, tapeComboBox, vhsComboBox, gramophoneComboBox, radioComboBox, filmProjectorComboBox,

@@ -4,7 +4,7 @@
 ModuleWindow::Description ProductModule::describeWindow (ZUVBasePluginAudioProcessor& processor)
 {
     ModuleWindow::Description window;
-    window.accent = juce::Colour (0xffa983d8);
+    window.accent = NoisePage::accent;
     window.simplePage = ModuleWindow::page<SimpleTab_1> (processor);
     window.advancedPage = ModuleWindow::page<AdvancedTab_1> (processor);
     return window;

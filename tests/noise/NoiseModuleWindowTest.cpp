@@ -134,7 +134,11 @@ TEST (NoiseModuleWindow, SwitchesChangeOneSettingEachAndAReopenedWindowKeepsThem
     auto& processor = *rig.processor;
     {
         auto window = openWindow (processor);
+        const auto panelBrightness = [&]
+        { return window->createComponentSnapshot (window->getLocalBounds()).getPixelAt (20, 60).getBrightness(); };
+        const auto lightPanel = panelBrightness();
         click (window->darkModeButton);
+        EXPECT_LT (panelBrightness(), lightPanel - 0.3f) << "the panel is drawn afresh in the new theme";
         EXPECT_TRUE (processor.isShowingLightMode.load());
         EXPECT_TRUE (window->simpleTab->isVisible()) << "the theme switch leaves the page";
         EXPECT_TRUE (window->advancedTab->darkUI);
@@ -249,6 +253,38 @@ TEST (NoiseModuleWindow, UndoAndRedoActOnTheProcessorsHistory)
     EXPECT_FLOAT_EQ (level->getValue(), before);
     click (window->presetPanel.redoButton);
     EXPECT_FLOAT_EQ (level->getValue(), 0.9f);
+}
+
+// The frame as the single-page products use it: no page switch, the one page always shown, the
+// page flag never touched, the dark shadow lower.
+TEST (NoiseModuleWindow, ASinglePageFrameShowsItsPageAndLeavesThePageFlagAlone)
+{
+    ProcessorHarness rig;
+    auto& processor = *rig.processor;
+    processor.distUIState = false;
+
+    ModuleWindow::Description description;
+    description.accent = juce::Colour (0xff83d283);
+    description.simplePage = ModuleWindow::page<SimpleTab_1> (processor);
+    description.darkShadowTop = 50;
+    Window window (processor, std::move (description));
+
+    EXPECT_FALSE (window.hasPageSwitch());
+    EXPECT_FALSE (window.simpleAdvancedButton.isVisible());
+    EXPECT_EQ (window.advancedTab, nullptr);
+    EXPECT_TRUE (window.simpleTab->isVisible());
+    EXPECT_EQ (window.simpleTab->getBounds(), juce::Rectangle<int> (120, 40, 160, 469));
+
+    click (window.darkModeButton);
+    click (window.presetPanel.nextButton);
+    window.timerCallback();
+    EXPECT_TRUE (processor.isShowingLightMode.load());
+    EXPECT_TRUE (window.simpleTab->darkUI);
+    EXPECT_TRUE (window.simpleTab->isVisible());
+    EXPECT_FALSE (processor.distUIState.load()) << "a single-page window never writes the page flag";
+
+    const auto picture = window.createComponentSnapshot (window.getLocalBounds());
+    EXPECT_EQ (picture.getWidth(), 400);
 }
 
 TEST (NoiseModuleWindow, EveryPictureTheWindowDrawsIsInTheProductsOwnTable)
