@@ -6,7 +6,7 @@
 ModuleWindow::Description ProductModule::describeWindow (ZUVBasePluginAudioProcessor& processor)
 {
     ModuleWindow::Description window;
-    window.accent = juce::Colour (0xff6ab4f1);
+    window.accent = ReverbPage::accent;
     window.simplePage = ModuleWindow::page<SimpleTab_4> (processor);
     window.advancedPage = ModuleWindow::page<AdvancedTab_4> (processor);
     return window;
