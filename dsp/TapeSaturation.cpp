@@ -484,9 +484,8 @@ bool TapeSaturation::processStereoOnLanes (float* left, float* right, size_t num
     const Section sectionA (bumpA), sectionB (bumpB);
 
     const auto tinyLevel = L::all (1.18e-23f);
-    const auto lowestInput = L::all (-inputLimit), highestInput = L::all (inputLimit);
-    auto sanitised = [=] (Float4 x, Float4& tiny) TAPE_LANES_INLINE {
-        x = Lanes::cleaned (x, lowestInput, highestInput);
+    auto sanitised = [tinyLevel] (Float4 x, Float4& tiny) TAPE_LANES_INLINE {
+        x = L::limit (-inputLimit, inputLimit, Lanes::finiteOrZero (x));
         tiny = lessThan (Lanes::abs (x), tinyLevel);
         return x;
     };

@@ -23,6 +23,14 @@ forcedinline Float4 cleaned (Float4 x, Float4 negativeLimit, Float4 limit) noexc
     return andNot (nonFinite (x), min (max (x, negativeLimit), limit));
 }
 
+// x where it is finite, else 0: x - x is 0 only for a finite x.
+template <typename Float4>
+    requires requires (Float4 x) { x.v; }
+forcedinline Float4 finiteOrZero (Float4 x) noexcept
+{
+    return equal (x - x, Float4::zero()) & x;
+}
+
 // True when every sample is finite and within ±limit. NaN fails the comparison, so it counts as
 // out of range.
 inline bool allWithin (const float* data, size_t numSamples, float limit) noexcept
@@ -31,9 +39,12 @@ inline bool allWithin (const float* data, size_t numSamples, float limit) noexce
     if constexpr (vectorised)
     {
         const auto bound = Float4::all (limit);
+        // The magnitude through a mask the loop keeps, rather than abs's cleared sign bit,
+        // which costs a copy of the constant per step.
+        const auto magnitude = fromBits (Int4::all (0x7fffffffu));
         auto within = fromBits (Int4::all (0xffffffffu));
         for (; i + 4 <= numSamples; i += 4)
-            within = within & lessOrEqual (abs (Float4::load (data + i)), bound);
+            within = within & lessOrEqual (Float4::load (data + i) & magnitude, bound);
         if (signBits (within) != 0xf)
             return false;
     }

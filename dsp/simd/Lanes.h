@@ -295,7 +295,9 @@ struct Float4
     static forcedinline Float4 loadPair (const float* a, const float* b) noexcept { return { _mm_unpacklo_ps (_mm_load_ss (a), _mm_load_ss (b)) }; }
     static forcedinline Float4 loadTwoPairs (const float* a, const float* b) noexcept
     {
-        return { _mm_unpacklo_ps (_mm_loadl_pi (_mm_setzero_ps(), (const __m64*) a), _mm_loadl_pi (_mm_setzero_ps(), (const __m64*) b)) };
+        // Through void*: the instructions need no more than the floats' own alignment.
+        return { _mm_unpacklo_ps (_mm_loadl_pi (_mm_setzero_ps(), static_cast<const __m64*> (static_cast<const void*> (a))),
+                                  _mm_loadl_pi (_mm_setzero_ps(), static_cast<const __m64*> (static_cast<const void*> (b)))) };
     }
     static forcedinline Float4 loadReversed (const float* p) noexcept
     {
@@ -313,8 +315,8 @@ struct Float4
     forcedinline void storeTwoPairs (float* a, float* b) const noexcept
     {
         const auto byChannel = _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 1, 2, 0));
-        _mm_storel_pi ((__m64*) a, byChannel);
-        _mm_storeh_pi ((__m64*) b, byChannel);
+        _mm_storel_pi (static_cast<__m64*> (static_cast<void*> (a)), byChannel);
+        _mm_storeh_pi (static_cast<__m64*> (static_cast<void*> (b)), byChannel);
     }
     template <int lane>
     forcedinline float get() const noexcept
@@ -337,9 +339,9 @@ struct Int4
         return { _mm_setr_epi32 ((int) a, (int) b, (int) c, (int) d) };
     }
     static forcedinline Int4 zero() noexcept { return { _mm_setzero_si128() }; }
-    static forcedinline Int4 load (const std::uint32_t* p) noexcept { return { _mm_loadu_si128 ((const __m128i*) p) }; }
-    forcedinline void store (std::uint32_t* p) const noexcept { _mm_storeu_si128 ((__m128i*) p, v); }
-    forcedinline void store (std::int32_t* p) const noexcept { _mm_storeu_si128 ((__m128i*) p, v); }
+    static forcedinline Int4 load (const std::uint32_t* p) noexcept { return { _mm_loadu_si128 (static_cast<const __m128i*> (static_cast<const void*> (p))) }; }
+    forcedinline void store (std::uint32_t* p) const noexcept { _mm_storeu_si128 (static_cast<__m128i*> (static_cast<void*> (p)), v); }
+    forcedinline void store (std::int32_t* p) const noexcept { _mm_storeu_si128 (static_cast<__m128i*> (static_cast<void*> (p)), v); }
 };
 
 struct Double2

@@ -333,7 +333,7 @@ protected:
 
 TEST_F (PresetStoreCrumbleModule, KeepsItsPresetsInAFlatFolderOfItsOwn)
 {
-    EXPECT_EQ (root, juce::File (QUILLMOOR_TEST_HOME).getChildFile ("share/ZUV/ZUV Quillmoor Crumble Module"));
+    EXPECT_EQ (root, juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {})).getChildFile ("ZUV/ZUV Quillmoor Crumble Module"));
     harness->set (ids::bitCrush, 64.0f);
     ASSERT_TRUE (manager().savePreset (root.getChildFile ("Gritty.preset")));
     harness->set (ids::bitCrush, 1.0f);

@@ -270,7 +270,7 @@ protected:
 
 TEST_F (PresetStoreModulationModule, LivesInAFlatFolderNamedAfterTheProduct)
 {
-    EXPECT_EQ (root, juce::File (QUILLMOOR_TEST_HOME).getChildFile ("share/ZUV/ZUV Quillmoor Modulation Module"));
+    EXPECT_EQ (root, juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {})).getChildFile ("ZUV/ZUV Quillmoor Modulation Module"));
     EXPECT_TRUE (root.isDirectory());
     EXPECT_EQ (root.getNumberOfChildFiles (juce::File::findDirectories), 0) << "no category folders";
 }

@@ -34,7 +34,7 @@ juce::MemoryBlock saveState (juce::AudioProcessor& processor)
 
 TEST_F (PresetStoreNoiseModule, LivesInAFlatFolderNamedAfterTheProduct)
 {
-    EXPECT_EQ (root, juce::File (QUILLMOOR_TEST_HOME).getChildFile ("share/ZUV/ZUV Quillmoor Noise Module"));
+    EXPECT_EQ (root, juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {})).getChildFile ("ZUV/ZUV Quillmoor Noise Module"));
     EXPECT_TRUE (root.isDirectory());
     EXPECT_EQ (root.getNumberOfChildFiles (juce::File::findDirectories), 0) << "no category folders";
     EXPECT_TRUE (manager().getAllPresets().isEmpty());

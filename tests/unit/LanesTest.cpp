@@ -110,6 +110,7 @@ TEST (Lanes, PlainFloatOperationsMatchTheInstructions)
     expectSameOnFloats ("select", [] (auto a, auto b) { return Lanes::select (lessThan (a, b), a * b, a - b); });
     expectSameOnFloats ("abs", [] (auto a, auto) { return Lanes::abs (a); });
     expectSameOnFloats ("nonFinite", [] (auto a, auto) { return Lanes::nonFinite (a); });
+    expectSameOnFloats ("finiteOrZero", [] (auto a, auto) { return Lanes::finiteOrZero (a); });
     expectSameOnFloats ("cleaned", [] (auto a, auto b) {
         using F = decltype (a);
         return Lanes::cleaned (a + b, F::all (-1000.0f), F::all (1000.0f));

@@ -507,7 +507,7 @@ protected:
 
 TEST_F (PresetStoreVivuzeriModule, KeepsItsPresetsInAFlatFolderOfItsOwn)
 {
-    EXPECT_EQ (root, juce::File (QUILLMOOR_TEST_HOME).getChildFile ("share/ZUV/ZUV Quillmoor Vivuzeri Module"));
+    EXPECT_EQ (root, juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {})).getChildFile ("ZUV/ZUV Quillmoor Vivuzeri Module"));
     harness->set (ids::mix, 0.3f);
     harness->set (ids::interval, 1.0f);
     ASSERT_TRUE (manager().savePreset (root.getChildFile ("Swell.preset")));
