@@ -19,7 +19,7 @@ protected:
 
 TEST_F (PresetStoreReverbModule, KeepsItsPresetsFlatInAFolderNamedAfterTheProduct)
 {
-    EXPECT_EQ (root, juce::File (QUILLMOOR_TEST_HOME).getChildFile ("share/ZUV/ZUV Quillmoor Reverb Module"));
+    EXPECT_EQ (root, juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {})).getChildFile ("ZUV/ZUV Quillmoor Reverb Module"));
     EXPECT_TRUE (root.isDirectory());
     EXPECT_EQ (root.getNumberOfChildFiles (juce::File::findDirectories), 0) << "no category folders";
 
