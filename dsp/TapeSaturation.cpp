@@ -320,28 +320,25 @@ struct TapeLanes
     // juce::jmin (x, bound): bound only when bound < x.
     static Float4 atMost (Float4 x, float bound) noexcept { return min (all (bound), x); }
 
+    // x2 (c[0] + x2 (c[1] + ... x2 c[5])), innermost first, as the scalar series nests it.
+    static Float4 series (Float4 x2, const float (&c)[6]) noexcept
+    {
+        auto p = x2 * all (c[5]);
+        for (int k = 4; k >= 0; --k)
+            p = x2 * (all (c[k]) + p);
+        return p;
+    }
+
     static Float4 sine (Float4 x) noexcept
     {
-        const auto x2 = x * x;
-        auto p = x2 * all (1.6059044e-10f);
-        p = x2 * (all (-2.5052108e-8f) + p);
-        p = x2 * (all (2.7557319e-6f) + p);
-        p = x2 * (all (-1.9841270e-4f) + p);
-        p = x2 * (all (8.3333333e-3f) + p);
-        p = x2 * (all (-1.6666667e-1f) + p);
-        return x * (all (1.0f) + p);
+        constexpr float c[6] { -1.6666667e-1f, 8.3333333e-3f, -1.9841270e-4f, 2.7557319e-6f, -2.5052108e-8f, 1.6059044e-10f };
+        return x * (all (1.0f) + series (x * x, c));
     }
 
     static Float4 cosine (Float4 x) noexcept
     {
-        const auto x2 = x * x;
-        auto p = x2 * all (2.0876757e-9f);
-        p = x2 * (all (-2.7557319e-7f) + p);
-        p = x2 * (all (2.4801587e-5f) + p);
-        p = x2 * (all (-1.3888889e-3f) + p);
-        p = x2 * (all (4.1666667e-2f) + p);
-        p = x2 * (all (-0.5f) + p);
-        return all (1.0f) + p;
+        constexpr float c[6] { -0.5f, 4.1666667e-2f, -1.3888889e-3f, 2.4801587e-5f, -2.7557319e-7f, 2.0876757e-9f };
+        return all (1.0f) + series (x * x, c);
     }
 
     static Float4 naturalLog (Float4 x) noexcept
