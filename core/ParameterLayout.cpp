@@ -9,8 +9,6 @@ juce::StringArray noteValues()
              "1/2",  "1/2T",  "1/2D",  "1/1",  "1/1T",  "1/1D",  "2/1", "2/1T", "2/1D", "4/1", "4/1T", "4/1D" };
 }
 
-juce::NormalisableRange<float> percent (float step) { return { 0.0f, 100.0f, step, 1.0f }; }
-
 template <typename... Parameters>
 void addGroup (juce::AudioProcessorValueTreeState::ParameterLayout& layout, const juce::String& id,
                const juce::String& name, std::unique_ptr<Parameters>... parameters)
@@ -45,15 +43,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout ZUVBasePluginAudioProcessor:
 
     const auto frequency = frequencyRange();
 
-    addGroup (layout, "reverbParameters", "Reverb Parameters",
-              boolParam (ReverbIDs::bypass, "Reverb Bypass", true),
-              choiceParam (ReverbIDs::choices, "Reverb Type", { "Spring", "Room", "Hall", "Chamber", "Plate" }, 0),
-              floatParam (ReverbIDs::mix, "Reverb Level", percent (1.0f), 50.0f, " %"),
-              floatParam (ReverbIDs::decay, "Reverb Decay", percent (1.0f), 50.0f, " %"),
-              floatParam (ReverbIDs::width, "Reverb Width", percent (1.0f), 100.0f, " %"),
-              floatParam (ReverbIDs::duck, "Reverb Duck", percent (0.1f), 0.0f, " %"),
-              floatParam (ReverbIDs::lowCut, "Reverb Low Cut", frequency, 20.0f, " Hz"),
-              floatParam (ReverbIDs::highCut, "Reverb High Cut", frequency, 11000.0f, " Hz"));
+    ZUVaudio::Reverb::addReverbParameters (layout, true);
 
     NoiseProcessor::addParameters (layout);
 

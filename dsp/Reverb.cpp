@@ -277,6 +277,25 @@ void Reverb::mixDryAndWet (const juce::dsp::AudioBlock<float>& block, int channe
     DryWetBlend::mix (wetVolume, dryVolume, block.getSubsetChannelBlock (0, (size_t) channels), dryBuffer);
 }
 
+void Reverb::addReverbParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout, bool bypassedByDefault)
+{
+    namespace ids = ReverbIDs;
+    using namespace Layout;
+    const auto percent = [] (float step) { return juce::NormalisableRange<float> { 0.0f, 100.0f, step, 1.0f }; };
+    const auto frequency = frequencyRange();
+
+    auto group = std::make_unique<juce::AudioProcessorParameterGroup> ("reverbParameters", "Reverb Parameters", "|");
+    group->addChild (boolParam (ids::bypass, "Reverb Bypass", bypassedByDefault));
+    group->addChild (choiceParam (ids::choices, "Reverb Type", { "Spring", "Room", "Hall", "Chamber", "Plate" }, 0));
+    group->addChild (floatParam (ids::mix, "Reverb Level", percent (1.0f), 50.0f, " %"));
+    group->addChild (floatParam (ids::decay, "Reverb Decay", percent (1.0f), 50.0f, " %"));
+    group->addChild (floatParam (ids::width, "Reverb Width", percent (1.0f), 100.0f, " %"));
+    group->addChild (floatParam (ids::duck, "Reverb Duck", percent (0.1f), 0.0f, " %"));
+    group->addChild (floatParam (ids::lowCut, "Reverb Low Cut", frequency, 20.0f, " Hz"));
+    group->addChild (floatParam (ids::highCut, "Reverb High Cut", frequency, 11000.0f, " Hz"));
+    layout.add (std::move (group));
+}
+
 void Reverb::bindParameters (juce::AudioProcessorValueTreeState& apvts)
 {
     namespace ids = ReverbIDs;

@@ -47,6 +47,11 @@ public:
 
     void applyAll();
 
+    // The reverb's eight host parameters in their group. The main plug-in's slot starts bypassed;
+    // a product that is only the reverb starts with it running.
+    static void addReverbParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
+                                     bool bypassedByDefault);
+
     void bindParameters (juce::AudioProcessorValueTreeState& apvts);
     void registerListeners (juce::AudioProcessorValueTreeState& apvts);
 

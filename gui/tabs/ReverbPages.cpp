@@ -27,7 +27,7 @@ CarouselPage::Carousel typeCarousel (ZUVBasePluginAudioProcessor& p)
 {
     return { { "Spring_icon_svg", "Room_icon_svg", "Hall_icon_svg", "Chamber_icon_svg", "Plate_icon_svg" },
              EffectPage::choiceOf (p.apvts, ReverbIDs::choices),
-             juce::Colour (0xff6ab4f1), // the stroke of the type pictures
+             ReverbPage::accent, // the stroke of the type pictures
              "Navigates to the previous Reverb type.",
              "Navigates to the Reverb type." };
 }

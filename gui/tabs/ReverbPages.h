@@ -27,6 +27,10 @@ class ReverbPage : public CarouselPage
 public:
     ReverbPage (ZUVBasePluginAudioProcessor& processor, bool advanced);
 
+    // The reverb's colour: the carousel's type name and current dot, and the reverb module's
+    // theme switch.
+    static inline const juce::Colour accent { 0xff6ab4f1 };
+
     SepiaSliderMediumLAF reverbLAF { true, false }, decayLAF { true, false };
     juce::Slider reverbSlider, decaySlider;
 

@@ -199,3 +199,49 @@ TEST (HostedProduct, BypassHandsTheAudioBackUntouchedWhileTheHostPlays)
         plugin->setPlayHead (nullptr);
     }
 }
+
+// A product that takes a mono input under a stereo output puts the track on both sides: switched
+// off it hands the mono signal back on both, bit for bit; running, both sides carry its sound.
+TEST (HostedProduct, AMonoInputUnderAStereoOutputReachesBothSides)
+{
+    QUILLMOOR_REQUIRE_PRODUCT();
+    if (expectation ("QUILLMOOR_EXPECT_MONO_INTO_STEREO") != "1")
+        GTEST_SKIP() << "this product takes only an input equal to its output";
+
+    auto plugin = HostSupport::loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (setLayout (*plugin, juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo()));
+    PlayingHead head;
+    plugin->setPlayHead (&head);
+    plugin->prepareToPlay (48000.0, 512);
+    auto* bypass = plugin->getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+    juce::MidiBuffer midi;
+
+    for (const bool bypassed : { true, false })
+    {
+        SCOPED_TRACE (bypassed ? "bypassed" : "running");
+        bypass->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
+        double rightEnergy = 0.0;
+        for (int block = 0; block < 8; ++block)
+        {
+            const auto input = signal (1, 512, 200 + block);
+            auto buffer = signal (2, 512, 300 + block); // the second side holds whatever the host left there
+            buffer.copyFrom (0, 0, input, 0, 0, 512);
+            plugin->processBlock (buffer, midi);
+            for (int i = 0; i < 512; ++i)
+            {
+                ASSERT_TRUE (std::isfinite (buffer.getSample (0, i)) && std::isfinite (buffer.getSample (1, i)));
+                if (bypassed)
+                {
+                    ASSERT_EQ (buffer.getSample (0, i), input.getSample (0, i)) << "block " << block;
+                    ASSERT_EQ (buffer.getSample (1, i), input.getSample (0, i)) << "block " << block;
+                }
+                rightEnergy += (double) buffer.getSample (1, i) * buffer.getSample (1, i);
+            }
+        }
+        EXPECT_GT (rightEnergy, 1.0);
+    }
+    plugin->releaseResources();
+    plugin->setPlayHead (nullptr);
+}
