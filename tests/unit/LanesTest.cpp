@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <type_traits>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -68,35 +70,73 @@ std::array<std::uint32_t, 4> bits (Lanes x)
 std::array<std::uint32_t, 4> bits (float x) { return { std::bit_cast<std::uint32_t> (x), 0, 0, 0 }; }
 std::array<std::uint32_t, 4> bits (int x) { return { (std::uint32_t) x, 0, 0, 0 }; }
 
+// Which of two NaN operands an instruction returns depends on their order, and a compiler may
+// swap the operands of a commutative plain addition: arithmetic that meets two NaNs must give a
+// NaN, but not a chosen one. Nothing downstream can tell them apart, as every cleaner maps any NaN
+// to 0. Bit operations, moves and conversions still have to match to the bit.
+enum class NaNs { exact, anyNaN };
+
+template <typename T>
+bool sameLanes (const std::array<std::uint32_t, 4>& x, const std::array<std::uint32_t, 4>& y, NaNs nans)
+{
+    if (x == y)
+        return true;
+    if (nans == NaNs::exact)
+        return false;
+    if constexpr (std::is_same_v<T, float>)
+    {
+        for (size_t k = 0; k < 4; ++k)
+            if (x[k] != y[k] && ! (std::isnan (std::bit_cast<float> (x[k])) && std::isnan (std::bit_cast<float> (y[k]))))
+                return false;
+        return true;
+    }
+    else if constexpr (std::is_same_v<T, double>)
+    {
+        const auto lane = [] (const std::array<std::uint32_t, 4>& w, size_t k) {
+            return std::bit_cast<double> ((std::uint64_t) w[2 * k] | ((std::uint64_t) w[2 * k + 1] << 32));
+        };
+        for (size_t k = 0; k < 2; ++k)
+            if (std::bit_cast<std::uint64_t> (lane (x, k)) != std::bit_cast<std::uint64_t> (lane (y, k))
+                && ! (std::isnan (lane (x, k)) && std::isnan (lane (y, k))))
+                return false;
+        return true;
+    }
+    else
+    {
+        return false;
+    }
+}
+
 // Runs op on both forms for every arrangement of the values and compares every bit.
 template <typename VectorLanes, typename PlainLanes, typename T, typename Op>
-void expectSame (const char* name, const std::vector<T>& values, Op op)
+void expectSame (const char* name, const std::vector<T>& values, Op op, NaNs nans = NaNs::exact)
 {
     SCOPED_TRACE (name);
     const auto n = values.size();
     for (size_t index = 0; index < n * n; ++index)
     {
         const auto a = laneValues (values, index), b = laneValues (values, index * 3 + 1);
-        const auto vector = op (VectorLanes::load (a.data()), VectorLanes::load (b.data()));
-        const auto plain = op (PlainLanes::load (a.data()), PlainLanes::load (b.data()));
-        ASSERT_EQ (bits (vector), bits (plain)) << "case " << index;
+        const auto vector = bits (op (VectorLanes::load (a.data()), VectorLanes::load (b.data())));
+        const auto plain = bits (op (PlainLanes::load (a.data()), PlainLanes::load (b.data())));
+        ASSERT_TRUE (sameLanes<T> (vector, plain, nans))
+            << "case " << index << ": " << ::testing::PrintToString (vector) << " against " << ::testing::PrintToString (plain);
     }
 }
 
 template <typename Op>
-void expectSameOnFloats (const char* name, Op op) { expectSame<Vector::Float4, Plain::Float4> (name, floats, op); }
+void expectSameOnFloats (const char* name, Op op, NaNs nans = NaNs::exact) { expectSame<Vector::Float4, Plain::Float4> (name, floats, op, nans); }
 template <typename Op>
 void expectSameOnWords (const char* name, Op op) { expectSame<Vector::Int4, Plain::Int4> (name, words, op); }
 template <typename Op>
-void expectSameOnDoubles (const char* name, Op op) { expectSame<Vector::Double2, Plain::Double2> (name, doubles, op); }
+void expectSameOnDoubles (const char* name, Op op, NaNs nans = NaNs::exact) { expectSame<Vector::Double2, Plain::Double2> (name, doubles, op, nans); }
 } // namespace
 
 TEST (Lanes, PlainFloatOperationsMatchTheInstructions)
 {
-    expectSameOnFloats ("add", [] (auto a, auto b) { return a + b; });
-    expectSameOnFloats ("subtract", [] (auto a, auto b) { return a - b; });
-    expectSameOnFloats ("multiply", [] (auto a, auto b) { return a * b; });
-    expectSameOnFloats ("divide", [] (auto a, auto b) { return a / b; });
+    expectSameOnFloats ("add", [] (auto a, auto b) { return a + b; }, NaNs::anyNaN);
+    expectSameOnFloats ("subtract", [] (auto a, auto b) { return a - b; }, NaNs::anyNaN);
+    expectSameOnFloats ("multiply", [] (auto a, auto b) { return a * b; }, NaNs::anyNaN);
+    expectSameOnFloats ("divide", [] (auto a, auto b) { return a / b; }, NaNs::anyNaN);
     expectSameOnFloats ("min", [] (auto a, auto b) { return min (a, b); });
     expectSameOnFloats ("max", [] (auto a, auto b) { return max (a, b); });
     expectSameOnFloats ("and", [] (auto a, auto b) { return a & b; });
@@ -107,7 +147,7 @@ TEST (Lanes, PlainFloatOperationsMatchTheInstructions)
     expectSameOnFloats ("lessThan", [] (auto a, auto b) { return lessThan (a, b); });
     expectSameOnFloats ("greaterThan", [] (auto a, auto b) { return greaterThan (a, b); });
     expectSameOnFloats ("lessOrEqual", [] (auto a, auto b) { return lessOrEqual (a, b); });
-    expectSameOnFloats ("select", [] (auto a, auto b) { return Lanes::select (lessThan (a, b), a * b, a - b); });
+    expectSameOnFloats ("select", [] (auto a, auto b) { return Lanes::select (lessThan (a, b), a * b, a - b); }, NaNs::anyNaN);
     expectSameOnFloats ("abs", [] (auto a, auto) { return Lanes::abs (a); });
     expectSameOnFloats ("nonFinite", [] (auto a, auto) { return Lanes::nonFinite (a); });
     expectSameOnFloats ("finiteOrZero", [] (auto a, auto) { return Lanes::finiteOrZero (a); });
@@ -131,7 +171,7 @@ TEST (Lanes, PlainFloatOperationsMatchTheInstructions)
         auto c = a * b, d = a - b;
         transpose (a, b, c, d);
         return a + b * c - d;
-    });
+    }, NaNs::anyNaN);
 }
 
 TEST (Lanes, PlainFloatMovesMatchTheInstructions)
@@ -186,9 +226,9 @@ TEST (Lanes, PlainWordOperationsMatchTheInstructions)
 
 TEST (Lanes, PlainDoubleOperationsMatchTheInstructions)
 {
-    expectSameOnDoubles ("add", [] (auto a, auto b) { return a + b; });
-    expectSameOnDoubles ("subtract", [] (auto a, auto b) { return a - b; });
-    expectSameOnDoubles ("multiply", [] (auto a, auto b) { return a * b; });
+    expectSameOnDoubles ("add", [] (auto a, auto b) { return a + b; }, NaNs::anyNaN);
+    expectSameOnDoubles ("subtract", [] (auto a, auto b) { return a - b; }, NaNs::anyNaN);
+    expectSameOnDoubles ("multiply", [] (auto a, auto b) { return a * b; }, NaNs::anyNaN);
     expectSameOnDoubles ("select", [] (auto a, auto b) { return Lanes::select (greaterThan (a, b), a, b); });
     expectSameOnDoubles ("lessThan", [] (auto a, auto b) { return lessThan (a, b); });
     expectSameOnDoubles ("to float", [] (auto a, auto b) { return Lanes::toFloat (a, b); });
