@@ -5,6 +5,7 @@
 #include "support/PresetFolderFixture.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestSignals.h"
+#include "support/ModuleBusLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +18,9 @@ namespace ids = ResamplingIDs;
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 
-juce::AudioBuffer<float> run (ProcessorHarness& rig, const juce::AudioBuffer<float>& input)
-{
-    auto buffer = input;
-    rig.processInBlocks (buffer, blockSize);
-    return buffer;
-}
+juce::AudioBuffer<float> run (ProcessorHarness& rig, const juce::AudioBuffer<float>& input) { return rig.processed (input, blockSize); }
 
-bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
-            return false;
-    return true;
-}
+using TestSignals::bitIdentical;
 
 float levelDb (const juce::AudioBuffer<float>& buffer, int start)
 {
@@ -90,23 +80,7 @@ TEST (CrumbleModule, ListsItsSevenParametersInOneGroupAtTheirDefaults)
 TEST (CrumbleModule, AcceptsOnlyAnInputEqualToItsOutput)
 {
     ZUVBasePluginAudioProcessor processor;
-    using Set = juce::AudioChannelSet;
-    const struct
-    {
-        Set in, out;
-        bool accepted;
-    } cases[] { { Set::stereo(), Set::stereo(), true },          { Set::mono(), Set::mono(), true },
-                { Set::mono(), Set::stereo(), false },           { Set::stereo(), Set::mono(), false },
-                { Set::disabled(), Set::stereo(), false },       { Set::quadraphonic(), Set::quadraphonic(), false },
-                { Set::createLCR(), Set::createLCR(), false } };
-    for (const auto& c : cases)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.in);
-        layout.outputBuses.add (c.out);
-        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.accepted)
-            << c.in.getDescription() << " into " << c.out.getDescription();
-    }
+    expectModuleBusLayouts (processor, false);
 }
 
 // What each control sets in the effect, with no master level to scale it.

@@ -6,6 +6,7 @@
 #include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestSignals.h"
+#include "support/ModuleBusLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 
-juce::AudioBuffer<float> run (ProcessorHarness& rig, const juce::AudioBuffer<float>& input)
-{
-    auto buffer = input;
-    rig.processInBlocks (buffer, blockSize);
-    return buffer;
-}
+juce::AudioBuffer<float> run (ProcessorHarness& rig, const juce::AudioBuffer<float>& input) { return rig.processed (input, blockSize); }
 
 // What the module added to its input.
 juce::AudioBuffer<float> added (ProcessorHarness& rig, const juce::AudioBuffer<float>& input)
@@ -246,22 +242,7 @@ TEST (NoiseModule, BadInputGivesFiniteOutputAtAnyBlockSize)
 TEST (NoiseModule, AcceptsOnlyAnInputEqualToItsOutput)
 {
     ZUVBasePluginAudioProcessor processor;
-    using Set = juce::AudioChannelSet;
-    const struct
-    {
-        Set in, out;
-        bool accepted;
-    } cases[] { { Set::stereo(), Set::stereo(), true }, { Set::mono(), Set::mono(), true },
-                { Set::mono(), Set::stereo(), false }, { Set::stereo(), Set::mono(), false },
-                { Set::disabled(), Set::stereo(), false }, { Set::quadraphonic(), Set::quadraphonic(), false } };
-    for (const auto& c : cases)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.in);
-        layout.outputBuses.add (c.out);
-        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.accepted)
-            << c.in.getDescription() << " into " << c.out.getDescription();
-    }
+    expectModuleBusLayouts (processor, false);
 }
 
 // Host automation arrives on the audio thread between blocks; with it, transport starts and stops

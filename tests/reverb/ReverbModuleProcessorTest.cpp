@@ -6,6 +6,7 @@
 #include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestSignals.h"
+#include "support/ModuleBusLayouts.h"
 #include "unit/ReverbFixtures.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,7 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 
-juce::AudioBuffer<float> run (ProcessorHarness& rig, const juce::AudioBuffer<float>& input)
-{
-    auto buffer = input;
-    rig.processInBlocks (buffer, blockSize);
-    return buffer;
-}
+juce::AudioBuffer<float> run (ProcessorHarness& rig, const juce::AudioBuffer<float>& input) { return rig.processed (input, blockSize); }
 
 double energyDb (const juce::AudioBuffer<float>& buffer, int channel, int start, int length)
 {
@@ -149,23 +145,7 @@ TEST (ReverbModule, WiresTheReverbToItsParametersAndStartsAtTheDefaults)
 TEST (ReverbModule, AcceptsAMonoInputUnderAStereoOutput)
 {
     ZUVBasePluginAudioProcessor processor;
-    using Set = juce::AudioChannelSet;
-    const struct
-    {
-        Set in, out;
-        bool accepted;
-    } cases[] { { Set::stereo(), Set::stereo(), true },   { Set::mono(), Set::mono(), true },
-                { Set::mono(), Set::stereo(), true },     { Set::stereo(), Set::mono(), false },
-                { Set::disabled(), Set::stereo(), false }, { Set::create5point1(), Set::create5point1(), false },
-                { Set::mono(), Set::create5point1(), false } };
-    for (const auto& c : cases)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.in);
-        layout.outputBuses.add (c.out);
-        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.accepted)
-            << c.in.getDescription() << " into " << c.out.getDescription();
-    }
+    expectModuleBusLayouts (processor, true);
 }
 
 // A mono track under a stereo output sounds exactly as if its signal came in on both sides.

@@ -5,6 +5,7 @@
 #include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestSignals.h"
+#include "support/ModuleBusLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +16,9 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 
-juce::AudioBuffer<float> run (ProcessorHarness& rig, const juce::AudioBuffer<float>& input)
-{
-    auto buffer = input;
-    rig.processInBlocks (buffer, blockSize);
-    return buffer;
-}
+juce::AudioBuffer<float> run (ProcessorHarness& rig, const juce::AudioBuffer<float>& input) { return rig.processed (input, blockSize); }
 
-bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
-            return false;
-    return true;
-}
+using TestSignals::bitIdentical;
 } // namespace
 
 TEST (SaturationModule, ListsItsNineParametersInOneGroupInHostOrder)
@@ -168,22 +158,7 @@ TEST (SaturationModule, TheTapeModelSoundsDifferentlyWhileTheHostPlays)
 TEST (SaturationModule, AcceptsOnlyAnInputEqualToItsOutputAndProcessesMono)
 {
     ZUVBasePluginAudioProcessor processor;
-    using Set = juce::AudioChannelSet;
-    const struct
-    {
-        Set in, out;
-        bool accepted;
-    } cases[] { { Set::stereo(), Set::stereo(), true }, { Set::mono(), Set::mono(), true },
-                { Set::mono(), Set::stereo(), false }, { Set::stereo(), Set::mono(), false },
-                { Set::quadraphonic(), Set::quadraphonic(), false } };
-    for (const auto& c : cases)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.in);
-        layout.outputBuses.add (c.out);
-        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.accepted)
-            << c.in.getDescription() << " into " << c.out.getDescription();
-    }
+    expectModuleBusLayouts (processor, false);
 
     ProcessorHarness mono (rate, blockSize, 1, 1);
     mono.playHead.set (true);

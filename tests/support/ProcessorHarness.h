@@ -42,6 +42,14 @@ struct ProcessorHarness
         }
     }
 
+    // A processed copy of input, in host-sized blocks.
+    juce::AudioBuffer<float> processed (const juce::AudioBuffer<float>& input, int blockSize)
+    {
+        auto buffer = input;
+        processInBlocks (buffer, blockSize);
+        return buffer;
+    }
+
     void set (const juce::String& id, float value) { TestSignals::setParameter (processor->apvts, id, value); }
 
     // Every module of the chain switched on, with the level faults, ducking and follow active

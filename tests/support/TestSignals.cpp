@@ -1,5 +1,7 @@
 #include "support/TestSignals.h"
 
+#include <cstring>
+
 namespace TestSignals
 {
 juce::AudioBuffer<float> sine (int channels, int samples, double frequency, double sampleRate, float amplitude)
@@ -47,6 +49,16 @@ float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
         for (int i = 0; i < juce::jmin (a.getNumSamples(), b.getNumSamples()); ++i)
             worst = juce::jmax (worst, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
     return worst;
+}
+
+bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+    return true;
 }
 
 void processInBlocks (juce::dsp::ProcessorBase& processor, juce::AudioBuffer<float>& buffer, int blockSize)

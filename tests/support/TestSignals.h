@@ -13,6 +13,8 @@ float rms (const juce::AudioBuffer<float>& buffer, int channel, int start = 0, i
 float peak (const juce::AudioBuffer<float>& buffer);
 bool allFinite (const juce::AudioBuffer<float>& buffer);
 float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
+// Same shape and the same bits in every sample (a NaN equals the same NaN; 0 and -0 differ).
+bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
 
 // Runs a long buffer through a processor in blocks of blockSize (the last one shorter).
 void processInBlocks (juce::dsp::ProcessorBase& processor, juce::AudioBuffer<float>& buffer, int blockSize);

@@ -5,6 +5,7 @@
 #include "support/PresetFolderFixture.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestSignals.h"
+#include "support/ModuleBusLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -81,13 +82,7 @@ std::vector<int> crossfadeSamples (const juce::AudioBuffer<float>& out, double s
     return found;
 }
 
-bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
-            return false;
-    return true;
-}
+using TestSignals::bitIdentical;
 } // namespace
 
 TEST (VivuzeriModule, ListsItsFiveParametersInOneGroupAtTheirDefaults)
@@ -147,23 +142,7 @@ TEST (VivuzeriModule, ListsItsFiveParametersInOneGroupAtTheirDefaults)
 TEST (VivuzeriModule, AcceptsOnlyAnInputEqualToItsOutput)
 {
     ZUVBasePluginAudioProcessor processor;
-    using Set = juce::AudioChannelSet;
-    const struct
-    {
-        Set in, out;
-        bool accepted;
-    } cases[] { { Set::stereo(), Set::stereo(), true },          { Set::mono(), Set::mono(), true },
-                { Set::mono(), Set::stereo(), false },           { Set::stereo(), Set::mono(), false },
-                { Set::disabled(), Set::stereo(), false },       { Set::quadraphonic(), Set::quadraphonic(), false },
-                { Set::createLCR(), Set::createLCR(), false } };
-    for (const auto& c : cases)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.in);
-        layout.outputBuses.add (c.out);
-        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.accepted)
-            << c.in.getDescription() << " into " << c.out.getDescription();
-    }
+    expectModuleBusLayouts (processor, false);
 }
 
 // What the user hears in each setting, the host playing unless said otherwise.
