@@ -2,6 +2,7 @@
 // degrades the middle of, its bypass, its transport flag and its saved state.
 #include "core/PluginProcessor.h"
 #include "support/AllocationCounter.h"
+#include "support/AutomatedBlocks.h"
 #include "support/PresetFolderFixture.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestSignals.h"
@@ -271,24 +272,7 @@ TEST (CrumbleModule, ProcessingAllocatesNothingThroughAutomationStartsAndStops)
         rig.playHead.set (true);
         rig.process (buffer);
 
-        const auto& parameters = rig.processor->getParameters();
-        juce::Random random (11);
-        for (int block = 0; block < 300; ++block)
-        {
-            std::vector<std::pair<juce::AudioProcessorParameter*, float>> moves;
-            for (int k = 0; k < 2; ++k)
-                moves.emplace_back (parameters[random.nextInt (parameters.size())], random.nextFloat());
-            rig.playHead.set (block % 50 < 40);
-            const auto size = block % 7 == 0 ? 17 : blockSize;
-
-            AllocationCounter::Scope counter;
-            for (auto& [parameter, value] : moves)
-                parameter->setValueNotifyingHost (value);
-            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), channels, size);
-            rig.process (view);
-            ASSERT_EQ (counter.allocations(), 0u) << "block " << block;
-        }
-        EXPECT_TRUE (TestSignals::allFinite (buffer));
+        expectAutomatedBlocksAllocateNothing (rig, buffer, blockSize, 300, 11, 2, [&] (int block) { rig.playHead.set (block % 50 < 40); });
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/ParameterBinding.h"
 #include "core/PluginProcessor.h"
 #include "support/AllocationCounter.h"
+#include "support/AutomatedBlocks.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestSignals.h"
 #include "support/ModuleBusLayouts.h"
@@ -194,24 +195,7 @@ TEST (SaturationModule, ProcessingAllocatesNothingThroughAutomationStartsAndStop
         auto buffer = TestSignals::noise (channels, blockSize, 0.3f);
         rig.process (buffer);
 
-        const auto& parameters = rig.processor->getParameters();
-        juce::Random random (5);
-        for (int block = 0; block < 200; ++block)
-        {
-            std::vector<std::pair<juce::AudioProcessorParameter*, float>> moves;
-            for (int k = 0; k < 3; ++k)
-                moves.emplace_back (parameters[random.nextInt (parameters.size())], random.nextFloat());
-            rig.playHead.set (block % 40 < 30, 100.0 + block, block * 0.5);
-            const auto size = block % 7 == 0 ? 17 : blockSize;
-
-            AllocationCounter::Scope counter;
-            for (auto& [parameter, value] : moves)
-                parameter->setValueNotifyingHost (value);
-            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), channels, size);
-            rig.process (view);
-            ASSERT_EQ (counter.allocations(), 0u) << "block " << block;
-        }
-        EXPECT_TRUE (TestSignals::allFinite (buffer));
+        expectAutomatedBlocksAllocateNothing (rig, buffer, blockSize, 200, 5, 3, [&] (int block) { rig.playHead.set (block % 40 < 30, 100.0 + block, block * 0.5); });
     }
 }
 

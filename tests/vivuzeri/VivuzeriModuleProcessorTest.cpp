@@ -2,6 +2,7 @@
 // engine, what it plays in each setting, its bypass, its display rings and its saved state.
 #include "core/PluginProcessor.h"
 #include "support/AllocationCounter.h"
+#include "support/AutomatedBlocks.h"
 #include "support/PresetFolderFixture.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestSignals.h"
@@ -450,24 +451,7 @@ TEST (VivuzeriModule, ProcessingAllocatesNothingThroughAutomationStartsAndStops)
         rig.playHead.set (true);
         rig.process (buffer);
 
-        const auto& parameters = rig.processor->getParameters();
-        juce::Random random (9);
-        for (int block = 0; block < 300; ++block)
-        {
-            std::vector<std::pair<juce::AudioProcessorParameter*, float>> moves;
-            for (int k = 0; k < 2; ++k)
-                moves.emplace_back (parameters[random.nextInt (parameters.size())], random.nextFloat());
-            rig.playHead.set (block % 50 < 40, 60.0 + block, block % 70 * 0.4);
-            const auto size = block % 7 == 0 ? 17 : 512;
-
-            AllocationCounter::Scope counter;
-            for (auto& [parameter, value] : moves)
-                parameter->setValueNotifyingHost (value);
-            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), channels, size);
-            rig.process (view);
-            ASSERT_EQ (counter.allocations(), 0u) << "block " << block;
-        }
-        EXPECT_TRUE (TestSignals::allFinite (buffer));
+        expectAutomatedBlocksAllocateNothing (rig, buffer, 512, 300, 9, 2, [&] (int block) { rig.playHead.set (block % 50 < 40, 60.0 + block, block % 70 * 0.4); });
     }
 }
 
