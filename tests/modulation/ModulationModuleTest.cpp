@@ -274,9 +274,7 @@ TEST (ModulationModule, BadInputGivesFiniteOutputAtAnyBlockSize)
         rig.playHead.set (true);
         rig.set (IDs::flux, 100.0f);
         rig.set (IDs::stereo, 1.0f);
-        auto buffer = TestSignals::noise (2, size, 0.5f);
-        buffer.setSample (0, 0, std::numeric_limits<float>::quiet_NaN());
-        buffer.setSample (1, size - 1, 1.0e30f);
+        auto buffer = TestSignals::badInput (2, size);
         rig.process (buffer);
         EXPECT_TRUE (TestSignals::allFinite (buffer));
     }

@@ -3,6 +3,7 @@
 #include "gui/editor/ModuleEditor.h"
 #include "gui/tabs/ModulationPages.h"
 #include "support/ProcessorHarness.h"
+#include "support/TwoPageWindow.h"
 #include "support/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,27 +33,7 @@ void tickAndPaint (Window& window)
 
 TEST (ModulationModuleWindow, OpensOnTheProcessorsPageAndThemeWithTheRedAccent)
 {
-    for (const bool simple : { true, false })
-        for (const bool dark : { false, true })
-        {
-            SCOPED_TRACE (juce::String (simple ? "simple " : "advanced ") + (dark ? "dark" : "light"));
-            ProcessorHarness rig;
-            rig.processor->distUIState = simple;
-            rig.processor->isShowingLightMode = dark;
-            auto window = openWindow (*rig.processor);
-            ASSERT_NE (window, nullptr) << "the product's own window, not a generic one";
-
-            EXPECT_NE (dynamic_cast<SimpleTab_2*> (window->simpleTab.get()), nullptr);
-            EXPECT_NE (dynamic_cast<AdvancedTab_2*> (window->advancedTab.get()), nullptr);
-            EXPECT_EQ (window->simpleTab->isVisible(), simple);
-            EXPECT_EQ (window->advancedTab->isVisible(), ! simple);
-            EXPECT_EQ (window->simpleTab->darkUI, dark);
-            EXPECT_EQ (window->advancedTab->darkUI, dark);
-
-            auto* look = dynamic_cast<LightDarkButtonLAF*> (&window->darkModeButton.getLookAndFeel());
-            ASSERT_NE (look, nullptr);
-            EXPECT_EQ (look->thumbColour, juce::Colour (0xfff3584c));
-        }
+    expectWindowOpensOnTheProcessorsPageAndTheme<SimpleTab_2, AdvancedTab_2> (juce::Colour (0xfff3584c));
 }
 
 TEST (ModulationModuleWindow, EveryControlAndCurveDrawsItsOwnValueAtFullLevel)

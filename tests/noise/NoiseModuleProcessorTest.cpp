@@ -230,9 +230,7 @@ TEST (NoiseModule, BadInputGivesFiniteOutputAtAnyBlockSize)
         rig.playHead.set (true);
         rig.set ("tab1_duck", 60.0f);
         rig.set ("tab1_follow", 60.0f);
-        auto buffer = TestSignals::noise (2, size, 0.5f);
-        buffer.setSample (0, 0, std::numeric_limits<float>::quiet_NaN());
-        buffer.setSample (1, size - 1, 1.0e30f);
+        auto buffer = TestSignals::badInput (2, size);
         rig.process (buffer);
         EXPECT_TRUE (TestSignals::allFinite (buffer));
         EXPECT_LT (TestSignals::peak (buffer), 1.0e4f);

@@ -176,9 +176,7 @@ TEST (SaturationModule, BadInputGivesFiniteOutputAtAnyBlockSize)
         SCOPED_TRACE (size);
         ProcessorHarness rig (44100.0, 512);
         rig.playHead.set (true);
-        auto buffer = TestSignals::noise (2, size, 0.5f);
-        buffer.setSample (0, 0, std::numeric_limits<float>::quiet_NaN());
-        buffer.setSample (1, size - 1, 1.0e30f);
+        auto buffer = TestSignals::badInput (2, size);
         rig.process (buffer);
         EXPECT_TRUE (TestSignals::allFinite (buffer));
     }

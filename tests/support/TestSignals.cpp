@@ -1,6 +1,7 @@
 #include "support/TestSignals.h"
 
 #include <cstring>
+#include <limits>
 
 namespace TestSignals
 {
@@ -21,6 +22,14 @@ juce::AudioBuffer<float> noise (int channels, int samples, float amplitude, juce
     for (int ch = 0; ch < channels; ++ch)
         for (int i = 0; i < samples; ++i)
             buffer.setSample (ch, i, amplitude * (random.nextFloat() * 2.0f - 1.0f));
+    return buffer;
+}
+
+juce::AudioBuffer<float> badInput (int channels, int samples)
+{
+    auto buffer = noise (channels, samples, 0.5f);
+    buffer.setSample (0, 0, std::numeric_limits<float>::quiet_NaN());
+    buffer.setSample (channels - 1, samples - 1, 1.0e30f);
     return buffer;
 }
 

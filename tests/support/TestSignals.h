@@ -8,6 +8,8 @@ namespace TestSignals
 {
 juce::AudioBuffer<float> sine (int channels, int samples, double frequency, double sampleRate, float amplitude = 0.5f);
 juce::AudioBuffer<float> noise (int channels, int samples, float amplitude = 0.5f, juce::int64 seed = 1);
+// Noise a host should never send: a NaN first on the first channel, 1e30 last on the last.
+juce::AudioBuffer<float> badInput (int channels, int samples);
 
 float rms (const juce::AudioBuffer<float>& buffer, int channel, int start = 0, int length = -1);
 float peak (const juce::AudioBuffer<float>& buffer);
