@@ -550,6 +550,27 @@ TEST (ResourceGenerator, MakesEveryCataloguedRecordingAndNothingElse)
     EXPECT_EQ (generated, catalogued);
 }
 
+// CMake reads the catalogue as text to decide what each product embeds; the code reads it through
+// the macro. A line the text pattern takes for an entry that is none (the format example in the
+// comment, say) would make and embed a recording nothing looks up.
+TEST (ResourceCatalogue, BuildReadsTheEntriesTheCodeReads)
+{
+#define QUILLMOOR_KIND_AND_FILE(identifier, file, kind) #kind "/" file,
+    std::vector<std::string> inCode { QUILLMOOR_RECORDINGS (QUILLMOOR_KIND_AND_FILE) };
+#undef QUILLMOOR_KIND_AND_FILE
+    std::vector<std::string> inBuild;
+    const std::string list = QUILLMOOR_BUILD_RECORDINGS;
+    for (std::size_t start = 0; start <= list.size();)
+    {
+        const auto end = std::min (list.find ('|', start), list.size());
+        inBuild.push_back (list.substr (start, end - start));
+        start = end + 1;
+    }
+    std::sort (inCode.begin(), inCode.end());
+    std::sort (inBuild.begin(), inBuild.end());
+    EXPECT_EQ (inBuild, inCode);
+}
+
 TEST (ResourceGenerator, WritesExactlyTheCataloguedFilesIntoANewFolder)
 {
     std::vector<std::string> expected;
