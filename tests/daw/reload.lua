@@ -1,5 +1,6 @@
 -- Reopens the saved session and prints the value the plug-in restored for one parameter.
 local dir = os.getenv ("QM_SESSION_DIR")
+local pluginName = os.getenv ("QM_PLUGIN")
 local parameterName = os.getenv ("QM_PARAMETER")
 
 local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
@@ -14,7 +15,7 @@ for route in s:get_routes ():iter () do
   while true do
     local proc = route:nth_plugin (i)
     if proc:isnil () then break end
-    if proc:display_name () == "ZUV Quillmoor" then
+    if proc:display_name () == pluginName then
       local insert = proc:to_insert ():plugin (0)
       for p = 0, insert:parameter_count () - 1 do
         if insert:parameter_label (p) == parameterName then

@@ -1,6 +1,8 @@
--- Renders two seconds of noise through the plug-in in a headless Ardour session and saves it.
--- Arguments come from the environment so the shell wrapper decides every path.
+-- Renders two seconds of a generator through the plug-in in a headless Ardour session and saves
+-- it. Arguments come from the environment so the shell wrapper decides every path.
 local dir = os.getenv ("QM_SESSION_DIR")
+local pluginName = os.getenv ("QM_PLUGIN")
+local sourceName = os.getenv ("QM_SOURCE")
 local parameterName = os.getenv ("QM_PARAMETER")
 local parameterValue = tonumber (os.getenv ("QM_VALUE"))
 local presetId = os.getenv ("QM_PRESET")
@@ -12,23 +14,23 @@ AudioEngine:start (false)
 
 local s = create_session (dir, "render", 48000)
 assert (s, "could not create the session")
-local track = s:new_audio_track (2, 2, nil, 1, "noise", ARDOUR.PresentationInfo.max_order,
+local track = s:new_audio_track (2, 2, nil, 1, "source", ARDOUR.PresentationInfo.max_order,
                                  ARDOUR.TrackMode.Normal, true):front ()
-track:add_processor_by_index (ARDOUR.LuaAPI.new_luaproc (s, "ACE Noise"), 0, nil, true)
-local plugin = ARDOUR.LuaAPI.new_plugin (s, "ZUV Quillmoor", ARDOUR.PluginType.VST3, "")
+track:add_processor_by_index (ARDOUR.LuaAPI.new_luaproc (s, sourceName), 0, nil, true)
+local plugin = ARDOUR.LuaAPI.new_plugin (s, pluginName, ARDOUR.PluginType.VST3, "")
 assert (not plugin:isnil (), "the plug-in did not load")
 track:add_processor_by_index (plugin, 1, nil, true)
 
 if parameterName ~= "" then
   local insert = plugin:to_insert ():plugin (0)
-  local found = false
+  local found = 0
   for i = 0, insert:parameter_count () - 1 do
     if insert:parameter_label (i) == parameterName then
       assert (ARDOUR.LuaAPI.set_processor_param (plugin, i, parameterValue), "parameter refused")
-      found = true
+      found = found + 1
     end
   end
-  assert (found, "no parameter named " .. parameterName)
+  assert (found == 1, found .. " parameters named " .. parameterName)
 end
 
 local export = s:simple_export ()
