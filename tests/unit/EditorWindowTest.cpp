@@ -38,6 +38,58 @@ TEST (EditorWindow, SizeIdTable)
     }
 }
 
+// A size that does not fit the display shows the largest offered size that does; the choice
+// stays stored, so a display large enough gets it back.
+TEST (EditorWindow, ASizeLargerThanTheDisplayShowsTheLargestThatFits)
+{
+    struct Case
+    {
+        float id;
+        juce::Rectangle<int> display;
+        float scale;
+    };
+    const juce::Rectangle<int> fullHd (0, 0, 1920, 1040), wqhd (0, 0, 2560, 1400), tiny (0, 0, 800, 500);
+    const Case cases[] {
+        { 6.0f, fullHd, 1.2f }, { 7.0f, fullHd, 1.2f }, { 5.0f, fullHd, 1.2f }, { 3.0f, fullHd, 1.0f },
+        { 7.0f, wqhd, 1.5f },   { 6.0f, wqhd, 1.5f },   { 7.0f, { 0, 0, 2674, 1356 }, 2.0f },
+        { 7.0f, { 0, 0, 2673, 1356 }, 1.5f }, { 7.0f, tiny, 0.8f }, { 7.0f, {}, 2.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " on " + c.display.toString());
+        EXPECT_FLOAT_EQ (ZUVBasePluginAudioProcessorEditor::fittedScale (ZUVBasePluginAudioProcessorEditor::scaleForSizeId (c.id),
+                                                                         c.display),
+                         c.scale);
+    }
+
+    struct RealDisplayAfterwards
+    {
+        ~RealDisplayAfterwards() { ZUVBasePluginAudioProcessorEditor::displayAreaFor = ZUVBasePluginAudioProcessorEditor::displayAreaOf; }
+    } realDisplayAfterwards;
+    ProcessorHarness harness;
+    harness.processor->editorSize = 7.0f;
+    juce::Rectangle<int> display = fullHd;
+    ZUVBasePluginAudioProcessorEditor::displayAreaFor = [&display] (const juce::Component&) { return display; };
+    {
+        ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
+        EXPECT_EQ (editor.getWidth(), 1604);
+        EXPECT_EQ (editor.getHeight(), 813);
+        EXPECT_FLOAT_EQ (Ui::scaleOf (*column (editor, 0)), 1.2f);
+        EXPECT_EQ (harness.processor->editorSize.load(), 7.0f);
+        EXPECT_EQ (editor.settingsPanel.sizeComboBox.getSelectedId(), 7) << "the choice itself is still shown";
+    }
+    display = wqhd;
+    {
+        ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
+        EXPECT_EQ (editor.getWidth(), 2005);
+    }
+    display = {};
+    {
+        ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
+        EXPECT_EQ (editor.getWidth(), 2674);
+    }
+}
+
 TEST (EditorWindow, ASizeChosenWhileOpenAppliesAtTheNextTick)
 {
     ProcessorHarness harness;
