@@ -75,7 +75,7 @@ private:
     struct Title { const char* name; float width; };
     static constexpr Title titles[] { { "noise_label_svg", 43 },  { "modulation_text_svg", 95 },
                                       { "saturation_label_svg", 95 }, { "reverb_label_svg", 57 },
-                                      { "halftime_label_svg", 70 }, { "crumble_label_svg", 53 } };
+                                      { "halftime_label_svg", 70 }, { "crumble_label_svg", 62 } };
     ArtworkHolder artwork;
     bool dark;
     std::vector<std::unique_ptr<juce::Drawable>> drawables;
