@@ -163,3 +163,17 @@ TEST_F (DialogFixture, TheResetQuestionGrowsWithItsWindowAndBreaksOnlyAtItsLineB
             EXPECT_EQ (page.question, nullptr);
         }
 }
+
+// Opened on a real display with the largest size stored, the window never exceeds the display:
+// on a screen too small for it, it shows the largest size that fits.
+TEST_F (DialogFixture, TheWindowOpensNoLargerThanItsDisplay)
+{
+    processor.editorSize = 7.0f;
+    editor = std::make_unique<ZUVBasePluginAudioProcessorEditor> (processor);
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr);
+    EXPECT_LE (editor->getWidth(), display->userArea.getWidth());
+    EXPECT_LE (editor->getHeight(), display->userArea.getHeight());
+    EXPECT_FLOAT_EQ (Ui::scaleOf (*editor), ZUVBasePluginAudioProcessorEditor::fittedScale (2.0f, display->userArea));
+    EXPECT_EQ (processor.editorSize.load(), 7.0f);
+}

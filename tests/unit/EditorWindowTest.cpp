@@ -5,12 +5,33 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <limits>
 
 using namespace EditorTesting;
 
+namespace
+{
+// The main window fits itself to the display area this returns while one of these lives;
+// by default none, so the sizes here are the design's whatever display the tests run on.
+struct DisplayArea
+{
+    explicit DisplayArea (std::function<juce::Rectangle<int> (const juce::Component&)> area = [] (const juce::Component&) {
+        return juce::Rectangle<int>();
+    })
+        : previous (std::exchange (ZUVBasePluginAudioProcessorEditor::displayAreaFor, std::move (area)))
+    {
+    }
+    ~DisplayArea() { ZUVBasePluginAudioProcessorEditor::displayAreaFor = std::move (previous); }
+
+    std::function<juce::Rectangle<int> (const juce::Component&)> previous;
+};
+} // namespace
+
 TEST (EditorWindow, SizeIdTable)
 {
+    const DisplayArea noDisplay;
     struct Case
     {
         float id;
@@ -62,14 +83,10 @@ TEST (EditorWindow, ASizeLargerThanTheDisplayShowsTheLargestThatFits)
                          c.scale);
     }
 
-    struct RealDisplayAfterwards
-    {
-        ~RealDisplayAfterwards() { ZUVBasePluginAudioProcessorEditor::displayAreaFor = ZUVBasePluginAudioProcessorEditor::displayAreaOf; }
-    } realDisplayAfterwards;
     ProcessorHarness harness;
     harness.processor->editorSize = 7.0f;
     juce::Rectangle<int> display = fullHd;
-    ZUVBasePluginAudioProcessorEditor::displayAreaFor = [&display] (const juce::Component&) { return display; };
+    const DisplayArea faked ([&display] (const juce::Component&) { return display; });
     {
         ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
         EXPECT_EQ (editor.getWidth(), 1604);
@@ -92,6 +109,7 @@ TEST (EditorWindow, ASizeLargerThanTheDisplayShowsTheLargestThatFits)
 
 TEST (EditorWindow, ASizeChosenWhileOpenAppliesAtTheNextTick)
 {
+    const DisplayArea noDisplay;
     ProcessorHarness harness;
     ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
     int applied = 0;
@@ -113,6 +131,7 @@ TEST (EditorWindow, ASizeChosenWhileOpenAppliesAtTheNextTick)
 // sizes never resize or re-lay-out each other.
 TEST (EditorWindow, TwoInstancesAtDifferentSizesKeepTheirOwn)
 {
+    const DisplayArea noDisplay;
     ProcessorHarness large, small;
     large.processor->editorSize = 7.0f;
     small.processor->editorSize = 1.0f;
@@ -139,6 +158,7 @@ TEST (EditorWindow, TwoInstancesAtDifferentSizesKeepTheirOwn)
 
 TEST (EditorWindow, DragHandleAtDoubleSizeIncludesItsEdges)
 {
+    const DisplayArea noDisplay;
     ProcessorHarness harness;
     harness.processor->editorSize = 7.0f;
     ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
@@ -151,6 +171,7 @@ TEST (EditorWindow, DragHandleAtDoubleSizeIncludesItsEdges)
 
 TEST (EditorWindow, PlacesFollowTheDesignAtTheWindowsScale)
 {
+    const DisplayArea noDisplay;
     ProcessorHarness harness;
     harness.processor->editorSize = 6.0f;
     ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
