@@ -190,6 +190,35 @@ float ZUVBasePluginAudioProcessorEditor::scaleForSizeId (float sizeId) noexcept
     return 1.0f;
 }
 
+float ZUVBasePluginAudioProcessorEditor::fittedScale (float chosenScale, juce::Rectangle<int> displayArea) noexcept
+{
+    const auto fits = [displayArea] (float s)
+    {
+        return (int) ((float) designWidth * s) <= displayArea.getWidth()
+               && (int) ((float) designHeight * s) <= displayArea.getHeight();
+    };
+    if (displayArea.isEmpty() || fits (chosenScale))
+        return chosenScale;
+
+    // The largest of the offered sizes that fits; the smallest when none does.
+    auto best = scaleForSizeId (1.0f);
+    for (int id = 1; id <= 7; ++id)
+        if (const auto s = scaleForSizeId ((float) id); s < chosenScale && fits (s))
+            best = juce::jmax (best, s);
+    return best;
+}
+
+juce::Rectangle<int> ZUVBasePluginAudioProcessorEditor::displayAreaOf (const juce::Component& window)
+{
+    // The display the window is on; before a host has put it on screen, the main display,
+    // where hosts and the standalone open their windows.
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = window.getTopLevelComponent()->isOnDesktop()
+                              ? displays.getDisplayForRect (window.getScreenBounds())
+                              : displays.getPrimaryDisplay();
+    return display != nullptr ? display->userArea : juce::Rectangle<int>();
+}
+
 juce::Rectangle<int> ZUVBasePluginAudioProcessorEditor::designBox (Place place) noexcept
 {
     switch (place)
@@ -289,7 +318,7 @@ void ZUVBasePluginAudioProcessorEditor::applySize (float sizeId)
 {
     // The scale belongs to this window only: the desktop's global factor is shared by every
     // instance in the host process, so one instance's size choice would resize the others.
-    const auto s = scaleForSizeId (sizeId);
+    const auto s = fittedScale (scaleForSizeId (sizeId), displayAreaFor (*this));
     const auto scaleChanged = ! juce::approximatelyEqual (Ui::scaleOf (*this), s);
     Ui::setWindowScale (*this, s);
     const auto w = (int) ((float) designWidth * s), h = (int) ((float) designHeight * s);
@@ -576,6 +605,11 @@ void ZUVBasePluginAudioProcessorEditor::resetAllParameters()
                                                       nullptr);
                                     audioProcessor.hasExtraProcessor = false;
                                 }
+
+                                // The defaults are no preset: the bar must not name the one
+                                // that was loaded before.
+                                audioProcessor.presetManager->currentPreset.setValue (juce::String());
+                                presetPanel.loadPresetList();
                                 repaint();
                             });
     };

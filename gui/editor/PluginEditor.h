@@ -37,6 +37,16 @@ public:
     // The window scale of a size id as the settings store it (1 to 7); anything else is 1.0.
     static float scaleForSizeId (float sizeId) noexcept;
 
+    // The scale the window shows for a chosen scale on a display of that area: the chosen one
+    // when the window fits, else the largest offered size that does (the smallest when none
+    // does). The choice itself stays stored, so a larger display gets it back. An empty area
+    // (no display known) keeps the chosen scale.
+    static float fittedScale (float chosenScale, juce::Rectangle<int> displayArea) noexcept;
+    // The usable area of the display a window opens on.
+    static juce::Rectangle<int> displayAreaOf (const juce::Component& window);
+    // Where the window reads that area; replaceable so a smaller display can be tried.
+    static inline std::function<juce::Rectangle<int> (const juce::Component&)> displayAreaFor = displayAreaOf;
+
     // Where each part of the window sits, in design units (left, top, width, height).
     enum class Place
     {

@@ -181,13 +181,27 @@ void TabbedBar::itemDropped (const SourceDetails&)
     listeners.call ([&order] (Listener& l) { l.tabOrderChanged (order); });
 }
 
-void TabbedBar::dragOperationEnded (const SourceDetails&)
+void TabbedBar::dragOperationEnded (const SourceDetails& details)
 {
-    // Released above or below the bar: nothing is reordered, and the columns the drag slid
-    // aside go back to their places instead of staying where the drag left them.
+    dragEndedAt (getMouseXYRelative(), details);
+}
+
+void TabbedBar::dragEndedAt (juce::Point<int> release, const SourceDetails& details)
+{
     if (dropHandled)
         return;
 
+    // A column dragged to the first or last place stops at the bar's end while the hand goes
+    // on: a release beside either end, level with the columns, drops the order it shows.
+    const auto besideAnEnd = release.y >= 0 && release.y < getHeight() && (release.x < 0 || release.x >= getWidth());
+    if (besideAnEnd)
+    {
+        itemDropped (details);
+        return;
+    }
+
+    // Released above or below the bar: nothing is reordered, and the columns the drag slid
+    // aside go back to their places instead of staying where the drag left them.
     dropHandled = true;
     tabButtonOrder = getTabButtonsInOrder();
     resized();

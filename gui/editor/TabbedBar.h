@@ -45,6 +45,10 @@ public:
     void itemDropped (const SourceDetails&) override;
     void dragOperationEnded (const SourceDetails&) override;
 
+    // The end of a drag that was not dropped on the bar, released at `release` (bar
+    // coordinates). Split out so a release can be placed without a mouse.
+    void dragEndedAt (juce::Point<int> release, const SourceDetails&);
+
     // What a press on a column does before the framework's drag-and-drop starts: takes the
     // working order from the tabs and selects the pressed column. Split out so the drag road
     // can be driven without a mouse.

@@ -29,12 +29,23 @@ float GeneralComboBoxLAF::popupScale() const noexcept
     return targetScale > 0.0f ? targetScale : Ui::scaleOf (nullptr);
 }
 
+float GeneralComboBoxLAF::menuScale (const juce::PopupMenu::Options& options) noexcept
+{
+    // JUCE opens a sub-menu without a target component. Every level of a list opened from one
+    // of this look's combo boxes is drawn by this look, so the scale its root level was opened
+    // with serves the sub-menus too; another window's scale would not (each window holds its
+    // own looks).
+    if (const auto* target = options.getTargetComponent())
+        openedMenuScale = Ui::scaleOf (target);
+    return openedMenuScale > 0.0f ? openedMenuScale : Ui::scaleOf (nullptr);
+}
+
 void GeneralComboBoxLAF::drawPopupMenuItemWithOptions (juce::Graphics& g, const juce::Rectangle<int>& area,
                                                        bool isHighlighted, const juce::PopupMenu::Item& item,
                                                        const juce::PopupMenu::Options& options)
 {
     const auto previous = targetScale;
-    targetScale = options.getTargetComponent() != nullptr ? Ui::scaleOf (options.getTargetComponent()) : 0.0f;
+    targetScale = menuScale (options);
     juce::LookAndFeel_V4::drawPopupMenuItemWithOptions (g, area, isHighlighted, item, options);
     targetScale = previous;
 }
@@ -44,10 +55,14 @@ void GeneralComboBoxLAF::getIdealPopupMenuItemSizeWithOptions (const juce::Strin
                                                                int& idealHeight, const juce::PopupMenu::Options& options)
 {
     juce::LookAndFeel_V4::getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
-    const auto s = options.getTargetComponent() != nullptr ? Ui::scaleOf (options.getTargetComponent())
-                                                           : Ui::scaleOf (nullptr);
+    const auto s = menuScale (options);
     idealWidth = juce::roundToInt ((float) idealWidth * s);
     idealHeight = juce::roundToInt ((float) idealHeight * s);
+}
+
+float GeneralComboBoxLAF::tickTop (juce::Rectangle<int> row, float s) const
+{
+    return (float) row.getY() + (float) row.getHeight() * 0.5f - 2.5f * s;
 }
 
 void GeneralComboBoxLAF::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool, bool isActive,
@@ -75,7 +90,7 @@ void GeneralComboBoxLAF::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
     if (isTicked)
     {
         const auto d = juce::jmax (5.0f * s, 0.0f);
-        g.fillEllipse ((float) (r.getX() + m) + 2.0f * s, (float) r.getY() + (float) r.getHeight() * 0.5f - 2.5f * s, d, d);
+        g.fillEllipse ((float) (r.getX() + m) + 2.0f * s, tickTop (r, s), d, d);
     }
 
     g.drawFittedText (text, itemTextArea (r, m, juce::roundToInt (15.0f * s), (int) (3.0f * s)),

@@ -36,10 +36,17 @@ public:
     juce::Colour textColour { 0xff717d8a };
     juce::Font itemFont;
 
+protected:
+    // The top of the ticked row's dot, for a row whose inner area (inside its one-unit rim) is
+    // `row`: centred on it here.
+    virtual float tickTop (juce::Rectangle<int> row, float scale) const;
+
 private:
     float popupScale() const noexcept;
+    float menuScale (const juce::PopupMenu::Options&) noexcept;
 
     float targetScale = 0.0f; // the scale of the combo box whose list is being drawn; 0 outside
+    float openedMenuScale = 0.0f; // the scale of the combo box that last opened a list; 0 before
 };
 
 // Popup items at fixed sizes with colours of their own; the main window keeps them current.

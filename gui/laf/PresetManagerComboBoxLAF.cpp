@@ -18,6 +18,11 @@ juce::Rectangle<int> PresetManagerComboBoxLAF::textBounds (float s, int width, i
     return { (int) (25.0f * s), (int) s, (int) ((float) width - 75.0f * s), (int) ((float) height - 2.0f * s) };
 }
 
+float PresetManagerComboBoxLAF::tickTop (juce::Rectangle<int> row, float s) const
+{
+    return (float) row.getY() + 10.0f * s;
+}
+
 void PresetManagerComboBoxLAF::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int buttonY, int,
                                              int buttonH, juce::ComboBox& box)
 {

@@ -18,4 +18,9 @@ public:
     static std::array<juce::Point<float>, 3> wedgeCorners (float scale, int buttonY, int buttonH) noexcept;
     // Where the name goes in a combo box of that size.
     static juce::Rectangle<int> textBounds (float scale, int width, int height) noexcept;
+
+protected:
+    // The selected preset's dot keeps a fixed distance from the row's top, whatever the row's
+    // height.
+    float tickTop (juce::Rectangle<int> row, float scale) const override;
 };

@@ -14,8 +14,8 @@ EffectPage::Header resamplingHeader()
 {
     EffectPage::Header header;
     header.titleResource = "crumble_label_svg";
-    header.titleLeft = 52;
-    header.titleWidth = 53;
+    header.titleLeft = 48;
+    header.titleWidth = 62;
     header.bypassParameterID = ResamplingIDs::bypass;
     header.resetMessage = "Are you sure you want to reset all\nCrumble parameters to their default values?";
     header.newUndoStepPerClick = false;

@@ -35,10 +35,16 @@ CarouselPage::Carousel typeCarousel (ZUVBasePluginAudioProcessor& p)
 
 ReverbDecay::Range ReverbDecay::of (ZUVBasePluginAudioProcessor& p)
 {
-    if (auto* reverb = PageModules::find<ZUVaudio::Reverb> (p))
-        return { reverb->hybridReverb.decayMinimum.load (std::memory_order_relaxed),
-                 reverb->hybridReverb.decayMaximum.load (std::memory_order_relaxed) };
-    return {};
+    // The range of the type the parameter names, not the one the engine holds: the engine
+    // takes a type only while audio runs, and before that holds its start-up range.
+    const auto* type = p.apvts.getRawParameterValue (ReverbIDs::choices);
+    if (type == nullptr || PageModules::find<ZUVaudio::Reverb> (p) == nullptr)
+        return {};
+
+    using Types = ZUVaudio::HybridReverb;
+    const auto index = juce::jlimit (0, Types::numTypes - 1, (int) type->load (std::memory_order_relaxed));
+    const auto& settings = Types::typeSettings[(size_t) index];
+    return { settings.decayMin, settings.decayMax };
 }
 
 //==============================================================================

@@ -9,8 +9,7 @@ namespace ZUVaudio
 class Reverb;
 }
 
-// The decay knob's seconds: the selected type's decay range, published by the reverb when it
-// applies a type.
+// The decay knob's seconds: the decay range of the type the reverb's type parameter names.
 namespace ReverbDecay
 {
 struct Range

@@ -21,4 +21,29 @@ void open (juce::Component& owner, std::unique_ptr<juce::AlertWindow>& holder, j
 std::function<void (int)> makeAnswerHandler (juce::Component::SafePointer<juce::Component> owner,
                                              std::unique_ptr<juce::AlertWindow>& holder,
                                              const juce::AlertWindow* asked, std::function<void()> onConfirmed);
+
+// The question's window. It is drawn at the scale of the window that asked, so it grows with
+// that window's size setting; and its text breaks only where the message itself does.
+// (JUCE's own layout narrows the text to balance the last two lines, which splits a message
+// whose lines differ in length a second time and can leave a single word on a line.)
+class QuestionWindow : public juce::AlertWindow
+{
+public:
+    QuestionWindow (const juce::String& title, const juce::String& message, float scale);
+
+    float getDesktopScaleFactor() const override;
+    void paint (juce::Graphics&) override;
+    void lookAndFeelChanged() override;
+
+    // Sizes the window round its text and buttons again; call after adding buttons.
+    void fitToText();
+
+    const juce::TextLayout& getTextLayout() const noexcept { return layout; }
+    float getScale() const noexcept { return scale; }
+
+private:
+    const juce::String message;
+    const float scale;
+    juce::TextLayout layout;
+};
 } // namespace ConfirmReset

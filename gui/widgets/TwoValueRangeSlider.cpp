@@ -144,29 +144,42 @@ void TwoValueSliderAttachment::sliderValueChanged (juce::Slider*)
     const auto minValue = (float) slider.getMinValue();
     const auto maxValue = (float) slider.getMaxValue();
 
+    // A shift-drag of one thumb moves the other one along (JUCE's two-value slider does so):
+    // while a drag is open, a value that moves gets its own gesture before it is written.
+    const auto dragging = lowGestureActive || highGestureActive;
     const juce::ScopedValueSetter<bool> writing (writingParameters, true);
     if (minValue != lastMin)
+    {
+        if (dragging)
+            beginGesture (lowParameter, lowGestureActive);
         writeIfChanged (lowParameter, minValue);
+    }
     if (maxValue != lastMax)
+    {
+        if (dragging)
+            beginGesture (highParameter, highGestureActive);
         writeIfChanged (highParameter, maxValue);
+    }
 
     lastMin = minValue;
     lastMax = maxValue;
 }
 
+void TwoValueSliderAttachment::beginGesture (juce::RangedAudioParameter& parameter, bool& active)
+{
+    if (active)
+        return;
+    parameter.beginChangeGesture();
+    active = true;
+}
+
 void TwoValueSliderAttachment::sliderDragStarted (juce::Slider*)
 {
     const auto thumb = slider.getThumbBeingDragged();
-    if (thumb == 2 && ! highGestureActive)
-    {
-        highParameter.beginChangeGesture();
-        highGestureActive = true;
-    }
-    else if (thumb == 1 && ! lowGestureActive)
-    {
-        lowParameter.beginChangeGesture();
-        lowGestureActive = true;
-    }
+    if (thumb == 2)
+        beginGesture (highParameter, highGestureActive);
+    else if (thumb == 1)
+        beginGesture (lowParameter, lowGestureActive);
 }
 
 void TwoValueSliderAttachment::sliderDragEnded (juce::Slider*)
@@ -179,16 +192,8 @@ void TwoValueSliderAttachment::sliderDragEnded (juce::Slider*)
 
 void TwoValueSliderAttachment::bandGestureStarted()
 {
-    if (! lowGestureActive)
-    {
-        lowParameter.beginChangeGesture();
-        lowGestureActive = true;
-    }
-    if (! highGestureActive)
-    {
-        highParameter.beginChangeGesture();
-        highGestureActive = true;
-    }
+    beginGesture (lowParameter, lowGestureActive);
+    beginGesture (highParameter, highGestureActive);
 }
 
 void TwoValueSliderAttachment::bandGestureEnded()

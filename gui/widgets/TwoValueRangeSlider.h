@@ -63,6 +63,7 @@ private:
     void bandGestureStarted() override;
     void bandGestureEnded() override;
 
+    static void beginGesture (juce::RangedAudioParameter&, bool& active);
     void showParameterValues();
     static void writeIfChanged (juce::RangedAudioParameter& parameter, float value);
 

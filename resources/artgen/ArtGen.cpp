@@ -92,7 +92,7 @@ const Lettering titles[] = {
     { "saturation_label.svg",  "SATURATION", 98.0f, 9.0f, 0.10f },
     { "reverb_label.svg",      "REVERB",     61.0f, 8.0f, 0.14f },
     { "halftime_label.svg",    "VIVUZERI",   74.0f, 8.0f, 0.12f },
-    { "crumble_label.svg",     "CRUMBLE",    56.0f, 8.0f, 0.02f },
+    { "crumble_label.svg",     "CRUMBLE",    66.0f, 8.0f, 0.02f },
 };
 
 juce::String svgHeader (float w, float h)

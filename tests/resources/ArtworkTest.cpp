@@ -28,7 +28,7 @@ const Artwork artworks[] {
     // module titles
     { "noise_label_svg", 46, 8 },       { "modulation_text_svg", 98, 9 },
     { "saturation_label_svg", 98, 9 },  { "reverb_label_svg", 61, 8 },
-    { "halftime_label_svg", 74, 8 },    { "crumble_label_svg", 56, 8 },
+    { "halftime_label_svg", 74, 8 },    { "crumble_label_svg", 66, 8 },
     // logos: the boxes of the main window's top bar
     { "plugin_name_logo_svg", 175, 28 },       { "zuvLogoSVG_svg", 64, 21 },
 };
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P (Pictures, ArtworkTest, ::testing::ValuesIn (artworks),
 // (dark theme) and back with Drawable::replaceColour.
 const Artwork titles[] {
     { "noise_label_svg", 46, 8 },      { "modulation_text_svg", 98, 9 }, { "saturation_label_svg", 98, 9 },
-    { "reverb_label_svg", 61, 8 },     { "halftime_label_svg", 74, 8 },  { "crumble_label_svg", 56, 8 },
+    { "reverb_label_svg", 61, 8 },     { "halftime_label_svg", 74, 8 },  { "crumble_label_svg", 66, 8 },
 };
 
 class TitleTest : public ::testing::TestWithParam<Artwork> {};

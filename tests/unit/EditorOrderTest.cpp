@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace EditorTesting;
 
 namespace
@@ -35,7 +37,8 @@ struct DragDriver
     }
 
     void dropOnBar() { bar.itemDropped (details()); }
-    void releaseOutside() { bar.dragOperationEnded (details()); }
+    // Released where the bar is not the drop target, at `release` in the bar's coordinates.
+    void releaseAt (juce::Point<int> release) { bar.dragEndedAt (release, details()); }
 };
 
 struct EditorFixture : testing::Test
@@ -70,24 +73,31 @@ TEST_F (EditorFixture, DragRoadFromPressToTheOrderTheAudioRuns)
         const char* name;
         int dragged;
         std::vector<int> moves;
-        bool dropped;
+        std::optional<juce::Point<int>> releasedOffTheBarAt; // none: dropped on the bar
         DSPOrder reported; // empty: nothing reported
         DSPOrder runs;
     };
     const auto defaults = orderOf ({ 0, 1, 2, 3, 4, 5 });
+    const std::optional<juce::Point<int>> onBar;
+    const auto at = [] (int x, int y) { return std::optional<juce::Point<int>> ({ x, y }); };
     const Case cases[] {
-        { "right across one neighbour", 2, { 400 }, true, orderOf ({ 0, 1, 3, 2, 4, 5 }), orderOf ({ 0, 1, 3, 2, 4, 5 }) },
-        { "left across one neighbour", 3, { 390 }, true, orderOf ({ 0, 1, 3, 2, 4, 5 }), orderOf ({ 0, 1, 3, 2, 4, 5 }) },
-        { "jump past two neighbours moves the nearer only", 0, { 330, 340 }, true, orderOf ({ 1, 0, 2, 3, 4, 5 }),
+        { "right across one neighbour", 2, { 400 }, onBar, orderOf ({ 0, 1, 3, 2, 4, 5 }), orderOf ({ 0, 1, 3, 2, 4, 5 }) },
+        { "left across one neighbour", 3, { 390 }, onBar, orderOf ({ 0, 1, 3, 2, 4, 5 }), orderOf ({ 0, 1, 3, 2, 4, 5 }) },
+        { "jump past two neighbours moves the nearer only", 0, { 330, 340 }, onBar, orderOf ({ 1, 0, 2, 3, 4, 5 }),
           orderOf ({ 1, 0, 2, 3, 4, 5 }) },
-        { "two crossings in two moves", 0, { 100, 260 }, true, orderOf ({ 1, 2, 0, 3, 4, 5 }), orderOf ({ 1, 2, 0, 3, 4, 5 }) },
-        { "leftmost dragged left", 0, { -50 }, true, defaults, defaults },
-        { "rightmost dragged right", 5, { 900 }, true, defaults, defaults },
-        { "back and forth ends where it started", 2, { 400, 300 }, true, defaults, defaults },
-        { "back and forth and back", 2, { 400, 300, 400 }, true, orderOf ({ 0, 1, 3, 2, 4, 5 }),
+        { "two crossings in two moves", 0, { 100, 260 }, onBar, orderOf ({ 1, 2, 0, 3, 4, 5 }), orderOf ({ 1, 2, 0, 3, 4, 5 }) },
+        { "leftmost dragged left", 0, { -50 }, onBar, defaults, defaults },
+        { "rightmost dragged right", 5, { 900 }, onBar, defaults, defaults },
+        { "back and forth ends where it started", 2, { 400, 300 }, onBar, defaults, defaults },
+        { "back and forth and back", 2, { 400, 300, 400 }, onBar, orderOf ({ 0, 1, 3, 2, 4, 5 }),
           orderOf ({ 0, 1, 3, 2, 4, 5 }) },
-        { "press and release without a move", 4, {}, true, defaults, defaults },
-        { "released outside the bar", 2, { 400 }, false, {}, defaults },
+        { "press and release without a move", 4, {}, onBar, defaults, defaults },
+        { "released above the bar", 2, { 400 }, at (400, -10), {}, defaults },
+        { "to the first place, released past the bar's left end", 1, { -50 }, at (-6, 100),
+          orderOf ({ 1, 0, 2, 3, 4, 5 }), orderOf ({ 1, 0, 2, 3, 4, 5 }) },
+        { "to the last place, released past the bar's right end", 4, { 900 }, at (958, 100),
+          orderOf ({ 0, 1, 2, 3, 5, 4 }), orderOf ({ 0, 1, 2, 3, 5, 4 }) },
+        { "released beside the bar's end but below it", 1, { -50 }, at (-6, 600), {}, defaults },
     };
 
     for (const auto& c : cases)
@@ -103,10 +113,10 @@ TEST_F (EditorFixture, DragRoadFromPressToTheOrderTheAudioRuns)
         drag.press();
         for (auto x : c.moves)
             drag.moveTo (x);
-        if (c.dropped)
-            drag.dropOnBar();
+        if (c.releasedOffTheBarAt)
+            drag.releaseAt (*c.releasedOffTheBarAt);
         else
-            drag.releaseOutside();
+            drag.dropOnBar();
 
         if (c.reported.empty())
             EXPECT_TRUE (recorder.reported.empty());

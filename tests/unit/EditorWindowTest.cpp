@@ -5,12 +5,33 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <limits>
 
 using namespace EditorTesting;
 
+namespace
+{
+// The main window fits itself to the display area this returns while one of these lives;
+// by default none, so the sizes here are the design's whatever display the tests run on.
+struct DisplayArea
+{
+    explicit DisplayArea (std::function<juce::Rectangle<int> (const juce::Component&)> area = [] (const juce::Component&) {
+        return juce::Rectangle<int>();
+    })
+        : previous (std::exchange (ZUVBasePluginAudioProcessorEditor::displayAreaFor, std::move (area)))
+    {
+    }
+    ~DisplayArea() { ZUVBasePluginAudioProcessorEditor::displayAreaFor = std::move (previous); }
+
+    std::function<juce::Rectangle<int> (const juce::Component&)> previous;
+};
+} // namespace
+
 TEST (EditorWindow, SizeIdTable)
 {
+    const DisplayArea noDisplay;
     struct Case
     {
         float id;
@@ -38,8 +59,57 @@ TEST (EditorWindow, SizeIdTable)
     }
 }
 
+// A size that does not fit the display shows the largest offered size that does; the choice
+// stays stored, so a display large enough gets it back.
+TEST (EditorWindow, ASizeLargerThanTheDisplayShowsTheLargestThatFits)
+{
+    struct Case
+    {
+        float id;
+        juce::Rectangle<int> display;
+        float scale;
+    };
+    const juce::Rectangle<int> fullHd (0, 0, 1920, 1040), wqhd (0, 0, 2560, 1400), tiny (0, 0, 800, 500);
+    const Case cases[] {
+        { 6.0f, fullHd, 1.2f }, { 7.0f, fullHd, 1.2f }, { 5.0f, fullHd, 1.2f }, { 3.0f, fullHd, 1.0f },
+        { 7.0f, wqhd, 1.5f },   { 6.0f, wqhd, 1.5f },   { 7.0f, { 0, 0, 2674, 1356 }, 2.0f },
+        { 7.0f, { 0, 0, 2673, 1356 }, 1.5f }, { 7.0f, tiny, 0.8f }, { 7.0f, {}, 2.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " on " + c.display.toString());
+        EXPECT_FLOAT_EQ (ZUVBasePluginAudioProcessorEditor::fittedScale (ZUVBasePluginAudioProcessorEditor::scaleForSizeId (c.id),
+                                                                         c.display),
+                         c.scale);
+    }
+
+    ProcessorHarness harness;
+    harness.processor->editorSize = 7.0f;
+    juce::Rectangle<int> display = fullHd;
+    const DisplayArea faked ([&display] (const juce::Component&) { return display; });
+    {
+        ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
+        EXPECT_EQ (editor.getWidth(), 1604);
+        EXPECT_EQ (editor.getHeight(), 813);
+        EXPECT_FLOAT_EQ (Ui::scaleOf (*column (editor, 0)), 1.2f);
+        EXPECT_EQ (harness.processor->editorSize.load(), 7.0f);
+        EXPECT_EQ (editor.settingsPanel.sizeComboBox.getSelectedId(), 7) << "the choice itself is still shown";
+    }
+    display = wqhd;
+    {
+        ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
+        EXPECT_EQ (editor.getWidth(), 2005);
+    }
+    display = {};
+    {
+        ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
+        EXPECT_EQ (editor.getWidth(), 2674);
+    }
+}
+
 TEST (EditorWindow, ASizeChosenWhileOpenAppliesAtTheNextTick)
 {
+    const DisplayArea noDisplay;
     ProcessorHarness harness;
     ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
     int applied = 0;
@@ -61,6 +131,7 @@ TEST (EditorWindow, ASizeChosenWhileOpenAppliesAtTheNextTick)
 // sizes never resize or re-lay-out each other.
 TEST (EditorWindow, TwoInstancesAtDifferentSizesKeepTheirOwn)
 {
+    const DisplayArea noDisplay;
     ProcessorHarness large, small;
     large.processor->editorSize = 7.0f;
     small.processor->editorSize = 1.0f;
@@ -87,6 +158,7 @@ TEST (EditorWindow, TwoInstancesAtDifferentSizesKeepTheirOwn)
 
 TEST (EditorWindow, DragHandleAtDoubleSizeIncludesItsEdges)
 {
+    const DisplayArea noDisplay;
     ProcessorHarness harness;
     harness.processor->editorSize = 7.0f;
     ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
@@ -99,6 +171,7 @@ TEST (EditorWindow, DragHandleAtDoubleSizeIncludesItsEdges)
 
 TEST (EditorWindow, PlacesFollowTheDesignAtTheWindowsScale)
 {
+    const DisplayArea noDisplay;
     ProcessorHarness harness;
     harness.processor->editorSize = 6.0f;
     ZUVBasePluginAudioProcessorEditor editor (*harness.processor);

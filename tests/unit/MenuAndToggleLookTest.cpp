@@ -1,6 +1,7 @@
 #include "LookRender.h"
 #include "gui/laf/ButtonLAF.h"
 #include "gui/laf/LafCommon.h"
+#include "gui/laf/PresetManagerComboBoxLAF.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,74 @@ TEST (PopupMetrics, ComboListRowsAtScaleOneAndAQuarter)
     plain.getIdealPopupMenuItemSize ("Size: 100%", false, -1, baseW, baseH);
     f.look.getIdealPopupMenuItemSizeWithOptions ("Size: 100%", false, -1, w, h, juce::PopupMenu::Options().withTargetComponent (&f.box));
     EXPECT_EQ (h, juce::roundToInt ((float) baseH * 1.25f));
+}
+
+// JUCE opens a sub-menu without a target component. Its rows take the scale of the combo box
+// that opened the list, not that of the window opened last.
+TEST (PopupMetrics, SubMenuRowsTakeTheScaleOfTheBoxThatOpenedTheList)
+{
+    LookRender::Window large (2.0f);
+    juce::ComboBox box;
+    large.root.addAndMakeVisible (box);
+    PresetManagerComboBoxLAF look;
+
+    int w = 0, rootRow = 0, subRow = 0;
+    look.getIdealPopupMenuItemSizeWithOptions ("Factory", false, -1, w, rootRow,
+                                               juce::PopupMenu::Options().withTargetComponent (&box));
+    LookRender::Window small (1.0f); // another instance's window, opened meanwhile
+    look.getIdealPopupMenuItemSizeWithOptions ("A preset", false, -1, w, subRow, juce::PopupMenu::Options());
+    EXPECT_EQ (subRow, rootRow);
+
+    juce::LookAndFeel_V4 plain;
+    int baseW = 0, baseH = 0;
+    plain.getIdealPopupMenuItemSize ("A preset", false, -1, baseW, baseH);
+    EXPECT_EQ (subRow, juce::roundToInt ((float) baseH * 2.0f));
+}
+
+// The ticked row's dot: centred on the row in the general list; in the preset list 10 units
+// below the row's inner top, whatever the row's height.
+TEST (PopupMetrics, TickDotHeightByList)
+{
+    GeneralComboBoxLAF general;
+    PresetManagerComboBoxLAF preset;
+    struct Case
+    {
+        const char* list;
+        GeneralComboBoxLAF* look;
+        float scale;
+        int rowHeight;
+        float dotTop;
+    };
+    const Case cases[] { { "general", &general, 1.0f, 40, 1.0f + 19.0f - 2.5f },
+                         { "general", &general, 1.0f, 24, 1.0f + 11.0f - 2.5f },
+                         { "preset", &preset, 1.0f, 40, 1.0f + 10.0f },
+                         { "preset", &preset, 1.0f, 24, 1.0f + 10.0f },
+                         { "preset", &preset, 2.0f, 80, 2.0f + 20.0f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.list) + " at " + juce::String (c.scale) + ", row " + juce::String (c.rowHeight));
+        LookRender::Window window (c.scale);
+        juce::ComboBox box;
+        window.root.addAndMakeVisible (box);
+        juce::Image image (juce::Image::ARGB, 120, c.rowHeight, true);
+        {
+            juce::Graphics g (image);
+            juce::PopupMenu::Item item;
+            item.isTicked = true;
+            c.look->drawPopupMenuItemWithOptions (g, { 0, 0, 120, c.rowHeight }, false, item,
+                                                  juce::PopupMenu::Options().withTargetComponent (&box));
+        }
+        // The first row the dot covers more than half of.
+        int top = -1;
+        for (int y = 0; y < c.rowHeight && top < 0; ++y)
+            for (int x = 0; x < 30; ++x)
+                if (! LookRender::near (image.getPixelAt (x, y), c.look->backgroundColour, 60))
+                {
+                    top = y;
+                    break;
+                }
+        EXPECT_NEAR ((float) top, c.dotTop, 1.0f);
+    }
 }
 
 TEST (PopupMetrics, ComboListTextColoursByState)

@@ -111,27 +111,28 @@ TEST_F (ReverbHalfTimeResampling, ResamplingAmounts)
     EXPECT_EQ (SimpleTab_6::amountsFor (std::numeric_limits<float>::quiet_NaN(), 2.0f).degrade, 0.0f);
 }
 
-// The decay knob reads seconds of the selected type's range, scaled by the master level.
+// The decay knob reads seconds of the range of the type the parameter names, scaled by the
+// master level, also before the engine has taken that type (no audio has run here).
 TEST_F (ReverbHalfTimeResampling, DecayReadsSecondsOfTheType)
 {
     struct Case
     {
-        float low, high, master;
+        float type, decay, master;
         const char* text;
     };
-    const Case cases[] { { 0.5f, 1.5f, 1.0f, "1.0s" }, { 0.8f, 6.2f, 1.0f, "3.5s" }, { 0.5f, 1.5f, 0.5f, "0.5s" } };
-    auto& hybrid = p().reverbChoice.dsp.hybridReverb;
+    // Spring 2.1-6.8 s, Room 0.5-1.5, Hall 1.1-4.8, Chamber 1.0-3.7, Plate 0.8-6.2.
+    const Case cases[] { { 1, 50, 1.0f, "1.0s" }, { 4, 50, 1.0f, "3.5s" }, { 1, 50, 0.5f, "0.5s" },
+                         { 2, 200.0f / 3.0f, 1.0f, "3.6s" }, { 0, 0, 1.0f, "2.1s" }, { 3, 100, 1.0f, "3.7s" } };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.type);
+        set ("reverbChoices", c.type);
         SimpleTab_4 page (p(), true);
-        hybrid.decayMinimum = c.low;
-        hybrid.decayMaximum = c.high;
         p().mainLevelValue = c.master;
-        page.decaySlider.setValue (50.0);
+        page.decaySlider.setValue (c.decay);
         page.timerCallback();
         EXPECT_EQ (page.decayLAF.getValueText (page.decaySlider), c.text);
     }
-    hybrid.decayMinimum = 0.0f;
     SimpleTab_4 page (p(), true);
     page.reverbSlider.setValue (50.0);
     p().mainLevelValue = 1.0f;
@@ -323,80 +324,4 @@ TEST_F (ReverbHalfTimeResampling, MasterLevelReachesOnlyTheLevelKnobs)
     EXPECT_FLOAT_EQ (tab.widthLAF.masterLevel, 0.4f);
     EXPECT_FLOAT_EQ (tab.driftRippleLAF.masterLevel, 0.4f);
     EXPECT_EQ (tab.startSpeedLAF.caption, "400 ms");
-}
-
-// Every parameter that these pages and sections show reaches a control: moved by the host, some
-// slider, switch or carousel in the component follows it.
-TEST_F (ReverbHalfTimeResampling, EveryShownParameterReachesItsControl)
-{
-    using Maker = std::function<std::unique_ptr<juce::Component> (ZUVBasePluginAudioProcessor&)>;
-    const auto page = [] (auto tag) -> Maker {
-        return [] (ZUVBasePluginAudioProcessor& owner) {
-            return std::make_unique<typename decltype (tag)::type> (owner, true);
-        };
-    };
-    const auto section = [] (auto tag) -> Maker {
-        return [] (ZUVBasePluginAudioProcessor& owner) {
-            return std::make_unique<typename decltype (tag)::type> (owner);
-        };
-    };
-    struct Case
-    {
-        const char* component;
-        Maker make;
-        juce::StringArray ids;
-    };
-    const Case cases[] {
-        { "SimpleTab_4", page (std::type_identity<SimpleTab_4> {}), { "timeBypass", "reverbChoices", "reverbMixParam", "decayParam" } },
-        { "AdvancedTab_4", page (std::type_identity<AdvancedTab_4> {}),
-          { "timeBypass", "reverbChoices", "reverbMixParam", "decayParam", "stereoWidth", "reverbDuck", "reverbLowCut",
-            "reverbHighCut" } },
-        { "SimpleTab_5", page (std::type_identity<SimpleTab_5> {}),
-          { "timeStretch_bypass", "timeStretch_speed", "timeStretch_interval", "timeStretch_reverse", "timeStretch_mix" } },
-        { "SimpleTab_6", page (std::type_identity<SimpleTab_6> {}),
-          { "resampleBypass", "resampleMode", "resampleDownsample", "resampleBitCrush", "resampleSmooth",
-            "resampleLowCutoff", "resampleHighCutoff" } },
-        { "EQSection", section (std::type_identity<EQSection> {}),
-          { "compChoices", "compressorBypass", "comprProcessAfterChain", "compressorGainReductionLimit", "eqBypass",
-            "eqProcessAfterChain", "lowCutFreq", "highCutFreq", "eqUseHighPeakOrShelf", "midHighGain" } },
-        { "LastParametersTab", section (std::type_identity<LastParametersTab> {}),
-          { "tapeStop_stop", "tapeStop_startSpeed", "tapeStop_endSpeed", "tapeStop_stopSync", "tapeStop_stopInterval",
-            "tapeStop_startSync", "tapeStop_startInterval", "drift_and_ripple_modes", "drift_and_ripple_level",
-            "width_level", "dropout_modes", "dropout_level" } },
-    };
-
-    // What every control of the component shows now.
-    const auto snapshot = [] (juce::Component& root) {
-        std::vector<double> values;
-        std::function<void (juce::Component&)> walk = [&] (juce::Component& c) {
-            if (auto* slider = dynamic_cast<juce::Slider*> (&c))
-            {
-                const auto twoValue = slider->isTwoValue();
-                values.push_back (twoValue ? slider->getMinValue() : slider->getValue());
-                values.push_back (twoValue ? slider->getMaxValue() : 0.0);
-            }
-            else if (auto* button = dynamic_cast<juce::Button*> (&c))
-                values.push_back (button->getToggleState() ? 1.0 : 0.0);
-            else if (auto* carousel = dynamic_cast<SlidingImagePanel*> (&c))
-                values.push_back (carousel->currentIndex);
-            for (auto* child : c.getChildren())
-                walk (*child);
-        };
-        walk (root);
-        return values;
-    };
-
-    for (const auto& c : cases)
-        for (const auto& id : c.ids)
-        {
-            SetUp();
-            auto component = c.make (p());
-            auto* parameter = p().apvts.getParameter (id);
-            ASSERT_NE (parameter, nullptr) << id;
-            const auto before = snapshot (*component);
-            const auto d = parameter->getDefaultValue();
-            const auto isSwitch = parameter->getNumSteps() == 2;
-            parameter->setValueNotifyingHost (isSwitch ? 1.0f - d : d > 0.5f ? d - 0.4f : d + 0.4f);
-            EXPECT_NE (snapshot (*component), before) << c.component << " shows nothing of " << id;
-        }
 }

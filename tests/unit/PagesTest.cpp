@@ -1,4 +1,6 @@
 #include "core/PluginProcessor.h"
+#include "gui/tabs/EQSection.h"
+#include "gui/tabs/LastParametersTab.h"
 #include "gui/tabs/ModulationPages.h"
 #include "gui/tabs/NoisePages.h"
 #include "gui/tabs/HalfTimePage.h"
@@ -9,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <type_traits>
 
 using namespace WidgetTestSupport;
 
@@ -185,32 +189,37 @@ TEST_F (Pages, ResetReturnsTheModulesListToDefaultsOnYesOnly)
     struct Case
     {
         const char* page;
+        const char* message;                                  // the question, whole
         std::vector<std::pair<const char*, float>> listed;    // set away from default, reset by Yes
         std::vector<std::pair<const char*, float>> untouched; // set away from default, kept
     };
+    const char* noise = "Are you sure you want to reset all Noise\nparameters to their default values?";
+    const char* modulation = "Are you sure you want to reset all Modulation\nparameters to their default values?";
+    const char* saturation = "Are you sure you want to reset all\nSaturation parameters to their default values?";
+    const char* reverb = "Are you sure you want to reset all Reverb\nparameters to their default values?";
     const Case cases[] {
-        { "SimpleTab_1",
+        { "SimpleTab_1", noise,
           { { "paramTab1Choices", 4 }, { "Radio Type", 2 }, { "tab1_level", 90 }, { "tab1_age", 40 },
             { "tab1_follow", 30 }, { "tab1_duck", 20 }, { "Weather Type", 1 } },
           { { "decayParam", 33 }, { "wobbleFluxParam", 10 } } },
-        { "AdvancedTab_1", { { "paramTab1Choices", 2 }, { "tab1_duck", 55 } }, { { "decayParam", 12 } } },
-        { "SimpleTab_2",
+        { "AdvancedTab_1", noise, { { "paramTab1Choices", 2 }, { "tab1_duck", 55 } }, { { "decayParam", 12 } } },
+        { "SimpleTab_2", modulation,
           { { "flutterSyncToBpm", 1 }, { "wobbleFluxParam", 40 }, { "wobbleStereoParam", 1 }, { "wobbleWidthParam", 20 } },
           { { "tab1_level", 80 } } },
-        { "AdvancedTab_2", { { "wobbleFluxParam", 60 } }, { { "distDrive", 3 } } },
-        { "SimpleTab_3",
+        { "AdvancedTab_2", modulation, { { "wobbleFluxParam", 60 } }, { { "distDrive", 3 } } },
+        { "SimpleTab_3", saturation,
           { { "distModel", 3 }, { "autoGain", 0 }, { "distDrive", 20 }, { "paramTone", 3 }, { "distMix", 50 } },
           { { "lowFreqCutoff", 200 }, { "highFreqCutoff", 5000 } } },
-        { "AdvancedTab_3", { { "distDrive", 3 }, { "paramDistOutput", -9 } }, { { "lowFreqCutoff", 300 } } },
-        { "SimpleTab_4",
+        { "AdvancedTab_3", saturation, { { "distDrive", 3 }, { "paramDistOutput", -9 } }, { { "lowFreqCutoff", 300 } } },
+        { "SimpleTab_4", reverb,
           { { "reverbChoices", 3 }, { "decayParam", 80 }, { "reverbDuck", 40 }, { "reverbLowCut", 300 },
             { "reverbHighCut", 5000 }, { "stereoWidth", 30 } },
           { { "timeStretch_mix", 0.2f } } },
-        { "AdvancedTab_4", { { "reverbMixParam", 10 }, { "reverbDuck", 40 } }, { { "resampleSmooth", 30 } } },
-        { "SimpleTab_5",
+        { "AdvancedTab_4", reverb, { { "reverbMixParam", 10 }, { "reverbDuck", 40 } }, { { "resampleSmooth", 30 } } },
+        { "SimpleTab_5", "Are you sure you want to reset all Vivuzeri\nparameters to their default values?",
           { { "timeStretch_speed", 2 }, { "timeStretch_interval", 5 }, { "timeStretch_reverse", 1 }, { "timeStretch_mix", 0.3f } },
           { { "decayParam", 70 } } },
-        { "SimpleTab_6",
+        { "SimpleTab_6", "Are you sure you want to reset all\nCrumble parameters to their default values?",
           { { "resampleMode", 1 }, { "resampleDownsample", -50 }, { "resampleBitCrush", 40 }, { "resampleSmooth", 30 },
             { "resampleLowCutoff", 200 }, { "resampleHighCutoff", 4000 } },
           { { "lowCutFreq", 300 } } },
@@ -225,7 +234,7 @@ TEST_F (Pages, ResetReturnsTheModulesListToDefaultsOnYesOnly)
         auto page = kind.make (p());
         std::function<void (int)> answer;
         page->presentDialog = [&] (const juce::String& message, std::function<void (int)> done) {
-            EXPECT_TRUE (message.startsWith ("Are you sure you want to reset all"));
+            EXPECT_EQ (message, c.message);
             answer = std::move (done);
         };
 
@@ -258,6 +267,48 @@ TEST_F (Pages, ResetReturnsTheModulesListToDefaultsOnYesOnly)
         for (const auto& [id, v] : c.untouched)
             EXPECT_FLOAT_EQ (value (id), v) << id;
     }
+}
+
+// The module titles read as one family: each page's lettering, as the page places it, stands
+// within a tenth of the height the titles share (rounded letters overshoot a little, and the
+// longest words are limited by their width).
+TEST_F (Pages, ModuleTitlesShareOneLetterHeight)
+{
+    constexpr float scale = 4.0f;
+    std::vector<std::pair<const char*, int>> heights;
+    for (const auto& kind : pageKinds)
+    {
+        Root window (scale);
+        window.setSize ((int) (158 * scale), (int) (469 * scale));
+        auto page = kind.make (p());
+        window.addAndMakeVisible (*page);
+        page->setBounds (window.getLocalBounds());
+        ASSERT_NE (page->titleImage, nullptr) << kind.name;
+
+        juce::Image image (juce::Image::ARGB, page->getWidth(), page->getHeight(), true);
+        {
+            juce::Graphics g (image);
+            page->titleImage->draw (g, 1.0f);
+        }
+        int top = -1, bottom = -1;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() > 128)
+                {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    break;
+                }
+        ASSERT_GE (top, 0) << kind.name << " draws no title";
+        heights.emplace_back (kind.name, bottom - top + 1);
+    }
+
+    auto sorted = heights;
+    std::sort (sorted.begin(), sorted.end(), [] (auto& a, auto& b) { return a.second < b.second; });
+    const auto median = (float) sorted[sorted.size() / 2].second;
+    for (const auto& [name, height] : heights)
+        EXPECT_NEAR ((float) height / median, 1.0f, 0.1f) << name << ": " << height << " pixels, the titles' median "
+                                                          << median;
 }
 
 // An answer that arrives after its page is gone touches neither the page nor a parameter.
@@ -478,4 +529,205 @@ TEST_F (Pages, BoundKnobsReturnToTheirDefaultOnDoubleClick)
     set ("distDrive", 20.0f);
     ASSERT_TRUE (page->driveSlider.isDoubleClickReturnEnabled());
     EXPECT_EQ (page->driveSlider.getDoubleClickReturnValue(), 12.0);
+}
+
+namespace
+{
+// What one control shows, as a number: a knob's value, a thumb of a two-value slider, a
+// switch, the carousel's picture, a box's item, or one axis of a pad's first thumb.
+enum class Shown
+{
+    value, low, high, x, y
+};
+
+double shownBy (juce::Slider& slider, Shown part)
+{
+    return part == Shown::low ? slider.getMinValue() : part == Shown::high ? slider.getMaxValue() : slider.getValue();
+}
+double shownBy (juce::Button& button, Shown) { return button.getToggleState() ? 1.0 : 0.0; }
+double shownBy (SlidingImagePanel& carousel, Shown) { return carousel.currentIndex; }
+double shownBy (juce::ComboBox& box, Shown) { return box.getSelectedId(); }
+double shownBy (RectangleWithDragThumbs& pad, Shown part)
+{
+    return (part == Shown::x ? pad.xSliders : pad.ySliders)[0]->getValue();
+}
+
+struct Binding
+{
+    const char* control;
+    std::function<double (juce::Component&)> read;
+    const char* parameterID;
+};
+
+// A control of a page or section, named by its member.
+template <typename Owner, auto member>
+Binding bound (const char* control, const char* parameterID, Shown part = Shown::value)
+{
+    return { control, [part] (juce::Component& owner) { return shownBy (static_cast<Owner&> (owner).*member, part); },
+             parameterID };
+}
+
+struct BoundComponent
+{
+    const char* name;
+    std::function<std::unique_ptr<juce::Component> (ZUVBasePluginAudioProcessor&)> make;
+    std::vector<Binding> bindings;
+};
+
+template <typename Owner>
+std::function<std::unique_ptr<juce::Component> (ZUVBasePluginAudioProcessor&)> makeComponent()
+{
+    return [] (ZUVBasePluginAudioProcessor& processor)
+    {
+        if constexpr (std::is_base_of_v<EffectPage, Owner>)
+            return std::unique_ptr<juce::Component> (std::make_unique<Owner> (processor, true));
+        else
+            return std::unique_ptr<juce::Component> (std::make_unique<Owner> (processor));
+    };
+}
+
+// The bindings every noise page shares: the family carousel and one box per family.
+template <typename Page>
+std::vector<Binding> noiseBindings (std::vector<Binding> own)
+{
+    std::vector<Binding> all {
+        bound<Page, &Page::bypassButton> ("power", "noiseBypassParam"),
+        bound<Page, &Page::carousel> ("carousel", "paramTab1Choices"),
+        bound<Page, &Page::vinylComboBox> ("vinyl box", "Vinyl Type"),
+        bound<Page, &Page::tapeComboBox> ("tape box", "Tape Type"),
+        bound<Page, &Page::vhsComboBox> ("VHS box", "VHS Type"),
+        bound<Page, &Page::gramophoneComboBox> ("gramophone box", "Gramophone Type"),
+        bound<Page, &Page::radioComboBox> ("radio box", "Radio Type"),
+        bound<Page, &Page::filmProjectorComboBox> ("projector box", "Film Projector Type"),
+        bound<Page, &Page::noiseComboBox> ("noise box", "Noise Type"),
+        bound<Page, &Page::weatherComboBox> ("weather box", "Weather Type"),
+    };
+    all.insert (all.end(), own.begin(), own.end());
+    return all;
+}
+
+template <typename Page>
+std::vector<Binding> reverbBindings (std::vector<Binding> own)
+{
+    std::vector<Binding> all {
+        bound<Page, &Page::bypassButton> ("power", "timeBypass"),
+        bound<Page, &Page::carousel> ("carousel", "reverbChoices"),
+        bound<Page, &Page::reverbSlider> ("reverb knob", "reverbMixParam"),
+        bound<Page, &Page::decaySlider> ("decay knob", "decayParam"),
+    };
+    all.insert (all.end(), own.begin(), own.end());
+    return all;
+}
+} // namespace
+
+// Each control of every page and of both sections follows its own parameter: moved by the
+// host, the parameter changes what that very control shows, so two controls with swapped
+// bindings fail here.
+TEST_F (Pages, EveryShownParameterReachesItsControl)
+{
+    using Eq = EQSection;
+    using Tape = LastParametersTab;
+    const BoundComponent components[] {
+        { "SimpleTab_1", makeComponent<SimpleTab_1>(),
+          noiseBindings<SimpleTab_1> ({ bound<SimpleTab_1, &SimpleTab_1::levelSlider> ("level knob", "tab1_level") }) },
+        { "AdvancedTab_1", makeComponent<AdvancedTab_1>(),
+          noiseBindings<AdvancedTab_1> ({ bound<AdvancedTab_1, &AdvancedTab_1::levelSlider> ("level knob", "tab1_level"),
+                                          bound<AdvancedTab_1, &AdvancedTab_1::followSlider> ("follow knob", "tab1_follow"),
+                                          bound<AdvancedTab_1, &AdvancedTab_1::duckSlider> ("duck knob", "tab1_duck"),
+                                          bound<AdvancedTab_1, &AdvancedTab_1::ageSlider> ("age knob", "tab1_age") }) },
+        { "SimpleTab_2", makeComponent<SimpleTab_2>(),
+          { bound<SimpleTab_2, &SimpleTab_2::bypassButton> ("power", "wobbleBypass"),
+            bound<SimpleTab_2, &SimpleTab_2::carousel> ("carousel", "wobbleChoices"),
+            bound<SimpleTab_2, &SimpleTab_2::levelSlider> ("level knob", "wobbleCombinedLevel") } },
+        { "AdvancedTab_2", makeComponent<AdvancedTab_2>(),
+          { bound<AdvancedTab_2, &AdvancedTab_2::bypassButton> ("power", "wobbleBypass"),
+            bound<AdvancedTab_2, &AdvancedTab_2::stereoButton> ("stereo switch", "wobbleStereoParam"),
+            bound<AdvancedTab_2, &AdvancedTab_2::syncButton> ("sync switch", "flutterSyncToBpm"),
+            bound<AdvancedTab_2, &AdvancedTab_2::fluxSlider> ("flux knob", "wobbleFluxParam"),
+            bound<AdvancedTab_2, &AdvancedTab_2::widthSlider> ("width knob", "wobbleWidthParam"),
+            bound<AdvancedTab_2, &AdvancedTab_2::flutterPad> ("flutter pad across", "flutterRate", Shown::x),
+            bound<AdvancedTab_2, &AdvancedTab_2::flutterPad> ("flutter pad up", "flutterDepth", Shown::y),
+            bound<AdvancedTab_2, &AdvancedTab_2::wowPad> ("wow pad across", "wowRate", Shown::x),
+            bound<AdvancedTab_2, &AdvancedTab_2::wowPad> ("wow pad up", "wowDepth", Shown::y),
+            bound<AdvancedTab_2, &AdvancedTab_2::flutterSyncedPad> ("synced flutter pad across", "flutterSyncedRate",
+                                                                   Shown::x),
+            bound<AdvancedTab_2, &AdvancedTab_2::flutterSyncedPad> ("synced flutter pad up", "flutterDepth", Shown::y),
+            bound<AdvancedTab_2, &AdvancedTab_2::wowSyncedPad> ("synced wow pad across", "wowInterval", Shown::x),
+            bound<AdvancedTab_2, &AdvancedTab_2::wowSyncedPad> ("synced wow pad up", "wowDepth", Shown::y) } },
+        { "SimpleTab_3", makeComponent<SimpleTab_3>(),
+          { bound<SimpleTab_3, &SimpleTab_3::bypassButton> ("power", "distBypass"),
+            bound<SimpleTab_3, &SimpleTab_3::carousel> ("carousel", "distModel"),
+            bound<SimpleTab_3, &SimpleTab_3::driveSlider> ("drive knob", "distDrive") } },
+        { "AdvancedTab_3", makeComponent<AdvancedTab_3>(),
+          { bound<AdvancedTab_3, &AdvancedTab_3::bypassButton> ("power", "distBypass"),
+            bound<AdvancedTab_3, &AdvancedTab_3::carousel> ("carousel", "distModel"),
+            bound<AdvancedTab_3, &AdvancedTab_3::driveSlider> ("drive knob", "distDrive"),
+            bound<AdvancedTab_3, &AdvancedTab_3::mixSlider> ("mix knob", "distMix"),
+            bound<AdvancedTab_3, &AdvancedTab_3::toneSlider> ("tone knob", "paramTone"),
+            bound<AdvancedTab_3, &AdvancedTab_3::outputSlider> ("output knob", "paramDistOutput"),
+            bound<AdvancedTab_3, &AdvancedTab_3::autoGainButton> ("auto-gain switch", "autoGain"),
+            bound<AdvancedTab_3, &AdvancedTab_3::rangeSlider> ("cut range, low thumb", "lowFreqCutoff", Shown::low),
+            bound<AdvancedTab_3, &AdvancedTab_3::rangeSlider> ("cut range, high thumb", "highFreqCutoff", Shown::high) } },
+        { "SimpleTab_4", makeComponent<SimpleTab_4>(), reverbBindings<SimpleTab_4> ({}) },
+        { "AdvancedTab_4", makeComponent<AdvancedTab_4>(),
+          reverbBindings<AdvancedTab_4> (
+              { bound<AdvancedTab_4, &AdvancedTab_4::duckSlider> ("duck knob", "reverbDuck"),
+                bound<AdvancedTab_4, &AdvancedTab_4::widthSlider> ("width knob", "stereoWidth"),
+                bound<AdvancedTab_4, &AdvancedTab_4::rangeSlider> ("cut range, low thumb", "reverbLowCut", Shown::low),
+                bound<AdvancedTab_4, &AdvancedTab_4::rangeSlider> ("cut range, high thumb", "reverbHighCut",
+                                                                   Shown::high) }) },
+        { "SimpleTab_5", makeComponent<SimpleTab_5>(),
+          { bound<SimpleTab_5, &SimpleTab_5::bypassButton> ("power", "timeStretch_bypass"),
+            bound<SimpleTab_5, &SimpleTab_5::speedSlider> ("speed knob", "timeStretch_speed"),
+            bound<SimpleTab_5, &SimpleTab_5::intervalSlider> ("interval knob", "timeStretch_interval"),
+            bound<SimpleTab_5, &SimpleTab_5::mixSlider> ("mix knob", "timeStretch_mix"),
+            bound<SimpleTab_5, &SimpleTab_5::reverseButton> ("reverse switch", "timeStretch_reverse") } },
+        { "SimpleTab_6", makeComponent<SimpleTab_6>(),
+          { bound<SimpleTab_6, &SimpleTab_6::bypassButton> ("power", "resampleBypass"),
+            bound<SimpleTab_6, &SimpleTab_6::modeButton> ("mode switch", "resampleMode"),
+            bound<SimpleTab_6, &SimpleTab_6::degradeSlider> ("degrade knob", "resampleDownsample"),
+            bound<SimpleTab_6, &SimpleTab_6::crushSlider> ("crush knob", "resampleBitCrush"),
+            bound<SimpleTab_6, &SimpleTab_6::smoothSlider> ("smooth knob", "resampleSmooth"),
+            bound<SimpleTab_6, &SimpleTab_6::rangeSlider> ("cut range, low thumb", "resampleLowCutoff", Shown::low),
+            bound<SimpleTab_6, &SimpleTab_6::rangeSlider> ("cut range, high thumb", "resampleHighCutoff", Shown::high) } },
+        { "EQSection", makeComponent<Eq>(),
+          { bound<Eq, &Eq::compBypassButton> ("compressor power", "compressorBypass"),
+            bound<Eq, &Eq::compOrderButton> ("compressor order", "comprProcessAfterChain"),
+            bound<Eq, &Eq::compAmountSlider> ("compressor amount", "compressorGainReductionLimit"),
+            bound<Eq, &Eq::compStyleButton> ("compressor style", "compChoices"),
+            bound<Eq, &Eq::eqBypassButton> ("EQ power", "eqBypass"),
+            bound<Eq, &Eq::eqOrderButton> ("EQ order", "eqProcessAfterChain"),
+            bound<Eq, &Eq::highGainSlider> ("high gain", "midHighGain"),
+            bound<Eq, &Eq::shelfOrPeakButton> ("shelf or peak", "eqUseHighPeakOrShelf"),
+            bound<Eq, &Eq::cutRangeSlider> ("cut range, low thumb", "lowCutFreq", Shown::low),
+            bound<Eq, &Eq::cutRangeSlider> ("cut range, high thumb", "highCutFreq", Shown::high) } },
+        { "LastParametersTab", makeComponent<Tape>(),
+          { bound<Tape, &Tape::playStopButton> ("start/stop", "tapeStop_stop"),
+            bound<Tape, &Tape::startSpeedSlider> ("start speed", "tapeStop_startSpeed"),
+            bound<Tape, &Tape::stopSpeedSlider> ("stop speed", "tapeStop_endSpeed"),
+            bound<Tape, &Tape::startSyncButton> ("start sync", "tapeStop_startSync"),
+            bound<Tape, &Tape::stopSyncButton> ("stop sync", "tapeStop_stopSync"),
+            bound<Tape, &Tape::startIntervalSlider> ("start interval", "tapeStop_startInterval"),
+            bound<Tape, &Tape::stopIntervalSlider> ("stop interval", "tapeStop_stopInterval"),
+            bound<Tape, &Tape::driftRippleModeButton> ("wobble mode", "drift_and_ripple_modes"),
+            bound<Tape, &Tape::driftRippleSlider> ("wobble level", "drift_and_ripple_level"),
+            bound<Tape, &Tape::widthSlider> ("width", "width_level"),
+            bound<Tape, &Tape::dropoutModeSlider> ("dropout mode", "dropout_modes"),
+            bound<Tape, &Tape::dropoutLevelSlider> ("dropout level", "dropout_level") } },
+    };
+
+    for (const auto& c : components)
+        for (const auto& binding : c.bindings)
+        {
+            SCOPED_TRACE (juce::String (c.name) + ", " + binding.control + ", " + binding.parameterID);
+            SetUp();
+            auto component = c.make (p());
+            auto& parameter = param (binding.parameterID);
+            const auto before = binding.read (*component);
+
+            // To the far end of the range from the default, so that every kind of parameter
+            // (a two-item choice too) lands on another value.
+            parameter.setValueNotifyingHost (parameter.getDefaultValue() >= 0.5f ? 0.0f : 1.0f);
+            EXPECT_NE (binding.read (*component), before) << "the control did not follow its parameter";
+        }
 }

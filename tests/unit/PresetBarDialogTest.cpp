@@ -102,7 +102,8 @@ TEST_F (PresetStoreWindowDialogs, ReplacingAPresetIsAskedOnScreenAndALateAnswerF
     EXPECT_EQ (target.loadFileAsString(), replaced);
 }
 
-// Reset-all answered "Yes", then one audio block, then the window's tick.
+// Reset-all answered "Yes", then one audio block, then the window's tick: the defaults in
+// place and no preset named.
 TEST_F (PresetStoreWindowDialogs, ResetAllWithTheDefaultOrderAndWithAnother)
 {
     for (const auto& startOrder : { orderOf ({ 0, 1, 2, 3, 4, 5 }), orderOf ({ 5, 4, 3, 2, 1, 0 }) })
@@ -118,9 +119,12 @@ TEST_F (PresetStoreWindowDialogs, ResetAllWithTheDefaultOrderAndWithAnother)
         p.distUIState = false;
         p.apvts.state.setProperty ("distUIState", false, nullptr);
 
+        ASSERT_TRUE (p.presetManager->savePreset (root.getChildFile ("Before Reset." + Service::PresetManager::extension)));
+
         auto window = std::make_unique<ZUVBasePluginAudioProcessorEditor> (p);
         window->timerCallback();
         ASSERT_EQ (shownOrder (*window), startOrder);
+        ASSERT_EQ (window->presetPanel.presetList.getText(), "Before Reset");
         auto* firstColumn = column (*window, 0);
 
         window->resetAllButton.triggerClick();
@@ -138,6 +142,8 @@ TEST_F (PresetStoreWindowDialogs, ResetAllWithTheDefaultOrderAndWithAnother)
         EXPECT_TRUE ((bool) p.apvts.state.getProperty ("distUIState"));
         EXPECT_EQ (p.dspOrder, orderOf ({ 0, 1, 2, 3, 4, 5 }));
         EXPECT_EQ (shownOrder (*window), orderOf ({ 0, 1, 2, 3, 4, 5 }));
+        EXPECT_EQ (p.presetManager->getCurrentPresetName(), "") << "the defaults are no preset";
+        EXPECT_EQ (window->presetPanel.presetList.getText(), "");
         if (isDefault)
         {
             EXPECT_EQ (column (*window, 0), firstColumn) << "no order sent, the columns stay";

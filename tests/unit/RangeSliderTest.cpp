@@ -20,13 +20,14 @@ struct GestureLog : juce::AudioProcessorParameter::Listener
     int writesOutsideAGesture = 0;
 };
 
-juce::MouseEvent mouseAt (juce::Component& c, float x, int clicks = 1, float downX = -1.0f)
+juce::MouseEvent mouseAt (juce::Component& c, float x, int clicks = 1, float downX = -1.0f,
+                          juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier)
 {
     const auto now = juce::Time::getCurrentTime();
     const auto y = (float) c.getHeight() / 2.0f;
     return { juce::Desktop::getInstance().getMainMouseSource(),
              { x, y },
-             juce::ModifierKeys::leftButtonModifier,
+             modifiers,
              juce::MouseInputSource::defaultPressure,
              juce::MouseInputSource::defaultOrientation,
              juce::MouseInputSource::defaultRotation,
@@ -147,6 +148,28 @@ TEST_F (RangeSliderTest, AThumbDragIsOneGestureOnItsOwnParameter)
     EXPECT_EQ (log.ended[low->getParameterIndex()], 1);
     EXPECT_EQ (log.begun[high->getParameterIndex()], 0);
     EXPECT_EQ (log.ended[high->getParameterIndex()], 0);
+}
+
+// Shift held, a thumb drag moves the other thumb along (the framework's two-value slider does
+// so): both parameters change, and each inside a gesture of its own.
+TEST_F (RangeSliderTest, AShiftDragMovesBothInsideTheirGestures)
+{
+    const juce::ModifierKeys shifted (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    const auto x = minX();
+    slider.mouseDown (mouseAt (slider, x, 1, x, shifted));
+    ASSERT_FALSE (slider.isDraggingBand);
+    slider.mouseDrag (mouseAt (slider, x + 20.0f, 1, x, shifted));
+    slider.mouseDrag (mouseAt (slider, x + 40.0f, 1, x, shifted));
+    slider.mouseUp (mouseAt (slider, x + 40.0f, 1, x, shifted));
+
+    EXPECT_GT (valueOf (*low), 210.0f);
+    EXPECT_GT (valueOf (*high), 2100.0f) << "the other thumb moved along";
+    EXPECT_EQ (log.writesOutsideAGesture, 0);
+    for (auto* p : { low, high })
+    {
+        EXPECT_EQ (log.begun[p->getParameterIndex()], 1) << p->getParameterID();
+        EXPECT_EQ (log.ended[p->getParameterIndex()], 1) << p->getParameterID();
+    }
 }
 
 TEST_F (RangeSliderTest, DoubleClickOpensTheFullRangeInOneGesture)

@@ -75,7 +75,7 @@ private:
     struct Title { const char* name; float width; };
     static constexpr Title titles[] { { "noise_label_svg", 43 },  { "modulation_text_svg", 95 },
                                       { "saturation_label_svg", 95 }, { "reverb_label_svg", 57 },
-                                      { "halftime_label_svg", 70 }, { "crumble_label_svg", 53 } };
+                                      { "halftime_label_svg", 70 }, { "crumble_label_svg", 62 } };
     ArtworkHolder artwork;
     bool dark;
     std::vector<std::unique_ptr<juce::Drawable>> drawables;
@@ -131,7 +131,7 @@ QUILLMOOR_GALLERY_ENTRY ("Artwork", "Saturation models and reverb types", 596, 5
         "Tape_svg", "Soft_Clipper_svg", "Tube_svg", "Fuzz_svg", "Diode_svg", "Spring_icon_svg", "Room_icon_svg",
         "Hall_icon_svg", "Chamber_icon_svg", "Plate_icon_svg" });
 });
-QUILLMOOR_GALLERY_ENTRY ("Artwork", "Module titles in their header boxes, recoloured for the theme", 533, 27,
+QUILLMOOR_GALLERY_ENTRY ("Artwork", "Module titles in their header boxes, recoloured for the theme", 542, 27,
                          [] (const Gallery::Context& c) { return std::make_unique<TitleRow> (c.dark); });
 QUILLMOOR_GALLERY_ENTRY ("Artwork", "Logos: main window top bar, module window footer", 390, 45,
                          [] (const Gallery::Context&) { return std::make_unique<Logos>(); });

@@ -1,6 +1,7 @@
 #include "gallery/Gallery.h"
 #include "gallery/sections/ButtonStates.h"
 #include "gui/laf/MenuLAF.h"
+#include "gui/laf/PresetManagerComboBoxLAF.h"
 
 namespace
 {
@@ -142,6 +143,11 @@ QUILLMOOR_GALLERY_ENTRY ("Menus", "GeneralComboBoxLAF (rest, disabled)", 230, 41
 QUILLMOOR_GALLERY_ENTRY ("Menus", "GeneralComboBoxLAF list (rows grow with the scale)", 160, 110, [] (const Gallery::Context&) {
     return std::make_unique<PopupDemo<GeneralComboBoxLAF>> (nullptr, true);
 });
+
+QUILLMOOR_GALLERY_ENTRY ("Menus", "PresetManagerComboBoxLAF list (the dot 10 units below the row's top)", 160, 110,
+                         [] (const Gallery::Context&) {
+                             return std::make_unique<PopupDemo<PresetManagerComboBoxLAF>> (nullptr, true);
+                         });
 
 QUILLMOOR_GALLERY_ENTRY ("Menus", "PopupMenuLAF (fixed size)", 160, 110, [] (const Gallery::Context& c) {
     return std::make_unique<PopupDemo<PopupMenuLAF>> (
