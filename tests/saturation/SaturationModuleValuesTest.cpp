@@ -7,7 +7,7 @@
 
 namespace
 {
-class SaturationModuleValues : public PresetFolderFixture
+class PresetStoreSaturationModule : public PresetFolderFixture
 {
 protected:
     void empty() override
@@ -44,7 +44,7 @@ juce::ValueTree stateWith (ZUVBasePluginAudioProcessor& processor, float Knob::*
 }
 } // namespace
 
-TEST_F (SaturationModuleValues, DriveToneOutputAndMixAreContinuousAndSavedValuesLoadAsSaved)
+TEST_F (PresetStoreSaturationModule, DriveToneOutputAndMixAreContinuousAndSavedValuesLoadAsSaved)
 {
     auto& p = processor();
     for (const auto& k : knobs)
