@@ -66,14 +66,16 @@ void ZUVBasePluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     if (getMainBusNumInputChannels() == 1 && numChannels == 2)
         buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
     // A bypassed module hands the host's audio back bit for bit.
-    if (numChannels == 0 || numSamples == 0 || (bypassParameter != nullptr && bypassParameter->get()))
+    const bool bypassed = bypassParameter != nullptr && bypassParameter->get();
+    if (numChannels == 0 || numSamples == 0 || (bypassed && ! ModuleHooks::runsWhileBypassed<ProductModule::Effect>()))
         return;
 
     juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) numChannels, (size_t) numSamples);
 
     // One NaN or absurd sample from the host would otherwise live on in the effect's filters.
-    for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
-        SampleGuard::sanitise (block.getChannelPointer (ch), (size_t) numSamples);
+    if (! bypassed)
+        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+            SampleGuard::sanitise (block.getChannelPointer (ch), (size_t) numSamples);
 
     juce::dsp::ProcessContextReplacing<float> context (block);
     effect.process (context);

@@ -36,6 +36,17 @@ auto holdForStateReplacement (Effect& effect)
     else
         return 0;
 }
+
+// Most effects are simply left out while bypassed. One that keeps working through its own bypass
+// (recording what it will replay, say) gets every block and leaves it as it came.
+template <typename Effect>
+constexpr bool runsWhileBypassed()
+{
+    if constexpr (requires { Effect::runsWhileBypassed; })
+        return Effect::runsWhileBypassed;
+    else
+        return false;
+}
 } // namespace ModuleHooks
 
 class ZUVBasePluginAudioProcessor : public juce::AudioProcessor,

@@ -36,7 +36,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout ZUVBasePluginAudioProcessor:
 
     WobbleProcessor::addParameters (layout);
 
-    DistortionWithMultiband::addParameters (layout);
+    DistortionWithMultiband::addParameters (layout, DistortionWithMultiband::Steps::hundredths);
 
     ResamplingProcessor::addParameters (layout);
     HalfTimeProcessor::addParameters (layout, true);

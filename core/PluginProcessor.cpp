@@ -163,12 +163,39 @@ void ZUVBasePluginAudioProcessor::releaseResources() {}
 
 bool ZUVBasePluginAudioProcessor::setOrderFromMessageThread (const DSPOrder& order)
 {
+    const std::scoped_lock lock (orderLock);
+    // A restore that came before this order is handed over first, so this one wins.
+    adoptRestoredOrder();
+    return handOverOrder (order);
+}
+
+void ZUVBasePluginAudioProcessor::catchUpWithRestoredOrder()
+{
+    const std::scoped_lock lock (orderLock);
+    adoptRestoredOrder();
+}
+
+bool ZUVBasePluginAudioProcessor::handOverOrder (const DSPOrder& order)
+{
     // Capped before it enters the ring, whose slots (and the audio thread's copies) hold no more.
     const DSPOrder capped (order.begin(), order.begin() + (std::ptrdiff_t) std::min (order.size(), DSP_Options::maxOrderLength));
     if (! orderFromEditorFifo.push (capped))
         return false;
     dspOrder.assign (capped.begin(), capped.end());
     return true;
+}
+
+void ZUVBasePluginAudioProcessor::adoptRestoredOrder()
+{
+    if (! restoredOrder)
+        return;
+
+    const auto restored = std::move (*restoredOrder);
+    restoredOrder.reset();
+    handOverOrder (restored.order);
+    // The audio thread's next block then echoes the order it took, extra tab and all.
+    if (restored.extraTab)
+        restoredOrderPending = true;
 }
 
 bool ZUVBasePluginAudioProcessor::replaceParameterState (const juce::ValueTree& newState)
@@ -394,7 +421,12 @@ void ZUVBasePluginAudioProcessor::changeProgramName (int, const juce::String&) {
 void ZUVBasePluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto& state = apvts.state;
-    state.setProperty ("dspOrder", juce::VariantConverter<DSPOrder>::toVar (dspOrder), nullptr);
+    {
+        // A restore whose order the message thread has not taken yet is what is saved.
+        const std::scoped_lock lock (orderLock);
+        state.setProperty ("dspOrder", juce::VariantConverter<DSPOrder>::toVar (restoredOrder ? restoredOrder->order : dspOrder),
+                           nullptr);
+    }
     state.setProperty ("modulationUIState", modulationUIState.load(), nullptr);
     state.setProperty ("distUIState", distUIState.load(), nullptr);
     state.setProperty ("reverbUIState", reverbUIState.load(), nullptr);
@@ -421,26 +453,35 @@ void ZUVBasePluginAudioProcessor::setStateInformation (const void* data, int siz
 
     const auto& state = apvts.state;
     // An order the processor would not run (a damaged or crafted state) leaves the running one.
-    auto order = dspOrder;
     std::optional<DSPOrder> storedOrder;
     if (state.hasProperty ("dspOrder"))
         storedOrder = DSP_Options::acceptedOrder (state.getProperty ("dspOrder"));
-    const bool hasOrder = storedOrder.has_value();
-    if (hasOrder)
-        order = *storedOrder;
 
     const bool extra = restored.hasProperty ("hasExtraProcessor") && (bool) restored.getProperty ("hasExtraProcessor");
     hasExtraProcessor = extra;
-    if (extra && std::find (order.begin(), order.end(), DSP_Options::ExtraEffects) == order.end()
-        && order.size() < DSP_Options::maxOrderLength)
-        order.insert (std::find (order.begin(), order.end(), DSP_Options::NoSelection), DSP_Options::ExtraEffects);
 
-    // The extra tab goes in before the order is handed over, so the audio thread runs exactly
-    // the order that the next save writes.
-    if (hasOrder || extra)
-        setOrderFromMessageThread (order);
-    if (extra)
-        restoredOrderPending = true;
+    if (storedOrder || extra)
+    {
+        const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+        const bool onMessageThread = messageManager == nullptr || messageManager->isThisTheMessageThread();
+
+        const std::scoped_lock lock (orderLock);
+        // Without an order of its own the state keeps the one that runs: a restore still
+        // waiting, else the message thread's.
+        auto order = storedOrder ? *storedOrder : (restoredOrder ? restoredOrder->order : dspOrder);
+
+        // The extra tab goes in before the order is handed over, so the audio thread runs exactly
+        // the order that the next save writes.
+        if (extra && std::find (order.begin(), order.end(), DSP_Options::ExtraEffects) == order.end()
+            && order.size() < DSP_Options::maxOrderLength)
+            order.insert (std::find (order.begin(), order.end(), DSP_Options::NoSelection), DSP_Options::ExtraEffects);
+
+        restoredOrder = RestoredOrder { std::move (order), extra };
+        if (onMessageThread)
+            adoptRestoredOrder();
+        else
+            triggerAsyncUpdate();
+    }
 
     if (state.hasProperty ("isShowingLightMode"))
         isShowingLightMode = (bool) state.getProperty ("isShowingLightMode");
@@ -454,8 +495,13 @@ void ZUVBasePluginAudioProcessor::setStateInformation (const void* data, int siz
         if (restored.hasProperty (name))
             *member = (bool) restored.getProperty (name);
 
+    // The window scales itself by this and casts it to whole pixels: anything but one of the
+    // seven sizes (NaN, infinity, a crafted number) opens it at 100 %.
     if (restored.hasProperty ("editorSize"))
-        editorSize = (float) (double) restored.getProperty ("editorSize");
+    {
+        const auto size = (double) restored.getProperty ("editorSize");
+        editorSize = size >= 1.0 && size <= 7.0 ? (float) size : 3.0f;
+    }
 }
 
 bool ZUVBasePluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -470,7 +516,11 @@ bool ZUVBasePluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& lay
     return in == juce::AudioChannelSet::mono() && out == juce::AudioChannelSet::stereo();
 }
 
-void ZUVBasePluginAudioProcessor::handleAsyncUpdate() { setLatencySamples (latencySamples.load()); }
+void ZUVBasePluginAudioProcessor::handleAsyncUpdate()
+{
+    catchUpWithRestoredOrder();
+    setLatencySamples (latencySamples.load());
+}
 
 void ZUVBasePluginAudioProcessor::updateWidthTarget()
 {

@@ -25,6 +25,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <mutex>
+#include <optional>
+
 class ZUVBasePluginAudioProcessor : public juce::AudioProcessor,
                                     public juce::AudioProcessorValueTreeState::Listener,
                                     public juce::AsyncUpdater
@@ -67,6 +70,12 @@ public:
     // audio thread runs. A full ring refuses the order (false) and the current one stays, so the
     // copy that is saved never names an order the audio thread will not run.
     bool setOrderFromMessageThread (const DSPOrder& order);
+
+    // Message thread: takes over the order of a state that a host restored from another thread,
+    // if one is still waiting. The ring towards the audio thread has the message thread as its
+    // only producer and dspOrder is the message thread's, so such a restore leaves its order
+    // here and asks for an async update; whatever compares with dspOrder catches up first.
+    void catchUpWithRestoredOrder();
 
     // The one way to replace the whole parameter tree, for a saved state, a preset or a reset:
     // an invalid tree or one of another type is refused (false, nothing changed). While the
@@ -154,6 +163,21 @@ private:
     void takeNewOrder();
     void rebuildProcessList();
     void bindAndRegister();
+
+    // Both need orderLock held.
+    bool handOverOrder (const DSPOrder& order);
+    void adoptRestoredOrder();
+
+    // Taken on the message thread and the threads a host saves and restores from, never on the
+    // audio thread. It guards restoredOrder, and the writes of dspOrder, which a save on another
+    // thread reads under it.
+    std::mutex orderLock;
+    struct RestoredOrder
+    {
+        DSPOrder order;
+        bool extraTab = false;
+    };
+    std::optional<RestoredOrder> restoredOrder;
 
     DSPOrder incomingOrder;
     int maxBlockSize = 0;

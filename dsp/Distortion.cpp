@@ -645,21 +645,26 @@ void DistortionWithMultiband::processChunk (juce::dsp::AudioBlock<float>& block,
     }
 }
 
-void DistortionWithMultiband::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
+void DistortionWithMultiband::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout, Steps steps)
 {
     using namespace Layout;
     const auto frequency = frequencyRange();
+    const auto knob = [steps] (const juce::String& id, const juce::String& name, float start, float end, float defaultValue)
+    {
+        return steps == Steps::continuous ? floatParam (id, name, { start, end }, defaultValue)
+                                          : plainFloat (id, name, start, end, defaultValue);
+    };
     auto group = std::make_unique<juce::AudioProcessorParameterGroup> ("dist", "Saturation", "|");
     group->addChild (choiceParam (DistortionIDs::paramDistortionModel, "Saturation Model",
                                   { "Tape", "Soft Clipper", "Tube", "Fuzz", "Diode" }, 0));
     group->addChild (boolParam (DistortionIDs::paramBypass, "Saturation Bypass", false));
     group->addChild (boolParam (DistortionIDs::linkParam, "Saturation In/Out Link", true));
-    group->addChild (plainFloat (DistortionIDs::paramDrive, "Saturation Drive", 0.0f, 24.0f, 12.0f));
-    group->addChild (plainFloat (DistortionIDs::paramTone, "Saturation Tone", -12.0f, 12.0f, 0.0f));
+    group->addChild (knob (DistortionIDs::paramDrive, "Saturation Drive", 0.0f, 24.0f, 12.0f));
+    group->addChild (knob (DistortionIDs::paramTone, "Saturation Tone", -12.0f, 12.0f, 0.0f));
     group->addChild (floatParam (DistortionIDs::lowFreqCutoff, "Saturation Low Cut", frequency, 20.0f, " Hz"));
     group->addChild (floatParam (DistortionIDs::highFreqCutoff, "Saturation High Cut", frequency, 20000.0f, " Hz"));
-    group->addChild (plainFloat (DistortionIDs::paramOutput, "Saturation Output", -24.0f, 24.0f, 0.0f));
-    group->addChild (plainFloat (DistortionIDs::paramMix, "Saturation Mix", 0.0f, 1.0f, 1.0f));
+    group->addChild (knob (DistortionIDs::paramOutput, "Saturation Output", -24.0f, 24.0f, 0.0f));
+    group->addChild (knob (DistortionIDs::paramMix, "Saturation Mix", 0.0f, 1.0f, 1.0f));
     layout.add (std::move (group));
 }
 

@@ -157,8 +157,10 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     // Appends the group "dist" / "Saturation" with the nine saturation parameters, in the order
-    // hosts list them.
-    static void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout);
+    // hosts list them. The product of its own moves drive, tone, output and mix continuously; the
+    // main plug-in keeps the 0.01 steps its automation and presets were made with.
+    enum class Steps { hundredths, continuous };
+    static void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout, Steps steps);
 
     void applyAll();
     void processMultibandFilters (const juce::dsp::ProcessContextReplacing<float>& context);

@@ -95,6 +95,7 @@ PresetManager::~PresetManager() = default;
 bool PresetManager::loadPreset (const juce::String& presetName)
 {
     catchUpWithState();
+    processor.catchUpWithRestoredOrder();
     if (presetName.isEmpty())
         return false;
 
@@ -114,12 +115,10 @@ bool PresetManager::loadPreset (const juce::String& presetName)
     {
         if (const auto order = DSP_Options::acceptedOrder (tree.getProperty (dspOrderProperty)))
         {
-            // Compared with the order the state stored, not the one running now, so a preset
-            // whose order was dragged away since it was stored does not bring it back.
-            const auto stored = apvts.state.hasProperty (dspOrderProperty)
-                                    ? juce::VariantConverter<DSPOrder>::fromVar (apvts.state.getProperty (dspOrderProperty))
-                                    : DSPOrder {};
-            if (*order != stored)
+            // Compared with the order that runs (the message thread's copy), not the one the state
+            // stored: a drag does not rewrite the state, and loading a preset again after a drag
+            // must bring its order back.
+            if (*order != *dspOrder)
                 changedOrder = *order;
             tree.setProperty (dspOrderProperty, juce::VariantConverter<DSPOrder>::toVar (*order), nullptr);
         }
@@ -218,6 +217,7 @@ bool PresetManager::loadPreviousPreset() { return stepPreset (-1); }
 bool PresetManager::savePreset (const juce::File& chosenFile)
 {
     catchUpWithState();
+    processor.catchUpWithRestoredOrder();
     const auto name = chosenFile.getFileNameWithoutExtension();
     const auto target = folder.fileForSaving (name);
     if (target == juce::File())

@@ -389,18 +389,15 @@ void ZUVBasePluginAudioProcessorEditor::feedMeters()
 
 void ZUVBasePluginAudioProcessorEditor::followOrders()
 {
-    // A preset's order: make sure the message thread's copy (what is saved and shown) holds it,
-    // whichever way the preset manager handed it to the audio thread.
+    // A preset's order: the load already handed it over and wrote the message thread's copy.
+    // What is left here may be older than a restore made since (the window closed in between),
+    // so it is only drained, never applied.
     if (auto* manager = audioProcessor.presetManager.get(); manager != nullptr
                                                              && manager->presetOrderFifo.getNumAvailableForReading() > 0)
     {
         DSPOrder pulled;
         pulled.reserve (DSP_Options::maxOrderLength);
-        bool any = false;
-        while (manager->presetOrderFifo.pull (pulled))
-            any = true;
-        if (any && ! pulled.empty() && pulled != audioProcessor.dspOrder)
-            (void) audioProcessor.setOrderFromMessageThread (pulled);
+        while (manager->presetOrderFifo.pull (pulled)) {}
     }
 
     // The audio thread's echoes only say that an order was taken. What the columns show is the

@@ -6,7 +6,7 @@ const juce::String bypassParameterID = DistortionIDs::paramBypass;
 
 void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
 {
-    DistortionWithMultiband::addParameters (layout);
+    DistortionWithMultiband::addParameters (layout, DistortionWithMultiband::Steps::continuous);
 }
 
 void connect (Effect& effect, juce::AudioProcessorValueTreeState& apvts)

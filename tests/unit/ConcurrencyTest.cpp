@@ -1,3 +1,4 @@
+#include "support/EditorHarness.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -111,4 +112,76 @@ TEST (Concurrency, StyleMacroAndStateRestoresFromAnotherThread)
     juce::MemoryBlock again;
     p.getStateInformation (again);
     EXPECT_EQ (last, again);
+}
+
+// A host restoring a project from its own thread while the window is open: the window reorders
+// columns and ticks on the message thread and the audio thread takes orders, all at once. Under
+// ThreadSanitizer nothing is reported; once all have stopped the last restore is what runs,
+// shows and is saved. (Messages are not dispatched meanwhile: the parameter state's own timer
+// writes the tree that a restore replaces, which the framework leaves to the host to keep apart.)
+TEST (Concurrency, OrdersRestoredFromAnotherThreadWhileTheWindowIsOpen)
+{
+    ProcessorHarness h (48000.0, 256);
+    auto& p = *h.processor;
+    auto window = std::make_unique<ZUVBasePluginAudioProcessorEditor> (p);
+    // A drop as the column bar reports it.
+    const auto drop = [&window] (const DSPOrder& order)
+    { window->tabbedBar.listeners.call ([&order] (TabbedBar::Listener& l) { l.tabOrderChanged (order); }); };
+
+    const auto stateWithOrder = [] (const DSPOrder& order, bool extraTab)
+    {
+        ZUVBasePluginAudioProcessor source;
+        source.setOrderFromMessageThread (order);
+        source.apvts.state.setProperty ("hasExtraProcessor", extraTab, nullptr);
+        juce::MemoryBlock block;
+        source.getStateInformation (block);
+        return block;
+    };
+    const auto last = EditorTesting::orderOf ({ 5, 4, 3, 2, 1, 0 });
+    const juce::MemoryBlock states[] { stateWithOrder (EditorTesting::orderOf ({ 2, 0, 1 }), true), stateWithOrder (last, false) };
+
+    std::atomic<bool> running { true };
+    std::thread audioThread ([&] {
+        auto buffer = TestSignals::noise (2, 256);
+        while (running.load())
+        {
+            h.process (buffer);
+            std::this_thread::yield();
+        }
+    });
+    std::thread hostThread ([&] {
+        for (int i = 0; running.load(); ++i)
+        {
+            const auto& state = states[i % 2];
+            p.setStateInformation (state.getData(), (int) state.getSize());
+            juce::MemoryBlock saved;
+            p.getStateInformation (saved);
+        }
+    });
+
+    juce::Random random (9);
+    for (int i = 0; i < 300; ++i)
+    {
+        if (i % 3 == 0)
+            drop (EditorTesting::orderOf ({ random.nextInt (6), random.nextInt (6), random.nextInt (6) }));
+        window->timerCallback();
+    }
+    running = false;
+    hostThread.join();
+    audioThread.join();
+
+    // Room in the ring, then one more restore from the host's thread.
+    EditorTesting::runOneBlock (h);
+    std::thread ([&] { p.setStateInformation (states[1].getData(), (int) states[1].getSize()); }).join();
+    juce::MemoryBlock saved;
+    p.getStateInformation (saved);
+    const auto savedOrder = juce::ValueTree::readFromData (saved.getData(), saved.getSize())["dspOrder"];
+    EXPECT_EQ (juce::VariantConverter<DSPOrder>::fromVar (savedOrder), last);
+
+    EditorTesting::pumpMessages();
+    window->timerCallback();
+    EditorTesting::runOneBlock (h);
+    EXPECT_EQ (p.dspOrder, last);
+    EXPECT_EQ (p.audioThreadOrder, last);
+    EXPECT_EQ (EditorTesting::shownOrder (*window), last);
 }

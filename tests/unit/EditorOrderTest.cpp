@@ -262,6 +262,31 @@ TEST_F (EditorFixture, APresetLoadedWithoutAudioIsShownAndRuns)
     file.deleteFile();
 }
 
+// A preset loaded with no window open (or one closed before its next tick), then a project
+// restored: the window opened afterwards shows and runs the restored order, not the preset's.
+TEST_F (EditorFixture, AWindowOpenedAfterALoadAndARestoreKeepsTheRestoredOrder)
+{
+    processor.setOrderFromMessageThread (orderOf ({ 3, 2, 1, 0, 5, 4 }));
+    const auto file = Service::PresetManager::defaultDirectory.getChildFile ("stale order test.preset");
+    ASSERT_TRUE (processor.presetManager->savePreset (file));
+    processor.setOrderFromMessageThread (orderOf ({ 0, 1, 2, 3, 4, 5 }));
+
+    ZUVBasePluginAudioProcessor source;
+    source.setOrderFromMessageThread (orderOf ({ 4, 5, 0, 1, 2, 3 }));
+    juce::MemoryBlock project;
+    source.getStateInformation (project);
+
+    ASSERT_TRUE (processor.presetManager->loadPreset ("stale order test"));
+    processor.setStateInformation (project.getData(), (int) project.getSize());
+    open();
+    editor->timerCallback();
+    EXPECT_EQ (shownOrder (*editor), orderOf ({ 4, 5, 0, 1, 2, 3 }));
+    EXPECT_EQ (processor.dspOrder, orderOf ({ 4, 5, 0, 1, 2, 3 }));
+    runOneBlock (harness);
+    EXPECT_EQ (processor.audioThreadOrder, orderOf ({ 4, 5, 0, 1, 2, 3 }));
+    file.deleteFile();
+}
+
 TEST_F (EditorFixture, EchoesOfTheShownOrderDoNotRebuildTheColumns)
 {
     setSelectedTab (processor, 3);

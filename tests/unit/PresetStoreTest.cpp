@@ -245,10 +245,13 @@ TEST_F (PresetStore, WhenTheFilesOrderIsHandedOn)
         std::optional<DSPOrder> pushed;
     } cases[] {
         { "a file without an order", defaultOrder, defaultOrder, {}, std::nullopt },
-        { "the order the state stored", defaultOrder, defaultOrder, "base64:dspOrder=\"" + base64Order ({ 0, 1, 2, 3, 4, 5 }) + "\"", std::nullopt },
-        { "the stored order while another one runs", defaultOrder, draggedOrder, "base64:dspOrder=\"" + base64Order ({ 0, 1, 2, 3, 4, 5 }) + "\"", std::nullopt },
+        { "the order that runs", defaultOrder, defaultOrder, "base64:dspOrder=\"" + base64Order ({ 0, 1, 2, 3, 4, 5 }) + "\"", std::nullopt },
+        // Load, drag, load again: the preset's order comes back although the state still holds it.
+        { "the stored order after a drag", defaultOrder, draggedOrder, "base64:dspOrder=\"" + base64Order ({ 0, 1, 2, 3, 4, 5 }) + "\"", defaultOrder },
+        { "the dragged order that runs", defaultOrder, draggedOrder, "base64:dspOrder=\"" + base64Order ({ 1, 0, 2, 3, 4, 5 }) + "\"", std::nullopt },
         { "another order", defaultOrder, defaultOrder, "base64:dspOrder=\"" + base64Order ({ 5, 4, 3, 2, 1, 0 }) + "\"", reversedOrder() },
-        { "any order when the state stored none", std::nullopt, defaultOrder, "base64:dspOrder=\"" + base64Order ({ 0, 1, 2, 3, 4, 5 }) + "\"", defaultOrder },
+        { "the order that runs when the state stored none", std::nullopt, defaultOrder, "base64:dspOrder=\"" + base64Order ({ 0, 1, 2, 3, 4, 5 }) + "\"", std::nullopt },
+        { "another order when the state stored none", std::nullopt, defaultOrder, "base64:dspOrder=\"" + base64Order ({ 5, 4, 3, 2, 1, 0 }) + "\"", reversedOrder() },
         { "the extra tab and empty places", defaultOrder, defaultOrder, "base64:dspOrder=\"" + base64Order ({ 0, 6, 7 }) + "\"", DSPOrder { O (0), O (6), O (7) } },
         { "an order kept as text selects nothing", defaultOrder, defaultOrder, "dspOrder=\"0,1,2\"", DSPOrder (7, O (7)) },
         { "a negative count", defaultOrder, defaultOrder, "base64:dspOrder=\"-4.AAAAA\"", std::nullopt },

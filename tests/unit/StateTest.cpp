@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 juce::MemoryBlock saveState (ZUVBasePluginAudioProcessor& processor)
@@ -247,4 +249,39 @@ TEST (State, FullOrderRingNeverLeavesTheSavedOrderAheadOfTheAudioThread)
     const auto savedBytes = saveState (p);
     const auto saved = juce::ValueTree::readFromData (savedBytes.getData(), savedBytes.getSize());
     EXPECT_EQ (juce::VariantConverter<DSPOrder>::fromVar (saved.getProperty ("dspOrder")), p.audioThreadOrder);
+}
+
+// The window scales itself by the restored size and casts it to whole pixels: only the seven
+// sizes are taken from a state, anything else opens it at 100 %.
+TEST (State, ARestoredWindowSizeIsOneOfTheSevenElseTheDefault)
+{
+    const struct
+    {
+        double stored;
+        float expected;
+    } cases[] { { 1.0, 1.0f },
+                { 5.0, 5.0f },
+                { 7.0, 7.0f },
+                { 0.0, 3.0f },
+                { 8.0, 3.0f },
+                { -2.0, 3.0f },
+                { std::numeric_limits<double>::quiet_NaN(), 3.0f },
+                { std::numeric_limits<double>::infinity(), 3.0f },
+                { -std::numeric_limits<double>::infinity(), 3.0f } };
+
+    for (const auto& c : cases)
+    {
+        ZUVBasePluginAudioProcessor source;
+        source.apvts.state.setProperty ("editorSize", c.stored, nullptr);
+        juce::MemoryBlock bytes;
+        {
+            juce::MemoryOutputStream stream (bytes, false);
+            source.apvts.copyState().writeToStream (stream);
+        }
+
+        ZUVBasePluginAudioProcessor restored;
+        restored.editorSize = 6.0f;
+        restored.setStateInformation (bytes.getData(), (int) bytes.getSize());
+        EXPECT_EQ (restored.editorSize.load(), c.expected) << c.stored;
+    }
 }

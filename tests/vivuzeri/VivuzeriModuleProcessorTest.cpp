@@ -300,43 +300,42 @@ TEST (VivuzeriModule, AHostLoopBringsTheGridLineRoundAgain)
 }
 
 // Host bypass and the module's switch are one parameter: while it is on the host's audio comes
-// back bit for bit and nothing inside moves, so switching it off continues exactly where an
-// instance that never saw those blocks would be.
-TEST (VivuzeriModule, BypassHandsBackTheInputAndFreezesEverything)
+// back bit for bit, yet the engine goes on recording and feeding the page, so switching it off
+// plays on exactly as an instance that was never bypassed would, not from what it held before.
+TEST (VivuzeriModule, BypassHandsBackTheInputWhileTheEngineKeepsRecording)
 {
     Session bypassed, reference;
     for (auto* s : { &bypassed, &reference })
     {
-        s->rig.set (ids::mix, 0.7f);
+        s->rig.set (ids::mix, 1.0f);
         s->rig.set (ids::reverse, 0.0f);
     }
-    const auto lead = TestSignals::noise (2, 3000, 0.3f, 3);
+    const auto lead = TestSignals::noise (2, 30000, 0.3f, 3);
     bypassed.play (lead);
     reference.play (lead);
 
-    auto& engine = bypassed.effect().engine;
-    const auto written = engine.writeIndex;
-    const auto counted = engine.samplesSincePrepare;
-    while (bypassed.effect().outputDisplayFifo.getNumAvailableForReading() > 0)
-    {
-        juce::AudioBuffer<float> drain;
-        bypassed.effect().outputDisplayFifo.pull (drain);
-        bypassed.effect().inputDisplayFifo.pull (drain);
-    }
+    auto& effect = bypassed.effect();
+    juce::AudioBuffer<float> drained;
+    while (effect.inputDisplayFifo.pull (drained) || effect.outputDisplayFifo.pull (drained)) {}
 
     bypassed.rig.set (ids::bypass, 1.0f);
-    auto held = TestSignals::noise (2, 5000, 0.3f, 4);
+    auto held = TestSignals::noise (2, 512, 0.3f, 4);
     held.setSample (0, 10, std::numeric_limits<float>::quiet_NaN());
     held.setSample (1, 20, 1.0e30f);
     EXPECT_TRUE (bitIdentical (bypassed.play (held), held));
-    EXPECT_EQ (engine.writeIndex, written);
-    EXPECT_EQ (engine.samplesSincePrepare, counted);
-    EXPECT_EQ (bypassed.effect().outputDisplayFifo.getNumAvailableForReading(), 0);
+    reference.play (held);
+    juce::AudioBuffer<float> shown;
+    ASSERT_TRUE (effect.inputDisplayFifo.pull (shown));
+    ASSERT_TRUE (effect.outputDisplayFifo.pull (shown));
+    EXPECT_TRUE (bitIdentical (shown, held)) << "the page sees the block that went out";
 
-    // The reference's host position runs on meanwhile; the bypassed one's transport does too.
-    reference.ppq = bypassed.ppq;
+    // Long enough to cross grid lines while bypassed, as a user switching it off and on would.
+    const auto longer = TestSignals::noise (2, 120 * 512, 0.3f, 5);
+    EXPECT_TRUE (bitIdentical (bypassed.play (longer), longer));
+    reference.play (longer);
+
     bypassed.rig.set (ids::bypass, 0.0f);
-    const auto tail = TestSignals::noise (2, 4096, 0.3f, 5);
+    const auto tail = TestSignals::noise (2, 60000, 0.3f, 6);
     EXPECT_EQ (TestSignals::maxDifference (bypassed.play (tail), reference.play (tail)), 0.0f);
 }
 
