@@ -258,6 +258,39 @@ void ZUVBasePluginAudioProcessorEditor::resized()
 void ZUVBasePluginAudioProcessorEditor::paint (juce::Graphics& g)
 {
     const auto s = Ui::scaleOf (*this);
+
+    // Every child that repaints has the frame painted under it again: it is a copy of a picture
+    // made once per size, not a fresh fill. A display with more device pixels than logical ones
+    // gets it drawn directly, so it stays sharp.
+    if (juce::approximatelyEqual (g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f))
+    {
+        if (frameLayer.getWidth() != getWidth() || frameLayer.getHeight() != getHeight() || frameLayerScale != s)
+        {
+            frameLayer = juce::Image (juce::Image::ARGB, std::max (1, getWidth()), std::max (1, getHeight()), true);
+            frameLayerScale = s;
+            juce::Graphics layer (frameLayer);
+            paintFrame (layer);
+        }
+        g.drawImageAt (frameLayer, 0, 0);
+    }
+    else
+    {
+        paintFrame (g);
+    }
+
+    if (audioProcessor.showToolTips.load() && descriptionText.isNotEmpty())
+    {
+        g.setColour (juce::Colour (0xff717d8a));
+        auto font = descriptionFont;
+        FontHelpers::setPointHeight (font, 12.0f * s);
+        g.setFont (font);
+        g.drawFittedText (descriptionText, descriptionLineBounds(), juce::Justification::centred, 1, 1.0f);
+    }
+}
+
+void ZUVBasePluginAudioProcessorEditor::paintFrame (juce::Graphics& g) const
+{
+    const auto s = Ui::scaleOf (*this);
     const auto area = getLocalBounds().toFloat();
     g.fillAll (juce::Colour (0xff0e0f0f));
 
@@ -269,15 +302,6 @@ void ZUVBasePluginAudioProcessorEditor::paint (juce::Graphics& g)
     const auto inner = Utility::getFigmaFloatPosition (s, area, 55.0f, 963.0f, 572.0f, 188.0f).reduced (s);
     g.setColour (juce::Colour (0xff14171a));
     g.fillRoundedRectangle (inner, 21.0f * s);
-
-    if (audioProcessor.showToolTips.load() && descriptionText.isNotEmpty())
-    {
-        g.setColour (juce::Colour (0xff717d8a));
-        auto font = descriptionFont;
-        FontHelpers::setPointHeight (font, 12.0f * s);
-        g.setFont (font);
-        g.drawFittedText (descriptionText, descriptionLineBounds(), juce::Justification::centred, 1, 1.0f);
-    }
 }
 
 void ZUVBasePluginAudioProcessorEditor::calculateInitialScaleOnConstruction()
@@ -320,6 +344,17 @@ void ZUVBasePluginAudioProcessorEditor::timerCallback()
 
     feedMeters();
     followOrders();
+
+    for (int i = 0; i < tabbedBar.getNumTabs(); ++i)
+        if (auto* column = dynamic_cast<ExtendedTabBarButton*> (tabbedBar.getTabButton (i)))
+            column->followPageFlag();
+
+    // Tooltips switched off (or on) take the description line with them.
+    if (const auto shown = audioProcessor.showToolTips.load() ? descriptionText : juce::String(); shown != descriptionDrawn)
+    {
+        descriptionDrawn = shown;
+        repaint (descriptionLineBounds());
+    }
 }
 
 void ZUVBasePluginAudioProcessorEditor::feedMeters()
@@ -485,11 +520,17 @@ void ZUVBasePluginAudioProcessorEditor::sliderValueChanged (juce::Slider* slider
 void ZUVBasePluginAudioProcessorEditor::setGuiState()
 {
     const auto enabled = ! masterBypassButton.getToggleState();
-    for (auto* c : std::initializer_list<juce::Component*> { &masterBypassButton, &resetAllButton, &linkButton,
-                                                             &masterLevelSlider, &inputMeter, &outputMeter,
-                                                             &presetPanel, &tabbedBar, &xyPad, &eqSection,
-                                                             &lastParametersTab })
-        c->setEnabled (enabled);
+    for (auto* c : std::initializer_list<juce::Component*> { &resetAllButton, &linkButton, &masterLevelSlider,
+                                                             &inputMeter, &outputMeter, &presetPanel, &tabbedBar,
+                                                             &xyPad, &eqSection, &lastParametersTab })
+    {
+        // Labels and pages dim with their parent without repainting themselves.
+        if (c->isEnabled() != enabled)
+        {
+            c->setEnabled (enabled);
+            c->repaint();
+        }
+    }
     masterBypassButton.setEnabled (true);
 }
 

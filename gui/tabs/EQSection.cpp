@@ -118,6 +118,16 @@ EQSection::EQSection (ZUVBasePluginAudioProcessor& p) : processor (p)
         look->masterLevel = masterLevel();
         EffectPage::settleLevel (*look);
     }
+
+    // The labels repaint themselves when their text changes and the controls when their value
+    // or state does; the master level, the press and the dragged thumb reach the knobs' looks
+    // only through the tick.
+    const std::pair<juce::Slider*, const float*> knobs[] { { &highGainSlider, &highGainLAF.masterLevel },
+                                                           { &compAmountSlider, &compAmountLAF.masterLevel },
+                                                           { &cutRangeSlider, &cutoffLAF.masterLevel } };
+    for (const auto& [slider, level] : knobs)
+        changes.watch (*slider, [knob = slider, drawnLevel = level] (DrawnFrom& d)
+                       { d << *drawnLevel << knob->isMouseButtonDown() << knob->getThumbBeingDragged(); });
 }
 
 EQSection::~EQSection()
@@ -183,7 +193,8 @@ void EQSection::timerCallback()
     show (highLabel, highGainSlider, "HIGH", "dB");
     show (compressionLabel, compAmountSlider, "COMPRESSION", "%");
     showCutFrequencies();
-    repaint();
+
+    changes.check();
 }
 
 void EQSection::resized()

@@ -115,6 +115,7 @@ LastParametersTab::LastParametersTab (ZUVBasePluginAudioProcessor& p) : processo
     driftRippleModeLAF.installPalette (true);
 
     applySyncVisibility();
+    watchLooks();
     timerCallback();
     // A panel that opens shows its names, not every value as if the master level had just moved.
     EffectPage::settleLevel (dropoutLevelLAF);
@@ -149,6 +150,29 @@ void LastParametersTab::writeManualDropout()
     trigger->endChangeGesture();
 }
 
+void LastParametersTab::watchLooks()
+{
+    // Controls repaint themselves for their own value and state. What reaches their looks only
+    // through the tick: the master level, the value text a level move shows for a moment, the
+    // captions, and the press and dragged thumb (a look shows a value while held).
+    const auto held = [] (juce::Slider& slider, DrawnFrom& d)
+    { d << slider.isMouseButtonDown() << slider.getThumbBeingDragged(); };
+
+    changes.watch (dropoutLevelSlider, [this, held] (DrawnFrom& d)
+                   { held (dropoutLevelSlider, d); d << dropoutLevelLAF.masterLevel << dropoutLevelLAF.getShownText (dropoutLevelSlider); });
+    changes.watch (driftRippleSlider, [this, held] (DrawnFrom& d)
+                   { held (driftRippleSlider, d); d << driftRippleLAF.masterLevel << driftRippleLAF.getShownText (driftRippleSlider); });
+    changes.watch (widthSlider, [this, held] (DrawnFrom& d) { held (widthSlider, d); d << widthLAF.masterLevel; });
+    changes.watch (dropoutModeSlider, [this, held] (DrawnFrom& d) { held (dropoutModeSlider, d); });
+    const std::pair<juce::Slider*, SepiaSliderSmallLAF*> captioned[] {
+        { &startSpeedSlider, &startSpeedLAF }, { &stopSpeedSlider, &stopSpeedLAF },
+        { &startIntervalSlider, &startIntervalLAF }, { &stopIntervalSlider, &stopIntervalLAF }
+    };
+    for (const auto& [slider, look] : captioned)
+        changes.watch (*slider, [knob = slider, knobLook = look, held] (DrawnFrom& d)
+                       { held (*knob, d); d << knobLook->caption; });
+}
+
 void LastParametersTab::applySyncVisibility()
 {
     // Each side shows either its time in milliseconds or its note interval, in one place.
@@ -179,7 +203,8 @@ void LastParametersTab::timerCallback()
     stopSpeedLAF.caption = speedText (raw (TapestopIDs::tapeStop_stopSpeed));
     startIntervalLAF.caption = intervalText (raw (TapestopIDs::tapeStop_startInterval));
     stopIntervalLAF.caption = intervalText (raw (TapestopIDs::tapeStop_stopInterval));
-    repaint();
+
+    changes.check();
 }
 
 void LastParametersTab::resized()
