@@ -30,6 +30,8 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
       settingsPanel (p)
 {
     setResizable (false, false);
+    // The frame covers the whole window: what lies behind it is never painted for it.
+    setOpaque (true);
     Ui::setWindowScale (*this, scaleForSizeId (audioProcessor.editorSize.load()));
 
     addMouseListener (this, true);

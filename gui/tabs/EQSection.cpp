@@ -4,6 +4,7 @@
 #include "core/UtilityFunctions.h"
 #include "gui/laf/UiScale.h"
 #include "gui/tabs/EffectPage.h"
+#include "gui/tabs/SectionPicture.h"
 
 #include <cmath>
 
@@ -119,15 +120,12 @@ EQSection::EQSection (ZUVBasePluginAudioProcessor& p) : processor (p)
         EffectPage::settleLevel (*look);
     }
 
-    // The labels repaint themselves when their text changes and the controls when their value
-    // or state does; the master level, the press and the dragged thumb reach the knobs' looks
-    // only through the tick.
-    const std::pair<juce::Slider*, const float*> knobs[] { { &highGainSlider, &highGainLAF.masterLevel },
-                                                           { &compAmountSlider, &compAmountLAF.masterLevel },
-                                                           { &cutRangeSlider, &cutoffLAF.masterLevel } };
-    for (const auto& [slider, level] : knobs)
-        changes.watch (*slider, [knob = slider, drawnLevel = level] (DrawnFrom& d)
-                       { d << *drawnLevel << knob->isMouseButtonDown() << knob->getThumbBeingDragged(); });
+    // The master level reaches the knobs' looks only through the tick.
+    changes.watch (*this, [this] (DrawnFrom& d)
+                   {
+                       d << highGainLAF.masterLevel << compAmountLAF.masterLevel << cutoffLAF.masterLevel;
+                       SectionPicture::readControls (d, *this);
+                   });
 }
 
 EQSection::~EQSection()

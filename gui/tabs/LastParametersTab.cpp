@@ -4,6 +4,7 @@
 #include "core/UtilityFunctions.h"
 #include "gui/laf/UiScale.h"
 #include "gui/tabs/EffectPage.h"
+#include "gui/tabs/SectionPicture.h"
 
 #include <cmath>
 
@@ -152,25 +153,17 @@ void LastParametersTab::writeManualDropout()
 
 void LastParametersTab::watchLooks()
 {
-    // Controls repaint themselves for their own value and state. What reaches their looks only
-    // through the tick: the master level, the value text a level move shows for a moment, the
-    // captions, and the press and dragged thumb (a look shows a value while held).
-    const auto held = [] (juce::Slider& slider, DrawnFrom& d)
-    { d << slider.isMouseButtonDown() << slider.getThumbBeingDragged(); };
-
-    changes.watch (dropoutLevelSlider, [this, held] (DrawnFrom& d)
-                   { held (dropoutLevelSlider, d); d << dropoutLevelLAF.masterLevel << dropoutLevelLAF.getShownText (dropoutLevelSlider); });
-    changes.watch (driftRippleSlider, [this, held] (DrawnFrom& d)
-                   { held (driftRippleSlider, d); d << driftRippleLAF.masterLevel << driftRippleLAF.getShownText (driftRippleSlider); });
-    changes.watch (widthSlider, [this, held] (DrawnFrom& d) { held (widthSlider, d); d << widthLAF.masterLevel; });
-    changes.watch (dropoutModeSlider, [this, held] (DrawnFrom& d) { held (dropoutModeSlider, d); });
-    const std::pair<juce::Slider*, SepiaSliderSmallLAF*> captioned[] {
-        { &startSpeedSlider, &startSpeedLAF }, { &stopSpeedSlider, &stopSpeedLAF },
-        { &startIntervalSlider, &startIntervalLAF }, { &stopIntervalSlider, &stopIntervalLAF }
-    };
-    for (const auto& [slider, look] : captioned)
-        changes.watch (*slider, [knob = slider, knobLook = look, held] (DrawnFrom& d)
-                       { held (*knob, d); d << knobLook->caption; });
+    // What reaches the looks only through the tick: the master level, the value text a level
+    // move shows for a moment, and the captions.
+    changes.watch (*this, [this] (DrawnFrom& d)
+                   {
+                       d << dropoutLevelLAF.masterLevel << widthLAF.masterLevel << driftRippleLAF.masterLevel
+                         << dropoutLevelLAF.getShownText (dropoutLevelSlider)
+                         << driftRippleLAF.getShownText (driftRippleSlider);
+                       for (const auto* look : { &startSpeedLAF, &stopSpeedLAF, &startIntervalLAF, &stopIntervalLAF })
+                           d << look->caption;
+                       SectionPicture::readControls (d, *this);
+                   });
 }
 
 void LastParametersTab::applySyncVisibility()
