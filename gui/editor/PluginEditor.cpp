@@ -17,6 +17,44 @@ bool holdsOption (const DSPOrder& order, DSP_Options::Option option)
 {
     return std::find (order.begin(), order.end(), option) != order.end();
 }
+
+// The controls of the left column overlap: the link key lies on both strips, the master knob's
+// box reaches into the strips and the XY pad. A repaint of one box alone cuts what a neighbour
+// draws across the box's edge, and those edge pixels come out unlike a whole paint's. This rides
+// on a control's repaint requests (its painting is the control's own) and repaints the
+// neighbours its repainted area touches.
+class RepaintWithNeighbours : public juce::CachedComponentImage
+{
+public:
+    RepaintWithNeighbours (juce::Component& c, juce::Array<juce::Component*> n) : owner (c), neighbours (std::move (n)) {}
+
+    void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
+    bool invalidateAll() override { return invalidate (owner.getLocalBounds()); }
+
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        // The repaint spreads from neighbour to neighbour (theirs come back through here), each
+        // control reached once.
+        static juce::Array<juce::Component*> reached;
+        if (reached.contains (&owner))
+            return true;
+        const auto first = reached.isEmpty();
+        reached.add (&owner);
+        const auto inParent = area + owner.getPosition();
+        for (auto* neighbour : neighbours)
+            if (! reached.contains (neighbour) && neighbour->isVisible() && neighbour->getBounds().intersects (inParent))
+                neighbour->repaint();
+        if (first)
+            reached.clearQuick();
+        return true;
+    }
+
+    void releaseResources() override {}
+
+private:
+    juce::Component& owner;
+    const juce::Array<juce::Component*> neighbours;
+};
 } // namespace
 
 ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePluginAudioProcessor& p)
@@ -122,6 +160,14 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
         xyPad.thumbs.front()->setHelpText ("Vertical Movement controls how old the signal feels. Horizontal Movement "
                                            "controls the width (Center is 100% width, left is Mono, right is 200% width).");
 
+    // The meter strips, which repaint on every tick while audio plays, spread to the small link
+    // key only.
+    masterLevelSlider.setCachedComponentImage (new RepaintWithNeighbours (masterLevelSlider, { &xyPad, &inputMeter, &outputMeter, &linkButton }));
+    xyPad.setCachedComponentImage (new RepaintWithNeighbours (xyPad, { &masterLevelSlider }));
+    linkButton.setCachedComponentImage (new RepaintWithNeighbours (linkButton, { &inputMeter, &outputMeter }));
+    for (auto* strip : { &inputMeter, &outputMeter })
+        strip->setCachedComponentImage (new RepaintWithNeighbours (*strip, { &linkButton }));
+
     addAndMakeVisible (tabbedBar);
     tabbedBar.listeners.add (this);
     addAndMakeVisible (inputMeter);
@@ -163,6 +209,9 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
 ZUVBasePluginAudioProcessorEditor::~ZUVBasePluginAudioProcessorEditor()
 {
     stopTimer();
+    // The neighbours a repaint spreads to go one by one from here on.
+    for (auto* c : std::initializer_list<juce::Component*> { &masterLevelSlider, &xyPad, &linkButton, &inputMeter, &outputMeter })
+        c->setCachedComponentImage (nullptr);
     tabbedBar.listeners.remove (this);
     for (auto* button : { static_cast<juce::Button*> (&masterBypassButton), static_cast<juce::Button*> (&resetAllButton),
                           static_cast<juce::Button*> (&linkButton), static_cast<juce::Button*> (&settingsButton) })
