@@ -160,8 +160,8 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
         xyPad.thumbs.front()->setHelpText ("Vertical Movement controls how old the signal feels. Horizontal Movement "
                                            "controls the width (Center is 100% width, left is Mono, right is 200% width).");
 
-    // The meter strips, which repaint on every tick while audio plays, spread to the small link
-    // key only.
+    // The meter strips spread to the small link key only; their bars, which move on every tick
+    // while audio plays, lie clear of every neighbour.
     masterLevelSlider.setCachedComponentImage (new RepaintWithNeighbours (masterLevelSlider, { &xyPad, &inputMeter, &outputMeter, &linkButton }));
     xyPad.setCachedComponentImage (new RepaintWithNeighbours (xyPad, { &masterLevelSlider }));
     linkButton.setCachedComponentImage (new RepaintWithNeighbours (linkButton, { &inputMeter, &outputMeter }));

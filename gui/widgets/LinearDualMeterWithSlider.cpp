@@ -138,14 +138,14 @@ void LinearDualMeterWithSlider::setDecayForSampleRate (double sampleRate) noexce
 
 void LinearDualMeterWithSlider::pushLevels (float leftDb, float rightDb)
 {
-    // A bar draws its smoothed level only: bars that did not move are not repainted. One that
-    // moved repaints the whole strip, as the fader drawn across the bars would otherwise be cut
-    // at the bar's edges.
-    const auto drawnLeft = leftMeter.smoothedLevel, drawnRight = rightMeter.smoothedLevel;
-    leftMeter.pushLevel (leftDb);
-    rightMeter.pushLevel (rightDb);
-    if (leftMeter.smoothedLevel != drawnLeft || rightMeter.smoothedLevel != drawnRight)
-        repaint();
+    // A bar draws its smoothed level only: one that did not move is not repainted.
+    for (auto [meter, db] : { std::pair { &leftMeter, leftDb }, std::pair { &rightMeter, rightDb } })
+    {
+        const auto drawn = meter->smoothedLevel;
+        meter->pushLevel (db);
+        if (meter->smoothedLevel != drawn)
+            meter->repaint();
+    }
 }
 
 juce::String LinearDualMeterWithSlider::nameText() const
