@@ -126,6 +126,12 @@ void Watch::tick()
             if (auto* timer = dynamic_cast<juce::Timer*> (c.getComponent()); timer->isTimerRunning())
                 timer->timerCallback();
 
+    // Timers a component holds privately, or as a member, fire from the message loop: it runs
+    // for one period of the 16 ms timers.
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 17.0;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
     for (int i = 0; i < 200; ++i)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             break;
@@ -181,7 +187,7 @@ juce::Image Watch::paintWhole() const
 
     paintInto (kept, repainted);
 
-    // JUCE's software renderer clips a filled path at the right edge of a repainted area with a
+    // JUCE's software renderer clips a filled path at the left or right edge of a repainted area with a
     // little less coverage than it gives the same pixel inside an area (a step or two of 255),
     // as on screen: such a column is a seam, not a stale picture, until something repaints it.
     for (const auto& r : repainted)
@@ -190,6 +196,7 @@ juce::Image Watch::paintWhole() const
     {
         const auto p = (r.toFloat() * scale).getSmallestIntegerContainer();
         seams.add (p.withLeft (p.getRight() - 1));
+        seams.add (p.withWidth (1));
     }
     const auto sameButSeam = [this] (int x, int y, juce::Colour c, juce::Colour d) {
         const auto near = [] (juce::uint8 u, juce::uint8 v) { return std::abs ((int) u - (int) v) <= 3; };

@@ -25,13 +25,14 @@ public:
     explicit Watch (juce::Component& window, float scale = 1.0f);
     ~Watch();
 
-    // One tick of the window: every running timer of the window's components fires once, then
-    // the messages posted so far (async updates) are delivered.
+    // One tick of the window: every running timer that a component of the window is fires once,
+    // then the message loop runs for 17 ms, so that every other timer fires too and the messages
+    // posted (async updates) are delivered.
     void tick();
 
     // Paints the areas repainted since the last call into the kept picture and compares it,
     // pixel for pixel, with the whole window painted afresh. The one exception is the renderer's
-    // seam: a path fill cut by the right edge of a repainted area may differ there by up to 3
+    // seam: a path fill cut by the left or right edge of a repainted area may differ there by up to 3
     // of 255 in a channel (as on screen), until that column is repainted inside an area.
     ::testing::AssertionResult matchesFreshPicture();
 
