@@ -5,7 +5,8 @@
 //   quillmoor_host_play BUNDLE SECONDS [--editor] [--size=ID]
 // --size sets the window size id (1 to 7) through the saved state, as a host restoring a session does.
 // It prints "playing" once the blocks run (and the window is shown).
-#include "BenchSupport.h"
+#include "host/HostSupport.h"
+#include "host/HostedBundle.h"
 #include "support/VirtualDisplay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -18,43 +19,6 @@
 
 namespace
 {
-std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle)
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundle.getFullPathName());
-    if (types.isEmpty())
-        return nullptr;
-    juce::String error;
-    return format.createInstanceFromDescription (*types[0], BenchSupport::sampleRate, BenchSupport::blockSize, error);
-}
-
-// The hosted state wraps the plug-in's own bytes (base64 in "IComponent"); the size is changed
-// there and the wrapper written back.
-bool restoreWithSize (juce::AudioPluginInstance& plugin, int sizeId)
-{
-    juce::MemoryBlock data;
-    plugin.getStateInformation (data);
-    auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
-    auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
-    juce::MemoryBlock own;
-    if (component == nullptr || ! own.fromBase64Encoding (component->getAllSubText()))
-        return false;
-    auto tree = juce::ValueTree::readFromData (own.getData(), own.getSize());
-    if (! tree.hasProperty ("editorSize"))
-        return false;
-    tree.setProperty ("editorSize", (double) sizeId, nullptr);
-
-    juce::MemoryOutputStream out;
-    tree.writeToStream (out);
-    component->deleteAllTextElements();
-    component->addTextElement (out.getMemoryBlock().toBase64Encoding());
-    juce::MemoryBlock wrapped;
-    juce::AudioProcessor::copyXmlToBinary (*xml, wrapped);
-    plugin.setStateInformation (wrapped.getData(), (int) wrapped.getSize());
-    return true;
-}
-
 // Processes one block every 512 samples' worth of wall-clock time, as an audio device asks,
 // with the transport moving on.
 class RealTimeAudio
@@ -122,7 +86,7 @@ int main (int argc, char** argv)
             sizeId = arg.fromFirstOccurrenceOf ("=", false, false).getIntValue();
     }
 
-    auto plugin = load (bundle);
+    auto plugin = loadBundle (bundle);
     if (plugin == nullptr)
     {
         std::cerr << "cannot load " << bundle.getFullPathName() << "\n";
@@ -136,7 +100,7 @@ int main (int argc, char** argv)
         std::cerr << "no stereo layout\n";
         return 1;
     }
-    if (sizeId > 0 && ! restoreWithSize (*plugin, sizeId))
+    if (sizeId > 0 && ! HostSupport::restoreWithSize (*plugin, sizeId))
     {
         std::cerr << "the state holds no window size\n";
         return 1;
