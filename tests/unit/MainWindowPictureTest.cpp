@@ -1,12 +1,10 @@
 // The main window and its two sections, kept the way a screen keeps them, against a picture
 // painted afresh in full after every tick (support/PictureSteps.h): a knob moved by the host,
-// bypass on and off, the master level, the theme, a page switch, the meters moving and a size
+// bypass on and off, the master level, the theme, the XY pad, the meters moving and a size
 // change must leave no stale pixels, and a window at rest must repaint nothing.
-#include "gui/editor/ExtendedTabBarButton.h"
 #include "gui/editor/PluginEditor.h"
 #include "gui/tabs/EQSection.h"
 #include "gui/tabs/LastParametersTab.h"
-#include "support/EditorHarness.h"
 #include "support/PictureSteps.h"
 #include "support/ProcessorHarness.h"
 #include "support/WidgetTestSupport.h"
@@ -95,34 +93,33 @@ TEST (MainWindowPicture, EachSectionRepaintsWhatChangedOnly)
     }
 }
 
-TEST (MainWindowPicture, WindowRepaintsWhatChangedOnly)
+// The window around the module columns: the pages in them are driven through the same changes
+// by their own picture test, so here they stay out of the picture.
+TEST (MainWindowPicture, WindowAroundThePagesRepaintsWhatChangedOnly)
 {
     ProcessorHarness harness;
     auto& processor = *harness.processor;
     ZUVBasePluginAudioProcessorEditor editor (processor);
+    editor.tabbedBar.setVisible (false);
 
     auto steps = sectionSteps (processor, EqIDs::paramHighGain, EqIDs::paramGlobalBypass);
     auto& startSpeed = parameter (processor, TapestopIDs::tapeStop_startSpeed);
     auto& bypass = parameter (processor, Params::MainParamIDs::mainBypass);
-    auto& pageKnob = *PictureSteps::hostKnob (processor);
     const auto fade = FadeCounter::steps + 3;
     const auto setTheme = [&editor] (bool on)
     { editor.settingsPanel.darkThemeButton.setToggleState (on, juce::sendNotificationSync); };
     const std::vector<Step> windowSteps {
         { "the host moves a tape-stop time", [&startSpeed] { PictureSteps::setNormalised (startSpeed, 0.7f); } },
-        { "the host moves a page's knob", [&pageKnob] { PictureSteps::setNormalised (pageKnob, 0.3f); } },
+        { "the host moves the XY pad", [&processor] { PictureSteps::setNormalised (parameter (processor, "paramWidthLevel"), 0.2f); } },
         { "master bypass on", [&bypass] { PictureSteps::setNormalised (bypass, 1.0f); }, fade },
         { "master bypass off", [&bypass] { PictureSteps::setNormalised (bypass, 0.0f); }, fade },
         { "the other theme", [setTheme] { setTheme (true); } },
         { "the first theme back", [setTheme] { setTheme (false); } },
-        { "a page switched by a preset", [&processor] { processor.reverbUIState = false; } },
-        { "a page switched by its column",
-          [&editor] { EditorTesting::column (editor, 5)->simpleAdvancedButton.triggerClick(); } },
         { "the meters rise", [&harness] { playLoudBlocks (harness); } },
         { "the meters fall", [] {}, 60 },
-        { "the host moves the XY pad", [&processor] { PictureSteps::setNormalised (parameter (processor, "paramWidthLevel"), 0.2f); } },
         { "twice the size", [&processor] { processor.editorSize = 7.0f; } },
-        { "the host moves a knob, larger", [&pageKnob] { PictureSteps::setNormalised (pageKnob, 0.6f); } },
+        { "the meters rise, larger", [&harness] { playLoudBlocks (harness); } },
+        { "the meters fall, larger", [] {}, 60 },
         { "the design size", [&processor] { processor.editorSize = 3.0f; } },
     };
     steps.insert (steps.end(), windowSteps.begin(), windowSteps.end());
