@@ -1,24 +1,13 @@
 // Every built product as a host loads it: its VST3 bundle at its default settings with the
 // transport playing, timed per 512-sample stereo block at 48 kHz, the memory one instance
 // holds once prepared, and the time its window takes to open.
-#include "BenchSupport.h"
+#include "host/HostedBundle.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
 namespace
 {
-std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle)
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundle.getFullPathName());
-    if (types.isEmpty())
-        return nullptr;
-    juce::String error;
-    return format.createInstanceFromDescription (*types[0], BenchSupport::sampleRate, BenchSupport::blockSize, error);
-}
-
 bool prepareStereo (juce::AudioPluginInstance& plugin, juce::AudioPlayHead& head)
 {
     juce::AudioProcessor::BusesLayout layout;
@@ -33,7 +22,7 @@ bool prepareStereo (juce::AudioPluginInstance& plugin, juce::AudioPlayHead& head
 
 void playingAtDefaults (benchmark::State& state, juce::File bundle)
 {
-    auto plugin = load (bundle);
+    auto plugin = loadBundle (bundle);
     BenchSupport::MovingPlayHead head;
     if (plugin == nullptr || ! prepareStereo (*plugin, head))
     {
@@ -82,7 +71,7 @@ const juce::StringArray moduleBypassesOffByDefault { "Vivuzeri Bypass", "Reverb 
 // loads of the library, not only within one.
 void everyModuleOnStopped (benchmark::State& state, juce::File bundle)
 {
-    auto plugin = load (bundle);
+    auto plugin = loadBundle (bundle);
     StoppedPlayHead head;
     if (plugin == nullptr || ! prepareStereo (*plugin, head))
     {
@@ -111,7 +100,7 @@ void instanceMemory (benchmark::State& state, juce::File bundle)
     mallopt (M_MMAP_THRESHOLD, 64 * 1024);
     constexpr double megabyte = 1024.0 * 1024.0;
     BenchSupport::MovingPlayHead head;
-    auto first = load (bundle);
+    auto first = loadBundle (bundle);
     if (first == nullptr || ! prepareStereo (*first, head))
     {
         state.SkipWithError ("the bundle does not load");
@@ -123,7 +112,7 @@ void instanceMemory (benchmark::State& state, juce::File bundle)
     {
         const auto heapBefore = BenchSupport::heapInUse();
         const auto residentBefore = BenchSupport::residentBytes();
-        auto plugin = load (bundle);
+        auto plugin = loadBundle (bundle);
         prepareStereo (*plugin, head);
         heap = (BenchSupport::heapInUse() - heapBefore) / megabyte;
         resident = (BenchSupport::residentBytes() - residentBefore) / megabyte;
@@ -136,7 +125,7 @@ void instanceMemory (benchmark::State& state, juce::File bundle)
 // pictures and fonts decoded afresh each time (nothing else holds them), then closed.
 void windowOpens (benchmark::State& state, juce::File bundle)
 {
-    auto plugin = load (bundle);
+    auto plugin = loadBundle (bundle);
     BenchSupport::MovingPlayHead head;
     if (plugin == nullptr || ! prepareStereo (*plugin, head) || ! plugin->hasEditor())
     {
@@ -166,7 +155,7 @@ int main (int argc, char** argv)
         const auto name = bundle.getFileNameWithoutExtension().removeCharacters (" ");
         benchmark::RegisterBenchmark (("BM_Hosted" + name + "PlayingAtDefaults").toRawUTF8(), playingAtDefaults, bundle);
         // Only the main plug-in has both modules (a module product may carry one of them).
-        if (auto probe = load (bundle))
+        if (auto probe = loadBundle (bundle))
             if (std::all_of (moduleBypassesOffByDefault.begin(), moduleBypassesOffByDefault.end(),
                              [&] (const auto& id) { return parameterNamed (*probe, id) != nullptr; }))
                 benchmark::RegisterBenchmark (("BM_Hosted" + name + "EveryModuleOnStopped").toRawUTF8(),

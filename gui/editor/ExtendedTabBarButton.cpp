@@ -114,10 +114,12 @@ void ExtendedTabBarButton::layOutBar()
     bar.resized();
 }
 
-void ExtendedTabBarButton::paint (juce::Graphics&)
+void ExtendedTabBarButton::paint (juce::Graphics&) {}
+
+void ExtendedTabBarButton::followPageFlag()
 {
-    // A page choice written elsewhere (a preset, a restored state, reset-all) is followed here;
-    // the flag is not written back.
+    // A page choice written elsewhere (a preset, a restored state, reset-all); the flag is not
+    // written back.
     auto* flag = PageHost::pageFlag (processor, option);
     if (flag == nullptr)
         return;

@@ -50,6 +50,10 @@ public:
 
     void setDarkUI (bool dark);
 
+    // Shows the page the module's page flag asks for, when something other than this column's
+    // switch changed it. The window's tick calls it.
+    void followPageFlag();
+
     // The drag handle in this column's pixels, edges included.
     juce::Rectangle<float> getDragHandleArea() const;
     bool isInDragHandle (juce::Point<float> position) const;

@@ -219,13 +219,8 @@ void AudioPluginAudioProcessorEditor::buttonClicked (juce::Button* button)
     applyPage();
 }
 
-void AudioPluginAudioProcessorEditor::timerCallback()
-{
-    followProcessor();
-    if (advancedTab != nullptr)
-        advancedTab->repaint();
-    repaint();
-}
+// Every part repaints itself when what it shows changes, so the tick only follows the processor.
+void AudioPluginAudioProcessorEditor::timerCallback() { followProcessor(); }
 
 void AudioPluginAudioProcessorEditor::applyTheme()
 {

@@ -17,6 +17,44 @@ bool holdsOption (const DSPOrder& order, DSP_Options::Option option)
 {
     return std::find (order.begin(), order.end(), option) != order.end();
 }
+
+// The controls of the left column overlap: the link key lies on both strips, the master knob's
+// box reaches into the strips and the XY pad. A repaint of one box alone cuts what a neighbour
+// draws across the box's edge, and those edge pixels come out unlike a whole paint's. This rides
+// on a control's repaint requests (its painting is the control's own) and repaints the
+// neighbours its repainted area touches.
+class RepaintWithNeighbours : public juce::CachedComponentImage
+{
+public:
+    RepaintWithNeighbours (juce::Component& c, juce::Array<juce::Component*> n) : owner (c), neighbours (std::move (n)) {}
+
+    void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
+    bool invalidateAll() override { return invalidate (owner.getLocalBounds()); }
+
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        // The repaint spreads from neighbour to neighbour (theirs come back through here), each
+        // control reached once.
+        static juce::Array<juce::Component*> reached;
+        if (reached.contains (&owner))
+            return true;
+        const auto first = reached.isEmpty();
+        reached.add (&owner);
+        const auto inParent = area + owner.getPosition();
+        for (auto* neighbour : neighbours)
+            if (! reached.contains (neighbour) && neighbour->isVisible() && neighbour->getBounds().intersects (inParent))
+                neighbour->repaint();
+        if (first)
+            reached.clearQuick();
+        return true;
+    }
+
+    void releaseResources() override {}
+
+private:
+    juce::Component& owner;
+    const juce::Array<juce::Component*> neighbours;
+};
 } // namespace
 
 ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePluginAudioProcessor& p)
@@ -30,6 +68,8 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
       settingsPanel (p)
 {
     setResizable (false, false);
+    // The frame covers the whole window: what lies behind it is never painted for it.
+    setOpaque (true);
     Ui::setWindowScale (*this, scaleForSizeId (audioProcessor.editorSize.load()));
 
     addMouseListener (this, true);
@@ -120,6 +160,14 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
         xyPad.thumbs.front()->setHelpText ("Vertical Movement controls how old the signal feels. Horizontal Movement "
                                            "controls the width (Center is 100% width, left is Mono, right is 200% width).");
 
+    // The meter strips spread to the small link key only; their bars, which move on every tick
+    // while audio plays, lie clear of every neighbour.
+    masterLevelSlider.setCachedComponentImage (new RepaintWithNeighbours (masterLevelSlider, { &xyPad, &inputMeter, &outputMeter, &linkButton }));
+    xyPad.setCachedComponentImage (new RepaintWithNeighbours (xyPad, { &masterLevelSlider }));
+    linkButton.setCachedComponentImage (new RepaintWithNeighbours (linkButton, { &inputMeter, &outputMeter }));
+    for (auto* strip : { &inputMeter, &outputMeter })
+        strip->setCachedComponentImage (new RepaintWithNeighbours (*strip, { &linkButton }));
+
     addAndMakeVisible (tabbedBar);
     tabbedBar.listeners.add (this);
     addAndMakeVisible (inputMeter);
@@ -161,6 +209,9 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
 ZUVBasePluginAudioProcessorEditor::~ZUVBasePluginAudioProcessorEditor()
 {
     stopTimer();
+    // The neighbours a repaint spreads to go one by one from here on.
+    for (auto* c : std::initializer_list<juce::Component*> { &masterLevelSlider, &xyPad, &linkButton, &inputMeter, &outputMeter })
+        c->setCachedComponentImage (nullptr);
     tabbedBar.listeners.remove (this);
     for (auto* button : { static_cast<juce::Button*> (&masterBypassButton), static_cast<juce::Button*> (&resetAllButton),
                           static_cast<juce::Button*> (&linkButton), static_cast<juce::Button*> (&settingsButton) })
@@ -287,6 +338,39 @@ void ZUVBasePluginAudioProcessorEditor::resized()
 void ZUVBasePluginAudioProcessorEditor::paint (juce::Graphics& g)
 {
     const auto s = Ui::scaleOf (*this);
+
+    // Every child that repaints has the frame painted under it again: it is a copy of a picture
+    // made once per size, not a fresh fill. A display with more device pixels than logical ones
+    // gets it drawn directly, so it stays sharp.
+    if (juce::approximatelyEqual (g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f))
+    {
+        if (frameLayer.getWidth() != getWidth() || frameLayer.getHeight() != getHeight() || frameLayerScale != s)
+        {
+            frameLayer = juce::Image (juce::Image::ARGB, std::max (1, getWidth()), std::max (1, getHeight()), true);
+            frameLayerScale = s;
+            juce::Graphics layer (frameLayer);
+            paintFrame (layer);
+        }
+        g.drawImageAt (frameLayer, 0, 0);
+    }
+    else
+    {
+        paintFrame (g);
+    }
+
+    if (audioProcessor.showToolTips.load() && descriptionText.isNotEmpty())
+    {
+        g.setColour (juce::Colour (0xff717d8a));
+        auto font = descriptionFont;
+        FontHelpers::setPointHeight (font, 12.0f * s);
+        g.setFont (font);
+        g.drawFittedText (descriptionText, descriptionLineBounds(), juce::Justification::centred, 1, 1.0f);
+    }
+}
+
+void ZUVBasePluginAudioProcessorEditor::paintFrame (juce::Graphics& g) const
+{
+    const auto s = Ui::scaleOf (*this);
     const auto area = getLocalBounds().toFloat();
     g.fillAll (juce::Colour (0xff0e0f0f));
 
@@ -298,15 +382,6 @@ void ZUVBasePluginAudioProcessorEditor::paint (juce::Graphics& g)
     const auto inner = Utility::getFigmaFloatPosition (s, area, 55.0f, 963.0f, 572.0f, 188.0f).reduced (s);
     g.setColour (juce::Colour (0xff14171a));
     g.fillRoundedRectangle (inner, 21.0f * s);
-
-    if (audioProcessor.showToolTips.load() && descriptionText.isNotEmpty())
-    {
-        g.setColour (juce::Colour (0xff717d8a));
-        auto font = descriptionFont;
-        FontHelpers::setPointHeight (font, 12.0f * s);
-        g.setFont (font);
-        g.drawFittedText (descriptionText, descriptionLineBounds(), juce::Justification::centred, 1, 1.0f);
-    }
 }
 
 void ZUVBasePluginAudioProcessorEditor::calculateInitialScaleOnConstruction()
@@ -349,6 +424,17 @@ void ZUVBasePluginAudioProcessorEditor::timerCallback()
 
     feedMeters();
     followOrders();
+
+    for (int i = 0; i < tabbedBar.getNumTabs(); ++i)
+        if (auto* column = dynamic_cast<ExtendedTabBarButton*> (tabbedBar.getTabButton (i)))
+            column->followPageFlag();
+
+    // Tooltips switched off (or on) take the description line with them.
+    if (const auto shown = audioProcessor.showToolTips.load() ? descriptionText : juce::String(); shown != descriptionDrawn)
+    {
+        descriptionDrawn = shown;
+        repaint (descriptionLineBounds());
+    }
 }
 
 void ZUVBasePluginAudioProcessorEditor::feedMeters()
@@ -511,11 +597,17 @@ void ZUVBasePluginAudioProcessorEditor::sliderValueChanged (juce::Slider* slider
 void ZUVBasePluginAudioProcessorEditor::setGuiState()
 {
     const auto enabled = ! masterBypassButton.getToggleState();
-    for (auto* c : std::initializer_list<juce::Component*> { &masterBypassButton, &resetAllButton, &linkButton,
-                                                             &masterLevelSlider, &inputMeter, &outputMeter,
-                                                             &presetPanel, &tabbedBar, &xyPad, &eqSection,
-                                                             &lastParametersTab })
-        c->setEnabled (enabled);
+    for (auto* c : std::initializer_list<juce::Component*> { &resetAllButton, &linkButton, &masterLevelSlider,
+                                                             &inputMeter, &outputMeter, &presetPanel, &tabbedBar,
+                                                             &xyPad, &eqSection, &lastParametersTab })
+    {
+        // Labels and pages dim with their parent without repainting themselves.
+        if (c->isEnabled() != enabled)
+        {
+            c->setEnabled (enabled);
+            c->repaint();
+        }
+    }
     masterBypassButton.setEnabled (true);
 }
 

@@ -94,6 +94,7 @@ private:
     void tabDragStateChanged() override;
 
     void applySize (float sizeId);
+    void paintFrame (juce::Graphics&) const;
     void feedMeters();
     void followOrders();
     void onSelectedTabParameter (float value);
@@ -140,7 +141,11 @@ private:
     float lastAppliedSize = 3.0f;
     juce::String descriptionText;
     juce::Font descriptionFont;
+    juce::String descriptionDrawn; // what the description line shows, as last repainted
     double meterSampleRate = -1.0;
+    // The window's frame, drawn once per size: everything else lies on it.
+    juce::Image frameLayer;
+    float frameLayerScale = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZUVBasePluginAudioProcessorEditor)
 };

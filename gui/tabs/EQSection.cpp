@@ -4,6 +4,7 @@
 #include "core/UtilityFunctions.h"
 #include "gui/laf/UiScale.h"
 #include "gui/tabs/EffectPage.h"
+#include "gui/tabs/SectionPicture.h"
 
 #include <cmath>
 
@@ -118,6 +119,13 @@ EQSection::EQSection (ZUVBasePluginAudioProcessor& p) : processor (p)
         look->masterLevel = masterLevel();
         EffectPage::settleLevel (*look);
     }
+
+    // The master level reaches the knobs' looks only through the tick.
+    changes.watch (*this, [this] (DrawnFrom& d)
+                   {
+                       d << highGainLAF.masterLevel << compAmountLAF.masterLevel << cutoffLAF.masterLevel;
+                       SectionPicture::readControls (d, *this);
+                   });
 }
 
 EQSection::~EQSection()
@@ -183,7 +191,8 @@ void EQSection::timerCallback()
     show (highLabel, highGainSlider, "HIGH", "dB");
     show (compressionLabel, compAmountSlider, "COMPRESSION", "%");
     showCutFrequencies();
-    repaint();
+
+    changes.check();
 }
 
 void EQSection::resized()

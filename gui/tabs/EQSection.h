@@ -3,6 +3,7 @@
 #include "gui/laf/KeyLAF.h"
 #include "gui/laf/SliderLAF.h"
 #include "gui/laf/SwitchLAF.h"
+#include "gui/widgets/RepaintWhenChanged.h"
 #include "gui/widgets/TwoValueRangeSlider.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -55,6 +56,7 @@ public:
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> highGainAttachment, compAmountAttachment;
     float lastMasterLevel = 0.7f;
     juce::uint32 lastMasterChangeMs = 0;
+    RepaintWhenChanged changes;
 
 private:
     float masterLevel() const;

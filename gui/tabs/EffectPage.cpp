@@ -2,12 +2,27 @@
 
 #include "core/PluginProcessor.h"
 #include "core/UtilityFunctions.h"
+#include "gui/laf/SliderLAF.h"
 #include "gui/laf/UiScale.h"
 #include "gui/widgets/ConfirmResetDialog.h"
 
 namespace
 {
 const juce::Colour titleLight { 0xff373e45 }, titleDark { 0xff8897a6 };
+
+// The text a knob look draws under the knob now (its name, or its value while dragged or just
+// after the master level moved); empty for other looks.
+juce::String shownTextOf (juce::Slider& slider)
+{
+    auto& look = slider.getLookAndFeel();
+    if (auto* small = dynamic_cast<SepiaSliderSmallLAF*> (&look))
+        return small->getShownText (slider);
+    if (auto* medium = dynamic_cast<SepiaSliderMediumLAF*> (&look))
+        return medium->getShownText (slider);
+    if (auto* large = dynamic_cast<SepiaSliderLargeLAF*> (&look))
+        return large->getShownText (slider);
+    return {};
+}
 } // namespace
 
 EffectPage::EffectPage (ZUVBasePluginAudioProcessor& p, Header h) : processor (p), header (std::move (h))
@@ -57,6 +72,24 @@ void EffectPage::addSlider (juce::Slider& slider, juce::LookAndFeel& look)
     addAndMakeVisible (slider);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     slider.setLookAndFeel (&look);
+    changes.watch (slider, [this, &slider] (DrawnFrom& d) { readSlider (slider, d); });
+}
+
+void EffectPage::watchToo (juce::Component& component, RepaintWhenChanged::Reader read)
+{
+    changes.watch (component, std::move (read));
+}
+
+void EffectPage::readSlider (juce::Slider& slider, DrawnFrom& d) const
+{
+    // Every look of a page scales what it draws by the master level.
+    d << tickLevel << slider.isEnabled() << slider.isMouseButtonDown() << slider.isMouseOverOrDragging()
+      << slider.getThumbBeingDragged();
+    if (slider.isTwoValue())
+        d << slider.getMinValue() << slider.getMaxValue();
+    else
+        d << slider.getValue();
+    d << shownTextOf (slider);
 }
 
 void EffectPage::addPageButton (juce::Button& button, juce::LookAndFeel* look)
@@ -209,7 +242,12 @@ void EffectPage::resized()
 }
 
 //==============================================================================
-void EffectPage::timerCallback() { tick (currentMasterLevel()); }
+void EffectPage::timerCallback()
+{
+    tickLevel = currentMasterLevel();
+    tick (tickLevel);
+    changes.check();
+}
 
 void EffectPage::applyBypass (bool bypassed)
 {
@@ -251,6 +289,7 @@ void EffectPage::setDarkUI (bool dark)
             titleImage->replaceColour (titleDark, titleLight);
     }
     applyTheme (dark);
+    repaint();
 }
 
 //==============================================================================

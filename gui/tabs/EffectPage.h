@@ -3,6 +3,7 @@
 #include "gui/laf/ArtworkCache.h"
 #include "gui/laf/KeyLAF.h"
 #include "gui/laf/PushButtonLAF.h"
+#include "gui/widgets/RepaintWhenChanged.h"
 #include "gui/widgets/SlidingImagePanel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -22,6 +23,7 @@ class ZUVBasePluginAudioProcessor;
 // What every module page shares: the card it paints, the header row (power switch, reset
 // button, drag dots, title) and the band below it, the 16 ms tick with the master level, the
 // power switch that disables the page's controls, the reset question and the theme switch.
+// The tick repaints a control only when what it draws from has changed (see watchToo).
 //
 // A page constructs its own controls, registers them with addKnob / addPageButton /
 // addDependent, binds them (after registering, so the first update of a switch's binding
@@ -51,7 +53,7 @@ public:
     void timerCallback() override;
     void buttonClicked (juce::Button*) override;
 
-    // true = dark. Recolours the title and the page's own looks; does not repaint.
+    // true = dark. Recolours the title and the page's own looks and repaints the page.
     void setDarkUI (bool dark);
 
     // The card every page paints, in pixels, for a page of `bounds` at scale s.
@@ -125,6 +127,10 @@ protected:
     void finishSetUp (const juce::Array<juce::RangedAudioParameter*>& resetList,
                       const juce::StringArray& listenedIds);
 
+    // Something else `component` draws from, beyond what the tick reads for every slider (its
+    // value, enabled and mouse state, the master level and the text its knob look shows now).
+    void watchToo (juce::Component& component, RepaintWhenChanged::Reader read);
+
     // Stops the tick and detaches looks and listeners; the page's destructor calls it first.
     void releaseControls();
 
@@ -143,6 +149,7 @@ protected:
 private:
     void parameterChanged (const juce::String&, float) override {}
     void applyBypass (bool bypassed);
+    void readSlider (juce::Slider&, DrawnFrom&) const;
 
     Header header;
     juce::Array<juce::RangedAudioParameter*> resetParameters;
@@ -150,6 +157,8 @@ private:
     juce::Array<juce::Component*> dependents;
     juce::Array<juce::Button*> heardButtons;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
+    RepaintWhenChanged changes;
+    float tickLevel = 1.0f; // the master level of the current tick
     bool released = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectPage)

@@ -79,6 +79,15 @@ SimpleTab_5::SimpleTab_5 (ZUVBasePluginAudioProcessor& p, bool) : EffectPage (p,
     intervalLAF.valueSuffix = {};
     addPageButton (reverseButton, &reverseLAF);
 
+    // The interval's name under the knob; the reverse switch's sweep moves on every tick while
+    // it runs, and its last frame is repainted once when it stops.
+    watchToo (intervalSlider, [this] (DrawnFrom& d) { d << intervalLAF.caption; });
+    watchToo (reverseButton, [this, frame = 0] (DrawnFrom& d) mutable {
+        d << reverseLAF.animating;
+        if (reverseLAF.animating)
+            d << ++frame;
+    });
+
     mixLAF.thumbColour = juce::Colours::whitesmoke.withAlpha ((juce::uint8) 0xe6);
     mixLAF.masterLevel = currentMasterLevel();
     EffectPage::settleLevel (mixLAF);
@@ -148,9 +157,6 @@ void SimpleTab_5::tick (float masterLevel)
 
     mixLAF.masterLevel = masterLevel;
     intervalLAF.caption = intervalName (interval);
-    mixSlider.repaint();
-    intervalSlider.repaint();
-    reverseButton.repaint();
     reverseLAF.animating = playing && ! bypassed;
 }
 

@@ -4,6 +4,7 @@
 #include "core/UtilityFunctions.h"
 #include "gui/laf/UiScale.h"
 #include "gui/tabs/EffectPage.h"
+#include "gui/tabs/SectionPicture.h"
 
 #include <cmath>
 
@@ -115,6 +116,7 @@ LastParametersTab::LastParametersTab (ZUVBasePluginAudioProcessor& p) : processo
     driftRippleModeLAF.installPalette (true);
 
     applySyncVisibility();
+    watchLooks();
     timerCallback();
     // A panel that opens shows its names, not every value as if the master level had just moved.
     EffectPage::settleLevel (dropoutLevelLAF);
@@ -149,6 +151,21 @@ void LastParametersTab::writeManualDropout()
     trigger->endChangeGesture();
 }
 
+void LastParametersTab::watchLooks()
+{
+    // What reaches the looks only through the tick: the master level, the value text a level
+    // move shows for a moment, and the captions.
+    changes.watch (*this, [this] (DrawnFrom& d)
+                   {
+                       d << dropoutLevelLAF.masterLevel << widthLAF.masterLevel << driftRippleLAF.masterLevel
+                         << dropoutLevelLAF.getShownText (dropoutLevelSlider)
+                         << driftRippleLAF.getShownText (driftRippleSlider);
+                       for (const auto* look : { &startSpeedLAF, &stopSpeedLAF, &startIntervalLAF, &stopIntervalLAF })
+                           d << look->caption;
+                       SectionPicture::readControls (d, *this);
+                   });
+}
+
 void LastParametersTab::applySyncVisibility()
 {
     // Each side shows either its time in milliseconds or its note interval, in one place.
@@ -179,7 +196,8 @@ void LastParametersTab::timerCallback()
     stopSpeedLAF.caption = speedText (raw (TapestopIDs::tapeStop_stopSpeed));
     startIntervalLAF.caption = intervalText (raw (TapestopIDs::tapeStop_startInterval));
     stopIntervalLAF.caption = intervalText (raw (TapestopIDs::tapeStop_stopInterval));
-    repaint();
+
+    changes.check();
 }
 
 void LastParametersTab::resized()

@@ -3,6 +3,7 @@
 #include "gui/laf/KeyLAF.h"
 #include "gui/laf/SliderLAF.h"
 #include "gui/laf/SwitchLAF.h"
+#include "gui/widgets/RepaintWhenChanged.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -53,6 +54,9 @@ public:
 
 private:
     void applySyncVisibility();
+    void watchLooks();
+
+    RepaintWhenChanged changes;
     void writeManualDropout();
 
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> startSpeedAttachment, stopSpeedAttachment,

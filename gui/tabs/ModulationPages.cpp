@@ -81,7 +81,6 @@ void SimpleTab_2::layoutPage (juce::Rectangle<int>, float) { levelSlider.setBoun
 void SimpleTab_2::tick (float masterLevel)
 {
     levelSliderLAF.masterLevel = masterLevel;
-    repaint();
 }
 
 void SimpleTab_2::applyTheme (bool dark) { levelSliderLAF.setDarkUI (dark); }
@@ -235,9 +234,6 @@ void AdvancedTab_2::tick (float masterLevel)
 
     widthLAF.masterLevel = masterLevel;
     fluxLAF.masterLevel = masterLevel;
-    widthSlider.repaint();
-    widthLabel.repaint();
-    fluxSlider.repaint();
 
     auto& wobble = wobbleOf (processor);
     const auto tempo = processor.bpm.load (std::memory_order_relaxed);

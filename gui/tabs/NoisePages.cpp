@@ -130,7 +130,6 @@ void SimpleTab_1::tick (float masterLevel)
 {
     levelSliderLAF.masterLevel = masterLevel;
     followCategory();
-    repaint();
 }
 
 void SimpleTab_1::applyTheme (bool dark) { levelSliderLAF.setDarkUI (dark); }
@@ -184,8 +183,6 @@ void AdvancedTab_1::tick (float masterLevel)
 {
     levelSliderLAF.masterLevel = masterLevel;
     smallSliderLAF.masterLevel = masterLevel;
-    for (auto* slider : sliders)
-        slider->repaint();
     followCategory();
 }
 

@@ -112,7 +112,6 @@ void SimpleTab_6::tick (float masterLevel)
     knobLAF.masterLevel = masterLevel;
     rangeLAF.masterLevel = masterLevel;
     degradeLAF.masterLevel = masterLevel;
-    repaint();
 }
 
 void SimpleTab_6::applyTheme (bool dark)

@@ -65,6 +65,8 @@ ReverbPage::ReverbPage (ZUVBasePluginAudioProcessor& p, bool advanced)
         decayLAF.thumbColour = pageThumbColour;
     }
     feedKnobs (currentMasterLevel());
+    // The decay knob shows seconds in the range of the reverb type the audio side is using.
+    watchToo (decaySlider, [this] (DrawnFrom& d) { d << decayLAF.displayRangeLow << decayLAF.displayRangeHigh; });
     EffectPage::settleLevel (reverbLAF);
     EffectPage::settleLevel (decayLAF);
 }
@@ -106,7 +108,6 @@ void SimpleTab_4::layoutPage (juce::Rectangle<int>, float)
 void SimpleTab_4::tick (float masterLevel)
 {
     feedKnobs (masterLevel);
-    repaint();
 }
 
 //==============================================================================
@@ -160,9 +161,6 @@ void AdvancedTab_4::tick (float masterLevel)
     rangeLAF.masterLevel = masterLevel;
     duckLAF.masterLevel = masterLevel;
     widthLAF.masterLevel = masterLevel;
-    for (auto* component : std::initializer_list<juce::Component*> { &rangeSlider, &widthSlider, &duckSlider,
-                                                                     &reverbSlider, &decaySlider })
-        component->repaint();
 }
 
 void AdvancedTab_4::applyTheme (bool dark)

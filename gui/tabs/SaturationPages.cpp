@@ -69,7 +69,6 @@ void SimpleTab_3::layoutPage (juce::Rectangle<int>, float) { driveSlider.setBoun
 void SimpleTab_3::tick (float masterLevel)
 {
     driveSliderLAF.masterLevel = masterLevel;
-    repaint();
 }
 
 void SimpleTab_3::applyTheme (bool dark) { driveSliderLAF.setDarkUI (dark); }
@@ -214,9 +213,6 @@ void AdvancedTab_3::tick (float masterLevel)
     rangeLAF.masterLevel = masterLevel;
     mainKnobLAF.masterLevel = masterLevel;
     toneLAF.masterLevel = masterLevel;
-    for (auto* component : std::initializer_list<juce::Component*> { &rangeSlider, &driveSlider, &outputSlider,
-                                                                     &toneSlider, &mixSlider })
-        component->repaint();
 }
 
 void AdvancedTab_3::applyTheme (bool dark)

@@ -37,6 +37,7 @@ void AliasingSpectrumComponent::seedBins()
 
 void AliasingSpectrumComponent::advance()
 {
+    const auto wasShown = visibility > 0.0f;
     const auto target = isActive && isEnabled() ? 1.0f : 0.0f;
     visibility += (target - visibility) * 0.12f;
     if (std::abs (target - visibility) < 0.001f)
@@ -47,7 +48,13 @@ void AliasingSpectrumComponent::advance()
         bin.phase = std::fmod (bin.phase + bin.phaseSpeed / 30.0f, juce::MathConstants<float>::twoPi);
         bin.level = bin.baseLevel + bin.wobbleDepth * std::sin (bin.phase);
     }
-    repaint();
+
+    // The bars breathe on every tick while they show; faded out, only the limit line is left
+    // to draw, and it changes with the amount alone.
+    const auto line = amount > 0.001f ? limitBin() : -1;
+    if (visibility > 0.0f || wasShown || line != shownLine)
+        repaint();
+    shownLine = line;
 }
 
 void AliasingSpectrumComponent::timerCallback() { advance(); }

@@ -63,6 +63,7 @@ private:
     void seedBins();
 
     std::array<Bar, 2 * numBins> bars {};
+    int shownLine = -2; // the limit line's bin as last drawn (-1: none)
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AliasingSpectrumComponent)
 };

@@ -232,8 +232,11 @@ void Histogram::refresh (double t)
         }
     }
 
+    // Faded out, the columns and the ramp draw nothing that scrolls: the picture stands still.
+    const auto wasDrawn = fadeCounter > 0.0f || ramp.fadeCounter > 0.0f;
     ramp.scroll (pixelsPerSecond, n);
-    repaint(); // the ramp is a child: this covers it too
+    if (wasDrawn || ramp.fadeCounter > 0.0f)
+        repaint(); // the ramp is a child: this covers it too
 }
 
 void Histogram::resized()

@@ -138,10 +138,14 @@ void LinearDualMeterWithSlider::setDecayForSampleRate (double sampleRate) noexce
 
 void LinearDualMeterWithSlider::pushLevels (float leftDb, float rightDb)
 {
-    leftMeter.pushLevel (leftDb);
-    rightMeter.pushLevel (rightDb);
-    leftMeter.repaint();
-    rightMeter.repaint();
+    // A bar draws its smoothed level only: one that did not move is not repainted.
+    for (auto [meter, db] : { std::pair { &leftMeter, leftDb }, std::pair { &rightMeter, rightDb } })
+    {
+        const auto drawn = meter->smoothedLevel;
+        meter->pushLevel (db);
+        if (meter->smoothedLevel != drawn)
+            meter->repaint();
+    }
 }
 
 juce::String LinearDualMeterWithSlider::nameText() const

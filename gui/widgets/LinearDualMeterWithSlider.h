@@ -73,7 +73,7 @@ public:
     // Both meters' decay for the host's sample rate (see Gui::LinearGainMeter).
     void setDecayForSampleRate (double sampleRate) noexcept;
 
-    // One meter frame for both bars (dB), each repainting only itself.
+    // One meter frame for both bars (dB), each repainting only itself and only when it moved.
     void pushLevels (float leftDb, float rightDb);
 
     void paint (juce::Graphics&) override;

@@ -374,6 +374,21 @@ void RectangleWithDragThumbs::stepFade()
     fadeCounter = FadeCounter::step (fadeCounter, isEnabled());
     if (fadeCounter != before)
         repaint();
+
+#if QUILLMOOR_MAIN_PLUGIN
+    // The curves' amplitude follows the master level: they are redrawn when it moves (a paint
+    // of the pad alone may have handed them the level already).
+    if (followMasterLevel)
+        if (const auto level = processor.mainLevelValue.load (std::memory_order_relaxed); level != tickedMasterLevel)
+        {
+            tickedMasterLevel = level;
+            for (auto& curve : curves)
+            {
+                curve->masterLevel = level;
+                curve->repaint();
+            }
+        }
+#endif
 }
 
 void RectangleWithDragThumbs::timerCallback() { stepFade(); }

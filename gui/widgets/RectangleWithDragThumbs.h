@@ -114,6 +114,7 @@ public:
     bool isTempoSynced = false;
     std::vector<double> noteDivisions;
     float cachedMasterLevel = 1.0f;
+    float tickedMasterLevel = -1.0f; // the level the timer last handed to the curves
     std::unique_ptr<juce::Drawable> background;
     bool showLabels = true;
     int fadeCounter = 30;

@@ -1,6 +1,7 @@
 // The resampling module's window: the single-page frame, and its page as the module drives it,
 // from the module's transport flag and its effect's amounts.
 #include "gui/tabs/ResamplingPage.h"
+#include "support/ModuleWindowPictures.h"
 #include "support/SinglePageWindow.h"
 
 #include <gtest/gtest.h>
@@ -120,4 +121,9 @@ TEST (CrumbleModuleWindow, EveryPictureTheWindowDrawsIsInTheProductsOwnTable)
     // Nothing of another product's pages comes along.
     EXPECT_EQ (artwork->getDrawable ("halftime_label_svg"), nullptr);
     EXPECT_EQ (artwork->getDrawable ("noise_label_svg"), nullptr);
+}
+
+TEST (CrumbleModuleWindow, KeepsItsFreshPictureThroughEveryChangeAndRests)
+{
+    expectModuleWindowKeepsItsFreshPictureAndRests();
 }

@@ -46,34 +46,6 @@ long residentKilobytes()
     return 0;
 }
 
-// The window size is one of the plug-in's saved settings; a host changes it by restoring a
-// state. The hosted state wraps the plug-in's own bytes (base64 in "IComponent"); the size is
-// changed there and the wrapper written back.
-void restoreWithSize (juce::AudioPluginInstance& plugin, int sizeId)
-{
-    juce::MemoryBlock data;
-    plugin.getStateInformation (data);
-    auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
-    ASSERT_NE (xml, nullptr);
-    auto* component = xml->getChildByName ("IComponent");
-    ASSERT_NE (component, nullptr);
-
-    juce::MemoryBlock own;
-    ASSERT_TRUE (own.fromBase64Encoding (component->getAllSubText()));
-    auto tree = juce::ValueTree::readFromData (own.getData(), own.getSize());
-    ASSERT_TRUE (tree.isValid());
-    tree.setProperty ("editorSize", (double) sizeId, nullptr);
-
-    juce::MemoryOutputStream out;
-    tree.writeToStream (out);
-    component->deleteAllTextElements();
-    component->addTextElement (out.getMemoryBlock().toBase64Encoding());
-
-    juce::MemoryBlock wrapped;
-    juce::AudioProcessor::copyXmlToBinary (*xml, wrapped);
-    plugin.setStateInformation (wrapped.getData(), (int) wrapped.getSize());
-}
-
 struct AudioThread
 {
     explicit AudioThread (juce::AudioPluginInstance& p) : plugin (p), thread ([this] { run(); }) {}
@@ -131,12 +103,12 @@ TEST (HostedEditor, OpensClosesAndResizesTenTimesWhileAudioRuns)
 
         for (int id = 1; id <= 7; ++id)
         {
-            restoreWithSize (*plugin, id);
+            ASSERT_TRUE (HostSupport::restoreWithSize (*plugin, id));
             constexpr float scales[] { 0.8f, 0.9f, 1.0f, 1.1f, 1.2f, 1.5f, 2.0f };
             EXPECT_TRUE (settlesAt (*editor, (int) (1337.0f * scales[id - 1]), (int) (678.0f * scales[id - 1])))
                 << "size " << id << ": " << editor->getWidth() << " x " << editor->getHeight();
         }
-        restoreWithSize (*plugin, 3);
+        ASSERT_TRUE (HostSupport::restoreWithSize (*plugin, 3));
         EXPECT_TRUE (settlesAt (*editor, 1337, 678));
         // JUCE's own hosting side answers a resize of the embedded window with a call posted
         // to the message loop that points at the embedding component; closing before it ran

@@ -31,4 +31,31 @@ inline juce::AudioProcessorParameter* findByName (juce::AudioProcessor& plugin, 
             return parameter;
     return nullptr;
 }
+// The window size is one of the plug-in's saved settings; a host changes it by restoring a
+// state. The hosted state wraps the plug-in's own bytes (base64 in "IComponent"); the size is
+// changed there and the wrapper written back. False when the state holds no such setting.
+inline bool restoreWithSize (juce::AudioPluginInstance& plugin, int sizeId)
+{
+    juce::MemoryBlock data;
+    plugin.getStateInformation (data);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
+    auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
+    juce::MemoryBlock own;
+    if (component == nullptr || ! own.fromBase64Encoding (component->getAllSubText()))
+        return false;
+    auto tree = juce::ValueTree::readFromData (own.getData(), own.getSize());
+    if (! tree.hasProperty ("editorSize"))
+        return false;
+    tree.setProperty ("editorSize", (double) sizeId, nullptr);
+
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    component->deleteAllTextElements();
+    component->addTextElement (out.getMemoryBlock().toBase64Encoding());
+
+    juce::MemoryBlock wrapped;
+    juce::AudioProcessor::copyXmlToBinary (*xml, wrapped);
+    plugin.setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+    return true;
+}
 } // namespace HostSupport

@@ -4,6 +4,7 @@
 #include "gui/tabs/ModulationPages.h"
 #include "support/ProcessorHarness.h"
 #include "support/TwoPageWindow.h"
+#include "support/ModuleWindowPictures.h"
 #include "support/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,4 +92,9 @@ TEST (ModulationModuleWindow, TheWidthReadoutShowsTheWidthItselfWhileDragged)
     page.widthSlider.mouseUp (WidgetTestSupport::mouseEvent (page.widthSlider, centre, centre));
     page.timerCallback();
     EXPECT_EQ (page.widthLabel.getText(), "WIDTH");
+}
+
+TEST (ModulationModuleWindow, KeepsItsFreshPictureThroughEveryChangeAndRests)
+{
+    expectModuleWindowKeepsItsFreshPictureAndRests();
 }

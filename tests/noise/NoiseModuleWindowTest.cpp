@@ -4,6 +4,7 @@
 #include "gui/tabs/NoisePages.h"
 #include "support/PresetFolderFixture.h"
 #include "support/ProcessorHarness.h"
+#include "support/ModuleWindowPictures.h"
 #include "support/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -471,4 +472,9 @@ TEST_F (PresetStoreNoiseModuleWindow, AnEmptyFolderShowsNoPresetSelectedAndSteps
     click (window->presetPanel.previousButton);
     EXPECT_TRUE (processor().apvts.copyState().isEquivalentTo (before));
     EXPECT_EQ (shownName(), "");
+}
+
+TEST (NoiseModuleWindow, KeepsItsFreshPictureThroughEveryChangeAndRests)
+{
+    expectModuleWindowKeepsItsFreshPictureAndRests();
 }

@@ -2,6 +2,7 @@
 // blue; the frame's own behaviour is tested with the noise module.
 #include "gui/editor/ModuleEditor.h"
 #include "gui/tabs/ReverbPages.h"
+#include "support/ModuleWindowPictures.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -93,4 +94,9 @@ TEST (ReverbModuleWindow, BothPagesShowTheSameSettings)
     EXPECT_EQ (simple.reverbSlider.getValue(), 64.0);
     EXPECT_EQ (simple.decaySlider.getValue(), 22.0);
     EXPECT_EQ (simple.carousel.currentIndex, 2);
+}
+
+TEST (ReverbModuleWindow, KeepsItsFreshPictureThroughEveryChangeAndRests)
+{
+    expectModuleWindowKeepsItsFreshPictureAndRests();
 }

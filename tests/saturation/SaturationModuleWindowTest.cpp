@@ -3,6 +3,7 @@
 #include "gui/editor/ModuleEditor.h"
 #include "gui/tabs/SaturationPages.h"
 #include "support/ProcessorHarness.h"
+#include "support/ModuleWindowPictures.h"
 #include "support/TwoPageWindow.h"
 
 #include <gtest/gtest.h>
@@ -52,4 +53,9 @@ TEST (SaturationModuleWindow, EveryKnobDrawsItsOwnValueAtFullLevel)
         window->simpleAdvancedButton.triggerClick();
     }
     expectFullLevel();
+}
+
+TEST (SaturationModuleWindow, KeepsItsFreshPictureThroughEveryChangeAndRests)
+{
+    expectModuleWindowKeepsItsFreshPictureAndRests();
 }

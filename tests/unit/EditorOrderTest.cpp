@@ -382,12 +382,11 @@ TEST_F (EditorFixture, PageSwitchWritesTheFlagAndAFlagWrittenElsewhereIsFollowed
     EXPECT_FALSE (processor.noiseUIState.load());
     EXPECT_FALSE (noise->isShowingSimplePage());
 
-    // A preset flips the reverb to its advanced page: followed at the next paint, not written back.
+    // A preset flips the reverb to its advanced page: followed at the window's next tick, not
+    // written back.
     auto* reverb = column (*editor, 4);
     processor.reverbUIState = false;
-    juce::Image image (juce::Image::ARGB, 10, 10, true);
-    juce::Graphics g (image);
-    reverb->paint (g);
+    editor->timerCallback();
     EXPECT_FALSE (reverb->isShowingSimplePage());
     EXPECT_FALSE (reverb->simpleAdvancedButton.getToggleState());
     EXPECT_FALSE (processor.reverbUIState.load());

@@ -2,6 +2,7 @@
 // from the module's own transport values and display rings.
 #include "gui/tabs/HalfTimePage.h"
 #include "support/SinglePageWindow.h"
+#include "support/ModuleWindowPictures.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -132,4 +133,9 @@ TEST (VivuzeriModuleWindow, EveryPictureTheWindowDrawsIsInTheProductsOwnTable)
     // Nothing of another product's pages comes along.
     EXPECT_EQ (artwork->getDrawable ("crumble_label_svg"), nullptr);
     EXPECT_EQ (artwork->getDrawable ("noise_label_svg"), nullptr);
+}
+
+TEST (VivuzeriModuleWindow, KeepsItsFreshPictureThroughEveryChangeAndRests)
+{
+    expectModuleWindowKeepsItsFreshPictureAndRests();
 }
