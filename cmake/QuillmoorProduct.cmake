@@ -100,6 +100,121 @@ function(quillmoor_product_resources out_var kinds art)
     set(${out_var} "${files}" PARENT_SCOPE)
 endfunction()
 
+# The JUCE settings every product shares.
+set(QUILLMOOR_JUCE_SETTINGS
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_USE_MP3AUDIOFORMAT=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0)
+
+set(QUILLMOOR_LTO OFF)
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT QUILLMOOR_SANITIZER)
+    set(QUILLMOOR_LTO ON)
+endif()
+
+# The library of a kind (prefix) that serves every product giving the same key: its name in
+# out_var, and created_var set when it does not exist yet. These are object libraries: their
+# objects are compiled once and go into each product's shared-code archive as before, so the
+# products link as they always did (our shared sources call back into the product's own).
+function(quillmoor_shared_library out_var created_var prefix key)
+    string(REPLACE ";" "," key "${key}")
+    get_property(keys GLOBAL PROPERTY ${prefix}_KEYS)
+    list(FIND keys "${key}" index)
+    if(index EQUAL -1)
+        list(LENGTH keys index)
+        set_property(GLOBAL APPEND PROPERTY ${prefix}_KEYS "${key}")
+    endif()
+    set(target ${prefix})
+    if(index GREATER 0)
+        set(target ${prefix}_${index})
+    endif()
+    set(${out_var} ${target} PARENT_SCOPE)
+    if(TARGET ${target})
+        set(${created_var} OFF PARENT_SCOPE)
+    else()
+        set(${created_var} ON PARENT_SCOPE)
+    endif()
+endfunction()
+
+# What juce_add_plugin defines that names one product. The code shared by several products
+# compiles without it (cmake/SharedCodeGuard.h keeps our own sources from reading it).
+set(QUILLMOOR_PRODUCT_JUCE_DEFINITIONS
+    "^JucePlugin_(Name|Desc|PluginCode|VSTUniqueID|AUSubType|AUExportPrefix|AUExportPrefixQuoted|CFBundleIdentifier|AAXIdentifier|AAXProductId|ARAFactoryID|ARADocumentArchiveID)=")
+
+# Compile settings of a library shared by several products, as the products' own code has them.
+function(quillmoor_shared_code_settings target)
+    set_target_properties(${target} PROPERTIES
+        POSITION_INDEPENDENT_CODE ON
+        VISIBILITY_INLINES_HIDDEN ON
+        C_VISIBILITY_PRESET hidden
+        CXX_VISIBILITY_PRESET hidden)
+    target_link_libraries(${target} PUBLIC juce::juce_recommended_config_flags juce::juce_recommended_warning_flags)
+    if(QUILLMOOR_LTO)
+        target_compile_options(${target} PRIVATE -flto=auto -ffat-lto-objects)
+    endif()
+endfunction()
+
+# JUCE's modules, compiled once for all the products that give them the same settings, instead of
+# once in each product's shared code. The plug-in's own names (JucePlugin_Name, its codes and
+# identifiers) are left out: on Linux no module compiles them (only the plug-in client does,
+# which stays in each product), so every product here shares one library. Windows' and macOS'
+# accessibility reports JucePlugin_Name from juce_gui_basics, so there each product keeps its own.
+# <definitions> are what juce_add_plugin gave the product, <extra> the product's own definitions.
+function(quillmoor_plugin_juce out_var product definitions extra)
+    get_target_property(formats ${product} JUCE_FORMATS)
+    set(key "${formats}|${extra}")
+    if(WIN32 OR APPLE)
+        set(key "${product}")
+    endif()
+    quillmoor_shared_library(target created quillmoor_plugin_juce "${key}")
+    set(${out_var} ${target} PARENT_SCOPE)
+    if(NOT created)
+        return()
+    endif()
+
+    list(FILTER definitions EXCLUDE REGEX "${QUILLMOOR_PRODUCT_JUCE_DEFINITIONS}")
+    add_library(${target} OBJECT)
+    target_link_libraries(${target}
+        PRIVATE
+            juce::juce_audio_utils
+            juce::juce_audio_processors
+            juce::juce_audio_formats
+            juce::juce_dsp
+            juce::juce_gui_basics
+            juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    # The products' code sees JUCE's headers and module settings through this library, but not
+    # the plug-in settings it was compiled with: each product has its own.
+    target_compile_definitions(${target}
+        PRIVATE ${definitions} ${QUILLMOOR_JUCE_SETTINGS} ${extra}
+        INTERFACE "$<FILTER:$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>,EXCLUDE,^(JucePlugin_|JUCE_SHARED_CODE|JUCE_STANDALONE_APPLICATION=)>")
+    target_include_directories(${target} INTERFACE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+    quillmoor_shared_code_settings(${target})
+endfunction()
+
+# Our sources that several products of one form compile alike, compiled once for them: with the
+# form's definitions and JUCE's settings, without anything of one product.
+function(quillmoor_shared_sources out_var juce_library definitions extra sources)
+    quillmoor_shared_library(target created quillmoor_shared_code "${juce_library}|${extra}|${sources}")
+    set(${out_var} ${target} PARENT_SCOPE)
+    if(NOT created)
+        return()
+    endif()
+
+    list(FILTER definitions EXCLUDE REGEX "${QUILLMOOR_PRODUCT_JUCE_DEFINITIONS}")
+    list(TRANSFORM sources PREPEND "${QUILLMOOR_ROOT}/")
+    add_library(${target} OBJECT ${sources})
+    target_include_directories(${target} PRIVATE "${QUILLMOOR_ROOT}")
+    target_compile_definitions(${target} PRIVATE ${definitions} ${QUILLMOOR_JUCE_SETTINGS} ${extra})
+    target_compile_options(${target} PRIVATE "SHELL:-include \"${QUILLMOOR_ROOT}/cmake/SharedCodeGuard.h\"")
+    target_link_libraries(${target} PRIVATE ${juce_library})
+    quillmoor_shared_code_settings(${target})
+    set_property(GLOBAL APPEND PROPERTY QUILLMOOR_PRODUCT_TARGETS ${target})
+endfunction()
+
 function(quillmoor_add_product product_dir)
     foreach(variable TARGET NAME CODE FORM SOURCES DEFINITIONS RECORDINGS PARAMETER_COUNT BYPASS_PARAMETER
                      TEST_TARGET TEST_SOURCES WINDOW_SIZE)
@@ -134,14 +249,18 @@ function(quillmoor_add_product product_dir)
         EDITOR_WANTS_KEYBOARD_FOCUS FALSE
         COPY_PLUGIN_AFTER_BUILD FALSE
         VST3_CATEGORIES Fx)
+    # What juce_add_plugin defines for the code it compiles, before the product adds its own.
+    get_target_property(juce_definitions ${PRODUCT_TARGET} COMPILE_DEFINITIONS)
 
     set_property(GLOBAL APPEND PROPERTY QUILLMOOR_PRODUCT_TARGETS ${PRODUCT_TARGET})
 
+    set(shared_sources "")
     if(PRODUCT_FORM STREQUAL "main")
         set(form_sources ${QUILLMOOR_MAIN_FORM_SOURCES})
         set(form_definitions QUILLMOOR_MAIN_PLUGIN=1)
     elseif(PRODUCT_FORM STREQUAL "module")
         set(form_sources ${QUILLMOOR_MODULE_FORM_SOURCES})
+        set(shared_sources ${QUILLMOOR_MODULE_SHARED_SOURCES})
         set(form_definitions QUILLMOOR_MODULE_PRODUCT=1)
         # The module processor takes its effect from the product's own ProductModule.h.
         target_include_directories(${PRODUCT_TARGET} PUBLIC "${product_dir}")
@@ -149,6 +268,7 @@ function(quillmoor_add_product product_dir)
         # get the framework's generic editor of its parameters.
         if(EXISTS "${product_dir}/ProductWindow.cpp")
             list(APPEND form_sources ${QUILLMOOR_MODULE_WINDOW_SOURCES})
+            list(APPEND shared_sources ${QUILLMOOR_MODULE_WINDOW_SHARED_SOURCES})
             list(APPEND form_definitions QUILLMOOR_MODULE_WINDOW=1)
             target_sources(${PRODUCT_TARGET} PRIVATE "${product_dir}/ProductWindow.cpp")
         endif()
@@ -158,20 +278,16 @@ function(quillmoor_add_product product_dir)
 
     set(all_sources ${form_sources} ${PRODUCT_SOURCES})
     list(REMOVE_DUPLICATES all_sources)
+    if(shared_sources)
+        list(REMOVE_ITEM all_sources ${shared_sources})
+    endif()
     list(TRANSFORM all_sources PREPEND "${QUILLMOOR_ROOT}/")
     target_sources(${PRODUCT_TARGET} PRIVATE ${all_sources})
     target_include_directories(${PRODUCT_TARGET} PUBLIC "${QUILLMOOR_ROOT}")
 
     target_compile_definitions(${PRODUCT_TARGET}
         PUBLIC
-            JUCE_WEB_BROWSER=0
-            JUCE_USE_CURL=0
-            JUCE_VST3_CAN_REPLACE_VST2=0
-            JUCE_USE_FLAC=0
-            JUCE_USE_OGGVORBIS=0
-            JUCE_USE_MP3AUDIOFORMAT=0
-            JUCE_DISPLAY_SPLASH_SCREEN=0
-            JUCE_REPORT_APP_USAGE=0
+            ${QUILLMOOR_JUCE_SETTINGS}
             QUILLMOOR_PRODUCT_NAME="${PRODUCT_NAME}"
             ${form_definitions}
             ${PRODUCT_DEFINITIONS})
@@ -193,20 +309,28 @@ function(quillmoor_add_product product_dir)
     target_link_libraries(${PRODUCT_TARGET} PRIVATE ${data_target})
     target_compile_definitions(${PRODUCT_TARGET} PUBLIC QUILLMOOR_HAS_BINARY_DATA=1)
 
+    quillmoor_plugin_juce(plugin_juce ${PRODUCT_TARGET} "${juce_definitions}" "${PRODUCT_DEFINITIONS}")
+    if(shared_sources)
+        quillmoor_shared_sources(shared_code ${plugin_juce} "${juce_definitions}"
+                                 "${form_definitions};${PRODUCT_DEFINITIONS}" "${shared_sources}")
+        target_link_libraries(${PRODUCT_TARGET} PRIVATE ${shared_code})
+    endif()
     target_link_libraries(${PRODUCT_TARGET}
         PRIVATE
-            juce::juce_audio_utils
-            juce::juce_audio_processors
-            juce::juce_audio_formats
-            juce::juce_dsp
-            juce::juce_gui_basics
+            ${plugin_juce}
         PUBLIC
             juce::juce_recommended_config_flags
             juce::juce_recommended_warning_flags)
 
-    if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT QUILLMOOR_SANITIZER)
-        target_compile_options(${PRODUCT_TARGET} PUBLIC -flto=auto)
-        target_link_options(${PRODUCT_TARGET} PUBLIC -flto=auto)
+    # The plug-ins are optimised across all their code, JUCE's included, and so is whatever else
+    # links the shared code with its QUILLMOOR_LTO property ON (the benchmarks). The rest (tests,
+    # tools) links the same objects' ordinary machine code, without that slow whole-program pass.
+    if(QUILLMOOR_LTO)
+        target_compile_options(${PRODUCT_TARGET} PRIVATE -flto=auto -ffat-lto-objects)
+        get_target_property(plugin_targets ${PRODUCT_TARGET} JUCE_ACTIVE_PLUGIN_TARGETS)
+        set_target_properties(${plugin_targets} PROPERTIES QUILLMOOR_LTO ON)
+        target_compile_options(${PRODUCT_TARGET} INTERFACE $<$<BOOL:$<TARGET_PROPERTY:QUILLMOOR_LTO>>:-flto=auto>)
+        target_link_options(${PRODUCT_TARGET} INTERFACE $<IF:$<BOOL:$<TARGET_PROPERTY:QUILLMOOR_LTO>>,-flto=auto,-fno-lto>)
     endif()
 
     # What the tests need to know of the product, read back by tests/CMakeLists.txt.

@@ -43,3 +43,20 @@ set(QUILLMOOR_MODULE_WINDOW_SOURCES
     gui/widgets/SlidingImagePanel.cpp)
 
 list(REMOVE_ITEM QUILLMOOR_MAIN_FORM_SOURCES ${QUILLMOOR_MODULE_FORM_ONLY_SOURCES} gui/editor/ModuleEditor.cpp)
+
+# Of a module product's form, the sources that read nothing of the one product (its name, its
+# effect, its embedded data): they are compiled once for every module product. A source that
+# comes to need the product moves back out of this list; the build says so (see
+# cmake/SharedCodeGuard.h).
+set(QUILLMOOR_MODULE_SHARED_SOURCES
+    core/ParameterBinding.cpp
+    core/StateStream.cpp
+    core/UtilityFunctions.cpp
+    presets/PresetFile.cpp
+    presets/PresetFolder.cpp
+    presets/PresetNameBinding.cpp
+    ${QUILLMOOR_LAF_SOURCES})
+set(QUILLMOOR_MODULE_WINDOW_SHARED_SOURCES
+    gui/editor/PresetPanel.cpp
+    gui/widgets/ConfirmResetDialog.cpp
+    gui/widgets/SlidingImagePanel.cpp)

@@ -7,6 +7,14 @@ function(quillmoor_warnings_as_errors)
     if(NOT QUILLMOOR_WARNINGS_AS_ERRORS)
         return()
     endif()
+    set(options -Werror)
+    # JUCE's ListenerList keeps the address of a local iterator while it calls the listeners, and
+    # unlinks it before it returns; GCC 12 reports that wherever such a call is inlined into our
+    # code once the optimiser runs at compile time (as it does for the objects the tests link).
+    # It stays a warning: it is not ours to fix.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        list(APPEND options -Wno-error=dangling-pointer)
+    endif()
     foreach(target IN LISTS ARGN)
         if(NOT TARGET ${target})
             continue()
@@ -26,7 +34,7 @@ function(quillmoor_warnings_as_errors)
             endif()
         endforeach()
         if(ours)
-            set_source_files_properties(${ours} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -Werror)
+            set_source_files_properties(${ours} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "${options}")
         endif()
     endforeach()
 endfunction()
