@@ -58,6 +58,9 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (ZUVBasePluginA
       advancedTab (std::move (description.advancedPage))
 {
     jassert (simpleTab != nullptr);
+    simpleTab->tickWithWindow();
+    if (advancedTab != nullptr)
+        advancedTab->tickWithWindow();
     setResizable (false, false);
     Ui::setWindowScale (*this, 1.0f);
 
@@ -219,8 +222,13 @@ void AudioPluginAudioProcessorEditor::buttonClicked (juce::Button* button)
     applyPage();
 }
 
-// Every part repaints itself when what it shows changes, so the tick only follows the processor.
-void AudioPluginAudioProcessorEditor::timerCallback() { followProcessor(); }
+// Every part repaints itself when what it shows changes, so the tick only follows the processor
+// and ticks the page on view.
+void AudioPluginAudioProcessorEditor::timerCallback()
+{
+    followProcessor();
+    visiblePage().timerCallback();
+}
 
 void AudioPluginAudioProcessorEditor::applyTheme()
 {

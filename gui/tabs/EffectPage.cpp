@@ -242,11 +242,36 @@ void EffectPage::resized()
 }
 
 //==============================================================================
+// A hidden page has nothing to show: its tick rests, and catches up at once when it shows.
+void EffectPage::visibilityChanged()
+{
+    if (released)
+        return;
+    if (isVisible())
+    {
+        timerCallback();
+        if (! tickedByWindow)
+            startTimer (16);
+    }
+    else
+    {
+        stopTimer();
+    }
+}
+
+void EffectPage::tickWithWindow()
+{
+    tickedByWindow = true;
+    stopTimer();
+}
+
 void EffectPage::timerCallback()
 {
     tickLevel = currentMasterLevel();
     tick (tickLevel);
     changes.check();
+    if (! isVisible())
+        stopTimer();
 }
 
 void EffectPage::applyBypass (bool bypassed)
