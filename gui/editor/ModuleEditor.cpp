@@ -58,9 +58,6 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (ZUVBasePluginA
       advancedTab (std::move (description.advancedPage))
 {
     jassert (simpleTab != nullptr);
-    simpleTab->tickWithWindow();
-    if (advancedTab != nullptr)
-        advancedTab->tickWithWindow();
     setResizable (false, false);
     Ui::setWindowScale (*this, 1.0f);
 
@@ -222,13 +219,8 @@ void AudioPluginAudioProcessorEditor::buttonClicked (juce::Button* button)
     applyPage();
 }
 
-// Every part repaints itself when what it shows changes, so the tick only follows the processor
-// and ticks the page on view.
-void AudioPluginAudioProcessorEditor::timerCallback()
-{
-    followProcessor();
-    visiblePage().timerCallback();
-}
+// Every part repaints itself when what it shows changes, so the tick only follows the processor.
+void AudioPluginAudioProcessorEditor::timerCallback() { followProcessor(); }
 
 void AudioPluginAudioProcessorEditor::applyTheme()
 {

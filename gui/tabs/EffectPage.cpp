@@ -242,27 +242,16 @@ void EffectPage::resized()
 }
 
 //==============================================================================
-// A hidden page has nothing to show: its tick rests, and catches up at once when it shows.
+// A hidden page has nothing to show: its tick rests until the page shows again, and the first
+// tick after that repaints whatever changed meanwhile.
 void EffectPage::visibilityChanged()
 {
     if (released)
         return;
     if (isVisible())
-    {
-        timerCallback();
-        if (! tickedByWindow)
-            startTimer (16);
-    }
+        startTimer (16);
     else
-    {
         stopTimer();
-    }
-}
-
-void EffectPage::tickWithWindow()
-{
-    tickedByWindow = true;
-    stopTimer();
 }
 
 void EffectPage::timerCallback()

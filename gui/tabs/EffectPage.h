@@ -52,10 +52,6 @@ public:
     void resized() override;
     void timerCallback() override;
     void visibilityChanged() override;
-
-    // A window that ticks anyway calls timerCallback of the page on view from its own tick: the
-    // page's timer then stays off, and one timer wakes the window instead of two.
-    void tickWithWindow();
     void buttonClicked (juce::Button*) override;
 
     // true = dark. Recolours the title and the page's own looks and repaints the page.
@@ -164,7 +160,6 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
     RepaintWhenChanged changes;
     float tickLevel = 1.0f; // the master level of the current tick
-    bool tickedByWindow = false;
     bool released = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectPage)
