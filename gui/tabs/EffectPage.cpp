@@ -242,11 +242,25 @@ void EffectPage::resized()
 }
 
 //==============================================================================
+// A hidden page has nothing to show: its tick rests until the page shows again, and the first
+// tick after that repaints whatever changed meanwhile.
+void EffectPage::visibilityChanged()
+{
+    if (released)
+        return;
+    if (isVisible())
+        startTimer (16);
+    else
+        stopTimer();
+}
+
 void EffectPage::timerCallback()
 {
     tickLevel = currentMasterLevel();
     tick (tickLevel);
     changes.check();
+    if (! isVisible())
+        stopTimer();
 }
 
 void EffectPage::applyBypass (bool bypassed)

@@ -51,6 +51,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
+    void visibilityChanged() override;
     void buttonClicked (juce::Button*) override;
 
     // true = dark. Recolours the title and the page's own looks and repaints the page.

@@ -259,11 +259,16 @@ void AdvancedTab_2::tick (float masterLevel)
         curve.phaseIncrement = running && curve.isEnabled()
                                    ? juce::MathConstants<float>::twoPi * factor * curve.rate / 60.0f
                                    : 0.0f;
+        curve.resumeIfMoving();
     };
     for (auto* pad : { &wowPad, &wowSyncedPad })
         for (auto& curve : pad->curves)
         {
-            curve->showSecondCurve = wowStereo;
+            if (curve->showSecondCurve != wowStereo)
+            {
+                curve->showSecondCurve = wowStereo;
+                curve->repaint();
+            }
             drive (*curve, wowSlow);
         }
     for (auto* pad : { &flutterPad, &flutterSyncedPad })

@@ -25,7 +25,10 @@ void FlutterAndWowLineComponent::advance()
 {
     const auto step = phaseIncrement * masterLevel;
     if (step == 0.0f)
-        return; // a standing curve needs no new frame
+    {
+        stopTimer(); // a standing curve needs no new frame; resumeIfMoving starts it again
+        return;
+    }
 
     // Kept small so that float precision does not coarsen the curve after hours of running.
     phase = std::fmod (phase + step, juce::MathConstants<float>::twoPi * 64.0f);
@@ -33,6 +36,12 @@ void FlutterAndWowLineComponent::advance()
 }
 
 void FlutterAndWowLineComponent::timerCallback() { advance(); }
+
+void FlutterAndWowLineComponent::resumeIfMoving()
+{
+    if (phaseIncrement * masterLevel != 0.0f && ! isTimerRunning())
+        startTimer (16);
+}
 
 void FlutterAndWowLineComponent::paint (juce::Graphics& g)
 {

@@ -29,8 +29,11 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    // One animation tick (the 16 ms timer calls it; tests call it directly).
+    // One animation tick (the 16 ms timer calls it; tests call it directly). A standing curve
+    // stops its timer.
     void advance();
+    // Starts the timer again after the owner has given a standing curve a speed.
+    void resumeIfMoving();
 
     // Radians per pixel for `rate`: the width stands for one second of modulation, with at most
     // `maxCyclesShown` cycles across it and 0.01 cycle for a standing rate.

@@ -324,6 +324,7 @@ void RectangleWithDragThumbs::sliderValueChanged (juce::Slider*)
         curve.rate = r;
         curve.updatePhaseStep();
         curve.phaseIncrement = r * juce::MathConstants<float>::twoPi / 60.0f;
+        curve.resumeIfMoving();
 
         const auto yRange = Y.getMaximum() - Y.getMinimum();
         curve.depth = yRange > 0.0 ? juce::jlimit (0.0f, 1.0f, (float) ((Y.getValue() - Y.getMinimum()) / yRange)) : 0.0f;
@@ -386,9 +387,20 @@ void RectangleWithDragThumbs::stepFade()
             {
                 curve->masterLevel = level;
                 curve->repaint();
+                curve->resumeIfMoving();
             }
         }
+#else
+    // Nothing to follow but the fade: the timer rests once it has settled.
+    if (fadeCounter == (isEnabled() ? FadeCounter::steps : 0))
+        stopTimer();
 #endif
+}
+
+void RectangleWithDragThumbs::enablementChanged()
+{
+    if (! isTimerRunning())
+        startTimer (16);
 }
 
 void RectangleWithDragThumbs::timerCallback() { stepFade(); }

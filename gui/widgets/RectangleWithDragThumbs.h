@@ -98,6 +98,7 @@ public:
 
     // One 16 ms tick of the disabled fade (the timer calls it; tests call it directly).
     void stepFade();
+    void enablementChanged() override;
 
     juce::OwnedArray<juce::Slider> xSliders, ySliders;
     std::vector<std::unique_ptr<FlutterAndWowLineComponent>> curves;

@@ -114,7 +114,11 @@ void SlidingImagePanel::buttonStateChanged (juce::Button* button)
 
     const auto down = button->getState() == juce::Button::buttonDown;
     if (down && ! repeat.isHeld())
+    {
         repeat.press (clock());
+        if (! isTimerRunning())
+            startTimer (16);
+    }
     else if (! down)
         repeat.release();
 }
@@ -131,6 +135,16 @@ void SlidingImagePanel::tick()
     fadeCounter = FadeCounter::step (fadeCounter, isEnabled());
     if (fadeCounter != before)
         repaint();
+
+    // Settled and no arrow held: nothing to do until the enabled state or an arrow changes.
+    if (fadeCounter == (isEnabled() ? (float) FadeCounter::steps : 0.0f) && ! prevRepeat.isHeld() && ! nextRepeat.isHeld())
+        stopTimer();
+}
+
+void SlidingImagePanel::enablementChanged()
+{
+    if (! isTimerRunning())
+        startTimer (16);
 }
 
 void SlidingImagePanel::timerCallback() { tick(); }

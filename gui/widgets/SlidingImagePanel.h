@@ -85,7 +85,9 @@ public:
     void buttonStateChanged (juce::Button*) override;
 
     // One 16 ms tick: the disabled fade and the held arrow's repeats (tests call it directly).
+    // The timer runs only while either has something to do.
     void tick();
+    void enablementChanged() override;
 
     CarouselArrowButton nextButton, prevButton;
     std::vector<std::unique_ptr<juce::Drawable>> drawables;
