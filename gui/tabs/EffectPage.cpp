@@ -4,6 +4,7 @@
 #include "core/UtilityFunctions.h"
 #include "gui/laf/SliderLAF.h"
 #include "gui/laf/UiScale.h"
+#include "gui/tabs/SectionPicture.h"
 #include "gui/widgets/ConfirmResetDialog.h"
 
 namespace
@@ -83,12 +84,8 @@ void EffectPage::watchToo (juce::Component& component, RepaintWhenChanged::Reade
 void EffectPage::readSlider (juce::Slider& slider, DrawnFrom& d) const
 {
     // Every look of a page scales what it draws by the master level.
-    d << tickLevel << slider.isEnabled() << slider.isMouseButtonDown() << slider.isMouseOverOrDragging()
-      << slider.getThumbBeingDragged();
-    if (slider.isTwoValue())
-        d << slider.getMinValue() << slider.getMaxValue();
-    else
-        d << slider.getValue();
+    d << tickLevel;
+    SectionPicture::readControl (d, slider);
     d << shownTextOf (slider);
 }
 
