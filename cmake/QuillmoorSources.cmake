@@ -26,6 +26,7 @@ set(QUILLMOOR_MODULE_SHARED_SOURCES
 set(QUILLMOOR_MODULE_WINDOW_SHARED_SOURCES
     gui/editor/PresetPanel.cpp
     gui/widgets/ConfirmResetDialog.cpp
+    gui/widgets/SharedTick.cpp
     gui/widgets/SlidingImagePanel.cpp)
 
 set(QUILLMOOR_MODULE_FORM_SOURCES

@@ -67,7 +67,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (ZUVBasePluginA
     addAndMakeVisible (backdrop);
 
     logo = artwork->getDrawable ("zuvLogoSVG_svg");
-    startTimer (16);
+    startTimer();
     if (logo != nullptr)
     {
         logo->setInterceptsMouseClicks (false, false);

@@ -11,6 +11,7 @@
 #include "gui/laf/ButtonLAF.h"
 #include "gui/laf/LightDarkButtonLAF.h"
 #include "gui/tabs/EffectPage.h"
+#include "gui/widgets/SharedTick.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -54,7 +55,7 @@ ModuleWindow::Description describeWindow (ZUVBasePluginAudioProcessor&);
 
 class AudioPluginAudioProcessorEditor : public juce::AudioProcessorEditor,
                                         public juce::Button::Listener,
-                                        public juce::Timer
+                                        public SharedTick
 {
     ArtworkHolder artwork;
 

@@ -73,7 +73,7 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
     Ui::setWindowScale (*this, scaleForSizeId (audioProcessor.editorSize.load()));
 
     addMouseListener (this, true);
-    startTimer (16);
+    startTimer();
 
     auto& apvts = audioProcessor.apvts;
     Utility::attachSliders (inputGainAttachment, Params::MainParamIDs::mainInput, inputMeter.gainSlider, apvts);

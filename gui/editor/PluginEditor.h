@@ -12,6 +12,7 @@
 #include "gui/tabs/LastParametersTab.h"
 #include "gui/widgets/LinearDualMeterWithSlider.h"
 #include "gui/widgets/RectangleWithDragThumbs.h"
+#include "gui/widgets/SharedTick.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -21,7 +22,7 @@
 class ZUVBasePluginAudioProcessorEditor : public juce::AudioProcessorEditor,
                                           public juce::Button::Listener,
                                           public juce::Slider::Listener,
-                                          public juce::Timer,
+                                          public SharedTick,
                                           private TabbedBar::Listener
 {
     TypefaceHolder typefaces;

@@ -44,7 +44,7 @@ EQSection::EQSection (ZUVBasePluginAudioProcessor& p) : processor (p)
     buttons.addArray (std::initializer_list<juce::Button*> { &compBypassButton, &eqBypassButton, &compOrderButton, &eqOrderButton, &shelfOrPeakButton,
                         &compStyleButton });
 
-    startTimer (16);
+    startTimer();
 
     for (auto* label : { &compressionLabel, &lowCutLabel, &highCutLabel, &highLabel })
     {

@@ -4,6 +4,7 @@
 #include "gui/laf/SliderLAF.h"
 #include "gui/laf/SwitchLAF.h"
 #include "gui/widgets/RepaintWhenChanged.h"
+#include "gui/widgets/SharedTick.h"
 #include "gui/widgets/TwoValueRangeSlider.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -16,7 +17,7 @@ class ZUVBasePluginAudioProcessor;
 class EQSection : public juce::Component,
                   public juce::AudioProcessorValueTreeState::Listener,
                   public juce::Button::Listener,
-                  public juce::Timer
+                  public SharedTick
 {
 public:
     explicit EQSection (ZUVBasePluginAudioProcessor& processor);

@@ -38,7 +38,7 @@ EffectPage::EffectPage (ZUVBasePluginAudioProcessor& p, Header h) : processor (p
     dragIcon = artwork->getDrawable ("Drag_Icon_dots_MURK_svg");
     titleImage = artwork->getDrawable (header.titleResource);
 
-    startTimer (16);
+    startTimer();
 
     addPageButton (bypassButton);
     addPageButton (resetButton, &resetButtonLAF);
@@ -246,7 +246,7 @@ void EffectPage::visibilityChanged()
     if (released)
         return;
     if (isVisible())
-        startTimer (16);
+        startTimer();
     else
         stopTimer();
 }

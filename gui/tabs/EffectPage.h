@@ -4,6 +4,7 @@
 #include "gui/laf/KeyLAF.h"
 #include "gui/laf/PushButtonLAF.h"
 #include "gui/widgets/RepaintWhenChanged.h"
+#include "gui/widgets/SharedTick.h"
 #include "gui/widgets/SlidingImagePanel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -30,7 +31,7 @@ class ZUVBasePluginAudioProcessor;
 // already reaches buttonClicked), then calls finishSetUp. Its destructor calls releaseControls
 // first, while its controls and looks still exist.
 class EffectPage : public juce::Component,
-                   public juce::Timer,
+                   public SharedTick,
                    public juce::Button::Listener,
                    private juce::AudioProcessorValueTreeState::Listener
 {

@@ -34,7 +34,7 @@ LastParametersTab::LastParametersTab (ZUVBasePluginAudioProcessor& p) : processo
     buttons.addArray (std::initializer_list<juce::Button*> { &playStopButton, &startSyncButton, &stopSyncButton, &manualDropoutButton,
                         &driftRippleModeButton });
 
-    startTimer (16);
+    startTimer();
 
     const std::pair<juce::Button*, juce::LookAndFeel*> buttonLooks[] {
         { &playStopButton, &playStopLAF },        { &startSyncButton, &startSyncLAF },

@@ -4,6 +4,7 @@
 #include "gui/laf/SliderLAF.h"
 #include "gui/laf/SwitchLAF.h"
 #include "gui/widgets/RepaintWhenChanged.h"
+#include "gui/widgets/SharedTick.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -14,7 +15,7 @@ class ZUVBasePluginAudioProcessor;
 // dropouts with their manual trigger.
 class LastParametersTab : public juce::Component,
                           public juce::Button::Listener,
-                          public juce::Timer
+                          public SharedTick
 {
 public:
     explicit LastParametersTab (ZUVBasePluginAudioProcessor& processor);

@@ -108,6 +108,7 @@ void SimpleTab_6::tick (float masterLevel)
         display.amount = amounts.degrade;
         display.crush = amounts.crush;
     }
+    display.advance();
 
     knobLAF.masterLevel = masterLevel;
     rangeLAF.masterLevel = masterLevel;

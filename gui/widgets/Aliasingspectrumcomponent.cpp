@@ -7,13 +7,11 @@
 AliasingSpectrumComponent::AliasingSpectrumComponent()
 {
     seedBins();
-    startTimer (16);
 }
 
 AliasingSpectrumComponent::AliasingSpectrumComponent (juce::int64 seed) : random (seed)
 {
     seedBins();
-    startTimer (16);
 }
 
 AliasingSpectrumComponent::~AliasingSpectrumComponent() = default;
@@ -57,7 +55,6 @@ void AliasingSpectrumComponent::advance()
     shownLine = line;
 }
 
-void AliasingSpectrumComponent::timerCallback() { advance(); }
 
 void AliasingSpectrumComponent::resized() {}
 

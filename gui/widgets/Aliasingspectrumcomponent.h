@@ -7,10 +7,9 @@
 // The resampling page's animated picture: 60 slowly breathing spectrum bars, a dashed line at
 // the lowered Nyquist limit, the bars above it greyed out, mirror-image alias bars folded back
 // below it, and bar heights quantised to fewer steps as the bit depth drops. It shows no
-// measured signal: the owner's timer only sets how much is downsampled and crushed and whether
-// the module is on.
-class AliasingSpectrumComponent : public juce::Component,
-                                  private juce::Timer
+// measured signal: the owner's tick only sets how much is downsampled and crushed and whether
+// the module is on, then advances it, so that one tick repaints what it set.
+class AliasingSpectrumComponent : public juce::Component
 {
 public:
     AliasingSpectrumComponent();
@@ -36,7 +35,7 @@ public:
     juce::Colour backgroundColour { 0xff14171a };
     juce::Random random;
 
-    // One 16 ms animation step (the timer calls it; tests call it directly).
+    // One 16 ms animation step, repainting what changed.
     void advance();
 
     // The bin where the in-band spectrum ends (60 when nothing is downsampled).
@@ -59,7 +58,6 @@ public:
     void resized() override;
 
 private:
-    void timerCallback() override;
     void seedBins();
 
     std::array<Bar, 2 * numBins> bars {};

@@ -5,7 +5,7 @@
 FlutterAndWowLineComponent::FlutterAndWowLineComponent()
 {
     setInterceptsMouseClicks (false, false);
-    startTimer (16);
+    startTimer();
 }
 
 FlutterAndWowLineComponent::~FlutterAndWowLineComponent() = default;
@@ -40,7 +40,7 @@ void FlutterAndWowLineComponent::timerCallback() { advance(); }
 void FlutterAndWowLineComponent::resumeIfMoving()
 {
     if (phaseIncrement * masterLevel != 0.0f && ! isTimerRunning())
-        startTimer (16);
+        startTimer();
 }
 
 void FlutterAndWowLineComponent::paint (juce::Graphics& g)

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "gui/widgets/SharedTick.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The animated sine of one wow or flutter modulation, drawn behind an XY pad's thumbs. The
 // owner (the pad, and the modulation page's timer) writes the public fields; the curve only
 // advances its phase and draws.
 class FlutterAndWowLineComponent : public juce::Component,
-                                   private juce::Timer
+                                   private SharedTick
 {
 public:
     FlutterAndWowLineComponent();

@@ -131,7 +131,7 @@ RectangleWithDragThumbs::RectangleWithDragThumbs (ZUVBasePluginAudioProcessor& p
 void RectangleWithDragThumbs::build (const char* backgroundSvg, int backgroundSvgSize, const juce::String& resourceName)
 {
     background = artwork->getDrawable ("dragThumb_background_svg");
-    startTimer (16);
+    startTimer();
     fadeCounter = FadeCounter::steps;
 
     labelFont = juce::Font (juce::FontOptions (Utility::getInterFont().getTypefacePtr()).withPointHeight (9.0f));
@@ -400,7 +400,7 @@ void RectangleWithDragThumbs::stepFade()
 void RectangleWithDragThumbs::enablementChanged()
 {
     if (! isTimerRunning())
-        startTimer (16);
+        startTimer();
 }
 
 void RectangleWithDragThumbs::timerCallback() { stepFade(); }

@@ -3,6 +3,7 @@
 #include "gui/laf/ArtworkCache.h"
 #include "gui/laf/CustomTypefaces.h"
 #include "gui/widgets/FlutterAndWowLineComponent.h"
+#include "gui/widgets/SharedTick.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -65,7 +66,7 @@ private:
 // bound by slider attachments; a drag writes both parameters inside one change gesture.
 class RectangleWithDragThumbs : public juce::Component,
                                 public juce::Slider::Listener,
-                                private juce::Timer
+                                private SharedTick
 {
     // First, so the faces and pictures are there for every member built from them.
     TypefaceHolder typefaces;

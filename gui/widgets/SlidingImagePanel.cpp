@@ -40,7 +40,7 @@ SlidingImagePanel::SlidingImagePanel (std::vector<std::unique_ptr<juce::Drawable
     nameFont = juce::Font (juce::FontOptions (Utility::getBaiJamjureeBold().getTypefacePtr())
                                .withPointHeight (11.0f)
                                .withKerningFactor (0.07f));
-    startTimer (16);
+    startTimer();
 }
 
 SlidingImagePanel::~SlidingImagePanel()
@@ -117,7 +117,7 @@ void SlidingImagePanel::buttonStateChanged (juce::Button* button)
     {
         repeat.press (clock());
         if (! isTimerRunning())
-            startTimer (16);
+            startTimer();
     }
     else if (! down)
         repeat.release();
@@ -144,7 +144,7 @@ void SlidingImagePanel::tick()
 void SlidingImagePanel::enablementChanged()
 {
     if (! isTimerRunning())
-        startTimer (16);
+        startTimer();
 }
 
 void SlidingImagePanel::timerCallback() { tick(); }

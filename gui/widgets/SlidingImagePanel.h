@@ -2,6 +2,7 @@
 
 #include "gui/laf/ArrowLAF.h"
 #include "gui/laf/CustomTypefaces.h"
+#include "gui/widgets/SharedTick.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -68,7 +69,7 @@ protected:
 // message thread.
 class SlidingImagePanel : public juce::Component,
                           public juce::Button::Listener,
-                          private juce::Timer
+                          private SharedTick
 {
     TypefaceHolder typefaces;
 

@@ -1,6 +1,9 @@
 #include "support/PictureIdentity.h"
 
+#include "gui/widgets/SharedTick.h"
+
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -111,7 +114,11 @@ void Watch::tick()
     if (window == nullptr)
         return;
 
-    // Collected first: a callback may add or remove components.
+    // One round of the windows' shared tick, as its timer calls it, in the order the ticks started.
+    SharedTick::tickAllNow();
+
+    // A component that runs a timer of its own, publicly, is ticked too. Collected first: a
+    // callback may add or remove components.
     juce::Array<juce::Component::SafePointer<juce::Component>> timed;
     std::function<void (juce::Component&)> collect = [&] (juce::Component& c) {
         if (auto* timer = dynamic_cast<juce::Timer*> (&c); timer != nullptr && timer->isTimerRunning())
@@ -120,14 +127,11 @@ void Watch::tick()
             collect (*child);
     };
     collect (*window);
-
     for (auto& c : timed)
-        if (c != nullptr)
-            if (auto* timer = dynamic_cast<juce::Timer*> (c.getComponent()); timer->isTimerRunning())
-                timer->timerCallback();
+        if (auto* timer = dynamic_cast<juce::Timer*> (c.getComponent()); timer != nullptr && timer->isTimerRunning())
+            timer->timerCallback();
 
-    // Timers a component holds privately, or as a member, fire from the message loop: it runs
-    // for one period of the 16 ms timers.
+    // Other timers, and the messages the ticks posted, run from the message loop for one period.
     const auto end = juce::Time::getMillisecondCounterHiRes() + 17.0;
     while (juce::Time::getMillisecondCounterHiRes() < end)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
@@ -220,6 +224,20 @@ juce::Image Watch::paintWhole() const
 
     if (differing == 0)
         return ::testing::AssertionSuccess();
+
+    // QUILLMOOR_PICTURE_DUMP names a folder for both pictures of a mismatch, to look at.
+    if (const auto* dump = std::getenv ("QUILLMOOR_PICTURE_DUMP"))
+    {
+        static int mismatch = 0;
+        ++mismatch;
+        for (const auto& [name, image] : { std::pair<const char*, const juce::Image*> { "kept", &kept }, { "fresh", &fresh } })
+        {
+            const auto file = juce::File (dump).getChildFile (juce::String (mismatch) + "-" + name + ".png");
+            file.deleteFile();
+            if (juce::FileOutputStream out (file); out.openedOk())
+                juce::PNGImageFormat().writeImageToStream (*image, out);
+        }
+    }
 
     auto failure = ::testing::AssertionFailure();
     failure << differing << " stale pixels within " << where.toString() << " (pixels at scale " << scale
