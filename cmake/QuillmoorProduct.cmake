@@ -158,6 +158,16 @@ function(quillmoor_shared_code_settings target)
     endif()
 endfunction()
 
+# JUCE's module headers make up most of what each of our sources compiles: a target that
+# compiles many of them parses the headers once.
+function(quillmoor_precompile_juce target)
+    target_precompile_headers(${target} PRIVATE
+        <juce_audio_processors/juce_audio_processors.h>
+        <juce_audio_utils/juce_audio_utils.h>
+        <juce_dsp/juce_dsp.h>
+        <juce_gui_basics/juce_gui_basics.h>)
+endfunction()
+
 # JUCE's modules, compiled once for all the products that give them the same settings, instead of
 # once in each product's shared code. The plug-in's own names (JucePlugin_Name, its codes and
 # identifiers) are left out: on Linux no module compiles them (only the plug-in client does,
@@ -283,6 +293,7 @@ function(quillmoor_add_product product_dir)
     endif()
     list(TRANSFORM all_sources PREPEND "${QUILLMOOR_ROOT}/")
     target_sources(${PRODUCT_TARGET} PRIVATE ${all_sources})
+    quillmoor_precompile_juce(${PRODUCT_TARGET})
     target_include_directories(${PRODUCT_TARGET} PUBLIC "${QUILLMOOR_ROOT}")
 
     target_compile_definitions(${PRODUCT_TARGET}
