@@ -62,8 +62,6 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (ZUVBasePluginA
     Ui::setWindowScale (*this, 1.0f);
 
     backdrop.draw = [this] (juce::Graphics& g) { paintBackdrop (g); };
-    backdrop.setInterceptsMouseClicks (false, false);
-    backdrop.setBufferedToImage (true);
     addAndMakeVisible (backdrop);
 
     logo = artwork->getDrawable ("zuvLogoSVG_svg");

@@ -11,6 +11,7 @@
 #include "gui/laf/ButtonLAF.h"
 #include "gui/laf/LightDarkButtonLAF.h"
 #include "gui/tabs/EffectPage.h"
+#include "gui/widgets/CachedLayer.h"
 #include "gui/widgets/SharedTick.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -94,17 +95,10 @@ private:
     // The window's own picture: the panel and its shadow.
     void paintBackdrop (juce::Graphics&);
 
-    // The backdrop changes only with the theme and the size, so it is drawn once into an image
-    // that the pages' frequent repaints above it reuse.
-    struct Backdrop : juce::Component
-    {
-        std::function<void (juce::Graphics&)> draw;
-        void paint (juce::Graphics& g) override { draw (g); }
-    };
-
     bool isDarkMode = false;
+    SharedTick::FromRefresh refresh { *this };
     LightDarkButtonLAF lightDarkLAF;
-    Backdrop backdrop;
+    CachedLayer backdrop;
 
 public:
     juce::ToggleButton darkModeButton { "DARK THEME" };

@@ -147,6 +147,7 @@ private:
     // The window's frame, drawn once per size: everything else lies on it.
     juce::Image frameLayer;
     float frameLayerScale = 0.0f;
+    SharedTick::FromRefresh refresh { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZUVBasePluginAudioProcessorEditor)
 };

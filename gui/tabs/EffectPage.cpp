@@ -28,6 +28,9 @@ juce::String shownTextOf (juce::Slider& slider)
 
 EffectPage::EffectPage (ZUVBasePluginAudioProcessor& p, Header h) : processor (p), header (std::move (h))
 {
+    card.draw = [this] (juce::Graphics& g) { paintCard (g, card.getLocalBounds(), Ui::scaleOf (*this), darkUI); };
+    addAndMakeVisible (card);
+
     presentDialog = [this] (const juce::String& message, std::function<void (int)> answered) {
         ConfirmReset::open (*this, alertWindow, &alertWindowLAF, message, [answered] { answered (1); });
     };
@@ -199,8 +202,6 @@ void EffectPage::paintCard (juce::Graphics& g, juce::Rectangle<int> bounds, floa
     fill (r4.toFloat(), e, (float) r4.getY(), f, r4End, x4, 14.0f * s);
 }
 
-void EffectPage::paint (juce::Graphics& g) { paintCard (g, getLocalBounds(), Ui::scaleOf (*this), darkUI); }
-
 juce::Rectangle<int> EffectPage::bandBounds (juce::Rectangle<int> area, float s, int topUnits)
 {
     const auto t = (int) (2.0f * s);
@@ -222,6 +223,7 @@ void EffectPage::resized()
 
     const auto s = Ui::scaleOf (*this);
     const auto area = pageArea();
+    card.setBounds (getLocalBounds());
     bypassButton.setBounds (place (6, 5, 19, 19));
     resetButton.setBounds (place (129, 5, 19, 19));
 
@@ -300,6 +302,7 @@ void EffectPage::setDarkUI (bool dark)
             titleImage->replaceColour (titleDark, titleLight);
     }
     applyTheme (dark);
+    card.repaint();
     repaint();
 }
 

@@ -3,6 +3,7 @@
 #include "gui/laf/ArtworkCache.h"
 #include "gui/laf/KeyLAF.h"
 #include "gui/laf/PushButtonLAF.h"
+#include "gui/widgets/CachedLayer.h"
 #include "gui/widgets/RepaintWhenChanged.h"
 #include "gui/widgets/SharedTick.h"
 #include "gui/widgets/SlidingImagePanel.h"
@@ -49,7 +50,6 @@ public:
     EffectPage (ZUVBasePluginAudioProcessor& processor, Header header);
     ~EffectPage() override;
 
-    void paint (juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
     void visibilityChanged() override;
@@ -58,7 +58,7 @@ public:
     // true = dark. Recolours the title and the page's own looks and repaints the page.
     void setDarkUI (bool dark);
 
-    // The card every page paints, in pixels, for a page of `bounds` at scale s.
+    // The card every page shows behind its controls, in pixels, for a page of `bounds` at scale s.
     static void paintCard (juce::Graphics&, juce::Rectangle<int> bounds, float s, bool dark);
     // The band under the header (carousel or pads), for the area of a page at scale s.
     static juce::Rectangle<int> bandBounds (juce::Rectangle<int> area, float s, int topUnits = 56);
@@ -160,6 +160,7 @@ private:
     juce::Array<juce::Button*> heardButtons;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
     RepaintWhenChanged changes;
+    CachedLayer card; // behind every control: what moves on the page repaints over a kept picture
     float tickLevel = 1.0f; // the master level of the current tick
     bool released = false;
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-// The one timer and the ticks it calls, in the order they started. It runs only while a tick does.
+// The ticks, in the order they started, and what runs their rounds: a window's refresh while one
+// comes, else a timer of the round's own. It runs only while a tick does.
 class SharedTick::Round : private juce::Timer
 {
 public:
@@ -13,7 +14,7 @@ public:
     {
         ticks.push_back (&tick);
         if (! isTimerRunning())
-            startTimer (SharedTick::periodMs);
+            startTimer (periodMs);
     }
 
     // Inside a round the slot is only emptied, so the round's indices stay valid.
@@ -30,10 +31,25 @@ public:
             stopTimer();
     }
 
-    void timerCallback() override
+    // A window refreshed. With 100 refreshes a second two windows' refreshes, or two of one
+    // window, can come within a period: the round waits for the next one after it.
+    void refreshed()
+    {
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        refreshedAt = now;
+        if (ticks.empty())
+            return;
+        if (getTimerInterval() != watchPeriodMs)
+            startTimer (watchPeriodMs);
+        if (now - lastRound >= (double) periodMs - 4.0)
+            run();
+    }
+
+    void run()
     {
         if (calling)
             return;
+        lastRound = juce::Time::getMillisecondCounterHiRes();
         calling = true;
         const auto count = ticks.size();
         for (size_t i = 0; i < count; ++i)
@@ -47,7 +63,21 @@ public:
     }
 
 private:
+    // While windows refresh, the timer only watches that they go on; once they stop (every
+    // window closed or off screen), it runs the rounds itself again.
+    void timerCallback() override
+    {
+        if (juce::Time::getMillisecondCounterHiRes() - refreshedAt < (double) refreshLostMs)
+            return;
+        if (getTimerInterval() != periodMs)
+            startTimer (periodMs);
+        run();
+    }
+
+    static constexpr int watchPeriodMs = 250, refreshLostMs = 100;
+
     std::vector<SharedTick*> ticks;
+    double lastRound = 0.0, refreshedAt = -1.0e9;
     bool calling = false;
 };
 
@@ -58,7 +88,7 @@ SharedTick::~SharedTick() { stopTimer(); }
 void SharedTick::tickAllNow()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    juce::SharedResourcePointer<Round>()->timerCallback();
+    juce::SharedResourcePointer<Round>()->run();
 }
 
 void SharedTick::startTimer()
@@ -77,3 +107,10 @@ void SharedTick::stopTimer() noexcept
     tickRunning = false;
     sharedRound->remove (*this);
 }
+
+SharedTick::FromRefresh::FromRefresh (juce::Component& window)
+    : attachment (&window, [this] { sharedRound->refreshed(); })
+{
+}
+
+SharedTick::FromRefresh::~FromRefresh() = default;

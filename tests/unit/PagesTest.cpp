@@ -468,7 +468,7 @@ TEST_F (Pages, CardLeavesTheRimClearAndPassesClicksOn)
     auto page = build<SimpleTab_2>();
     juce::Image image (juce::Image::ARGB, page->getWidth(), page->getHeight(), true);
     juce::Graphics g (image);
-    page->paint (g);
+    page->paintEntireComponent (g, false);
     EXPECT_EQ (image.getPixelAt (0, page->getHeight() / 2).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (page->getWidth() / 2, page->getHeight() / 2).getAlpha(), 0xff);
 

@@ -1,11 +1,14 @@
 // One timer calls every running tick of a plug-in's windows. A tick may stop, destroy or start
 // other ticks from inside its own call: no stopped or destroyed one may be called afterwards.
 #include "gui/widgets/SharedTick.h"
+#include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace juce
 {
@@ -79,4 +82,48 @@ TEST (SharedTick, ATickChangedDuringARoundIsCalledOnlyWhileItRuns)
     EXPECT_EQ (started.calls, 3);
     EXPECT_FALSE (started.isTimerRunning());
     EXPECT_EQ (runsOn.calls, 5);
+}
+
+// Windows on screen run the rounds from their refresh: however many refresh, each tick is called
+// about once per period, and it goes on when they close. Runs under xvfb-run (ctest's
+// SharedTickOnAVirtualDisplay).
+TEST (SharedTickOnScreen, WindowsRefreshingRunOneRoundAPeriodAndTheTimerTakesOverWhenTheyClose)
+{
+    if (const auto* display = std::getenv ("DISPLAY"); display == nullptr || *display == 0)
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    VirtualDisplay::ignoreXErrors();
+
+    const auto callsPerSecond = [] (Counted& tick) {
+        const auto start = tick.calls;
+        const auto end = juce::Time::getMillisecondCounterHiRes() + 1000.0;
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+        return tick.calls - start;
+    };
+
+    Counted tick;
+    tick.startTimer();
+    const auto alone = callsPerSecond (tick);
+
+    struct Window : juce::Component
+    {
+        SharedTick::FromRefresh refresh { *this };
+    };
+    std::vector<std::unique_ptr<Window>> windows;
+    for (int i = 0; i < 3; ++i)
+    {
+        auto& w = *windows.emplace_back (std::make_unique<Window>());
+        w.setBounds (40 + 60 * i, 40, 50, 50);
+        w.addToDesktop (0);
+        w.setVisible (true);
+    }
+    const auto onScreen = callsPerSecond (tick);
+    windows.clear();
+    const auto closed = callsPerSecond (tick);
+
+    const auto aboutOncePerPeriod = [] (int calls) { return calls >= 30 && calls <= 1000 / (SharedTick::periodMs - 4); };
+    EXPECT_TRUE (aboutOncePerPeriod (alone)) << alone << " calls in a second without a window";
+    EXPECT_TRUE (aboutOncePerPeriod (onScreen)) << onScreen << " calls in a second with three windows refreshing";
+    EXPECT_TRUE (aboutOncePerPeriod (closed)) << closed << " calls in a second after they closed";
 }
