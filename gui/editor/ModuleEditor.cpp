@@ -62,6 +62,8 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (ZUVBasePluginA
     Ui::setWindowScale (*this, 1.0f);
 
     backdrop.draw = [this] (juce::Graphics& g) { paintBackdrop (g); };
+    // It covers the whole window: kept without alpha, it is copied under a repaint, not blended.
+    backdrop.setOpaque (true);
     addAndMakeVisible (backdrop);
 
     logo = artwork->getDrawable ("zuvLogoSVG_svg");

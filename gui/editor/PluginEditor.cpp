@@ -346,7 +346,8 @@ void ZUVBasePluginAudioProcessorEditor::paint (juce::Graphics& g)
     {
         if (frameLayer.getWidth() != getWidth() || frameLayer.getHeight() != getHeight() || frameLayerScale != s)
         {
-            frameLayer = juce::Image (juce::Image::ARGB, std::max (1, getWidth()), std::max (1, getHeight()), true);
+            // Opaque (the frame fills the window first): copied under a repaint, not blended.
+            frameLayer = juce::Image (juce::Image::RGB, std::max (1, getWidth()), std::max (1, getHeight()), true);
             frameLayerScale = s;
             juce::Graphics layer (frameLayer);
             paintFrame (layer);
