@@ -2,17 +2,11 @@
 
 #include "gui/editor/ExtendedTabBarButton.h"
 #include "gui/editor/PluginEditor.h"
+#include "support/MessageLoop.h"
 #include "support/ProcessorHarness.h"
 #include "support/VirtualDisplay.h"
 
 #include <cstdlib>
-
-namespace juce
-{
-// JUCE's own one-message step of the Linux message loop (the library is built without modal
-// loops, so runDispatchLoopUntil is not there).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace EditorTesting
 {

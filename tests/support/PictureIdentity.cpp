@@ -1,3 +1,4 @@
+#include "support/MessageLoop.h"
 #include "support/PictureIdentity.h"
 
 #include "gui/widgets/SharedTick.h"
@@ -6,12 +7,6 @@
 #include <functional>
 #include <map>
 #include <utility>
-
-namespace juce
-{
-// JUCE's own one-message step of the Linux message loop.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace PictureIdentity
 {

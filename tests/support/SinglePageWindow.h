@@ -3,15 +3,10 @@
 // What every single-page module window (no simple/advanced switch) shows and does, checked the
 // same way for each product that has one.
 #include "gui/editor/ModuleEditor.h"
+#include "support/MessageLoop.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
-
-namespace juce
-{
-// JUCE's own one-message step of the Linux message loop.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace SinglePageWindow
 {

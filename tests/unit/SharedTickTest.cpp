@@ -1,6 +1,7 @@
-// One timer calls every running tick of a plug-in's windows. A tick may stop, destroy or start
+// One round calls every running tick of a plug-in's windows. A tick may stop, destroy or start
 // other ticks from inside its own call: no stopped or destroyed one may be called afterwards.
 #include "gui/widgets/SharedTick.h"
+#include "support/MessageLoop.h"
 #include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +10,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-namespace juce
-{
-// JUCE's own one-message step of the Linux message loop.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
