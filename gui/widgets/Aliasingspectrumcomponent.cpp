@@ -2,6 +2,7 @@
 
 #include "gui/laf/UiScale.h"
 
+#include <algorithm>
 #include <cmath>
 
 AliasingSpectrumComponent::AliasingSpectrumComponent()
@@ -51,8 +52,71 @@ void AliasingSpectrumComponent::advance()
     // to draw, and it changes with the amount alone.
     const auto line = amount > 0.001f ? limitBin() : -1;
     if (visibility > 0.0f || wasShown || line != shownLine)
-        repaint();
+        repaintWhatMoved (line);
     shownLine = line;
+}
+
+void AliasingSpectrumComponent::repaintWhatMoved (int line)
+{
+    const auto W = getWidth(), H = getHeight();
+    std::array<Column, numBins> columns {};
+    const auto count = layoutBars ((float) H, bars);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& bar = bars[(size_t) i];
+        auto& column = columns[(size_t) bar.bin];
+        // A bar of no height is not drawn, whatever height below zero it came to.
+        const auto height = std::max (bar.height, 0.0f);
+        if (bar.kind == Bar::alias)
+            column.aliasHeight = height;
+        else
+        {
+            column.height = height;
+            column.kind = bar.kind;
+        }
+    }
+
+    // A new limit line or size moves more than the bars: all of it is drawn again.
+    const auto whole = line != shownLine || W != shownWidth || H != shownHeight;
+    shownColumns.swap (columns);
+    shownWidth = W;
+    shownHeight = H;
+    if (whole)
+    {
+        repaint();
+        return;
+    }
+
+    // One area around all that moved: each area repainted costs the window a copy to the screen
+    // of its own, which sixty thin strips a tick cost more than the rows between them.
+    juce::Rectangle<float> moved;
+    const auto binWidth = (float) W / (float) numBins;
+    for (int bin = 0; bin < numBins; ++bin)
+    {
+        const auto& was = columns[(size_t) bin];
+        const auto& now = shownColumns[(size_t) bin];
+        if (was.height == now.height && was.aliasHeight == now.aliasHeight && was.kind == now.kind)
+            continue;
+
+        auto top = (float) H, bottom = 0.0f;
+        const auto span = [&] (float a, float b) {
+            if (a == b)
+                return;
+            top = std::min (top, (float) H - std::max (a, b));
+            bottom = std::max (bottom, (float) H - std::min (a, b));
+        };
+        if (was.kind != now.kind)
+            span (0.0f, (float) H); // the bar changes colour from foot to top
+        span (was.height, now.height);
+        span (was.aliasHeight, now.aliasHeight);
+
+        const auto x = (float) bin * binWidth + 0.225f * binWidth;
+        const juce::Rectangle<float> strip (x, top, 0.55f * binWidth, bottom - top);
+        moved = moved.isEmpty() ? strip : moved.getUnion (strip);
+    }
+    // Every pixel a bar's soft edge touches lies inside the whole pixels around it.
+    if (! moved.isEmpty())
+        repaint (moved.getSmallestIntegerContainer());
 }
 
 

@@ -60,8 +60,20 @@ public:
 private:
     void seedBins();
 
+    // What one bin's strip shows: its bar and the alias bar folded onto it (0: none drawn).
+    struct Column
+    {
+        float height = 0.0f, aliasHeight = 0.0f;
+        Bar::Kind kind = Bar::inBand;
+    };
+    // Repaints only the rows between the bars' old and new tops: while the bars breathe, that is
+    // a band of the display instead of the whole of it and all beneath it.
+    void repaintWhatMoved (int line);
+
     std::array<Bar, 2 * numBins> bars {};
+    std::array<Column, numBins> shownColumns {};
     int shownLine = -2; // the limit line's bin as last drawn (-1: none)
+    int shownWidth = -1, shownHeight = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AliasingSpectrumComponent)
 };

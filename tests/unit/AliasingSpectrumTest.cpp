@@ -1,4 +1,5 @@
 #include "gui/widgets/Aliasingspectrumcomponent.h"
+#include "support/PictureIdentity.h"
 
 #include <gtest/gtest.h>
 
@@ -103,4 +104,73 @@ TEST (AliasingSpectrum, FadesInWhileActiveAndEnabled)
     for (int i = 0; i < 60; ++i)
         spectrum.advance();
     EXPECT_EQ (spectrum.visibility, 0.0f);
+}
+
+// The breathing bars repaint only the rows between their old and new tops; the picture must stay
+// the one a whole fresh paint gives, through a fade in, breathing, a new limit and crush, and a
+// fade out, and then rest.
+TEST (AliasingSpectrum, KeepsItsFreshPictureWhileTheBarsBreathe)
+{
+    struct Card : juce::Component
+    {
+        AliasingSpectrumComponent spectrum { 5 };
+        Card()
+        {
+            addAndMakeVisible (spectrum);
+            setSize (150, 120);
+        }
+        // An odd size: the bins do not fall on whole pixels.
+        void resized() override { spectrum.setBounds (9, 11, 131, 97); }
+        void paint (juce::Graphics& g) override
+        {
+            g.setGradientFill (juce::ColourGradient (juce::Colours::darkslategrey, 0.0f, 0.0f, juce::Colours::black,
+                                                     0.0f, 120.0f, false));
+            g.fillAll();
+        }
+    };
+
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE ("scale " + juce::String (scale));
+        Card card;
+        auto& spectrum = card.spectrum;
+        PictureIdentity::Watch watch (card, scale);
+        const auto run = [&] (const char* what, int ticks) {
+            SCOPED_TRACE (what);
+            for (int i = 0; i < ticks; ++i)
+            {
+                spectrum.advance();
+                ASSERT_TRUE (watch.matchesFreshPicture()) << "tick " << i;
+            }
+        };
+
+        spectrum.isActive = true;
+        spectrum.amount = 0.45f;
+        spectrum.crush = 0.3f;
+        run ("fading in", 80);
+        ASSERT_EQ (spectrum.visibility, 1.0f);
+
+        const auto displayArea = (double) spectrum.getWidth() * spectrum.getHeight();
+        double repaintedArea = 0.0;
+        for (int i = 0; i < 30; ++i)
+        {
+            spectrum.advance();
+            ASSERT_TRUE (watch.matchesFreshPicture()) << "breathing, tick " << i;
+            for (const auto& r : watch.lastRepainted())
+                repaintedArea += (double) r.getWidth() * r.getHeight();
+        }
+        EXPECT_LT (repaintedArea / 30.0, displayArea * 0.75) << "breathing repaints the whole display";
+
+        spectrum.amount = 0.2f;
+        run ("a higher limit", 3);
+        spectrum.crush = 0.85f;
+        run ("coarser steps", 3);
+        spectrum.amount = 0.0f;
+        run ("nothing downsampled", 3);
+        spectrum.isActive = false;
+        run ("fading out", 80);
+        spectrum.advance();
+        EXPECT_TRUE (watch.matchesFreshPicture());
+        EXPECT_TRUE (watch.lastRepainted().isEmpty()) << "faded out, it rests";
+    }
 }
