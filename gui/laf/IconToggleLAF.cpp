@@ -24,6 +24,53 @@ float ReverseButtonLAF::sweepPosition (bool toggleState, double now)
     return (float) ((double) marksPerSide * phase / period);
 }
 
+juce::Rectangle<float> ReverseButtonLAF::markArea (float w, float h, float scale, bool rightRow, int i) const
+{
+    const auto iw = juce::jmin (w, iconWidth * scale), ih = juce::jmin (h, iconHeight * scale);
+    const auto ix = (w - iw) / 2.0f, iy = (h - ih) / 2.0f;
+    const auto cy = iy + ih / 2.0f;
+    const auto dm = markDiameter * scale, gap = markGap * scale, r = dm / 2.0f;
+    const auto o = (dm + gap) * (float) i + gap + r;
+    const auto x = rightRow ? ix + iw + o : ix - o;
+    if (x - dm < 0.0f || x + dm > w)
+        return {};
+    return { x - r, cy - r, dm, dm };
+}
+
+int ReverseButtonLAF::litLevel (float p, int i, float alpha) const
+{
+    const auto u = juce::jlimit (0.0f, 1.0f, p - (float) i);
+    if (! animating || u <= 0.01f)
+        return 0;
+    const auto full = u >= 1.0f ? 255 : juce::roundToInt (u * 255.0f);
+    return juce::jmin (255, juce::roundToInt ((float) full * alpha));
+}
+
+juce::Rectangle<int> ReverseButtonLAF::sweepChange (juce::ToggleButton& button)
+{
+    const auto on = button.getToggleState();
+    const auto p = sweepPosition (on, clock());
+    const auto alpha = button.isEnabled() ? 1.0f : 0.4f;
+    const auto s = Ui::scaleOf (button);
+    shownLevels.resize ((size_t) juce::jmax (0, marksPerSide), 0);
+
+    juce::Rectangle<float> changed;
+    for (int i = 0; i < marksPerSide; ++i)
+    {
+        const auto level = litLevel (p, i, alpha);
+        auto& shown = shownLevels[(size_t) i];
+        if (level == shown)
+            continue;
+        shown = level;
+        // The lit row is the one the chevrons point to.
+        const auto mark = markArea ((float) button.getWidth(), (float) button.getHeight(), s, ! on, i);
+        if (! mark.isEmpty())
+            changed = changed.isEmpty() ? mark : changed.getUnion (mark);
+    }
+    // Every pixel a mark's soft edge touches lies inside the whole pixels around it.
+    return changed.getSmallestIntegerContainer();
+}
+
 void ReverseButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)
 {
     const auto w = (float) button.getWidth(), h = (float) button.getHeight();
@@ -73,26 +120,21 @@ void ReverseButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& 
     g.strokePath (chevrons, juce::PathStrokeType (chevronThickness * s, juce::PathStrokeType::curved,
                                                   juce::PathStrokeType::rounded));
 
-    const auto dm = markDiameter * s, gap = markGap * s, r = dm / 2.0f;
     for (const auto rightRow : { true, false })
     {
         const auto lit = rightRow != on; // the row the chevrons point to
         for (int i = 0; i < marksPerSide; ++i)
         {
-            const auto o = (dm + gap) * (float) i + gap + r;
-            const auto x = rightRow ? ix + iw + o : ix - o;
-            if (x - dm < 0.0f || x + dm > w)
+            const auto mark = markArea (w, h, s, rightRow, i);
+            if (mark.isEmpty())
                 continue;
 
-            const juce::Rectangle<float> mark (x - r, cy - r, dm, dm);
             g.setColour (markColour.withAlpha ((juce::uint8) juce::jmin (255, juce::roundToInt (a * 128.0f))));
             g.fillEllipse (mark);
 
-            const auto u = lit ? juce::jlimit (0.0f, 1.0f, p - (float) i) : 0.0f;
-            if (animating && u > 0.01f)
+            if (const auto level = lit ? litLevel (p, i, a) : 0; level > 0)
             {
-                const auto full = u >= 1.0f ? 255 : juce::roundToInt (u * 255.0f);
-                g.setColour (chevronColour.withAlpha ((juce::uint8) juce::jmin (255, juce::roundToInt ((float) full * a))));
+                g.setColour (chevronColour.withAlpha ((juce::uint8) level));
                 g.fillEllipse (mark);
             }
         }

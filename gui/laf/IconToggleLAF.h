@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The half-time reverse toggle: a track, two chevrons pointing forward (off) or backward (on),
 // and a row of marks on each side that light up one after the other in the chevrons'
@@ -28,6 +29,16 @@ public:
     // sweep when the toggle state changed since the last call or none has started yet.
     float sweepPosition (bool toggleState, double now);
 
+    // Where mark i of a row lies on a button of w x h at `scale`; empty where it does not fit.
+    juce::Rectangle<float> markArea (float w, float h, float scale, bool rightRow, int i) const;
+    // How strongly the sweep lights mark i of the row the chevrons point to over its grey, at
+    // sweep position p and an opacity of `alpha`, as drawn (0: not lit).
+    int litLevel (float p, int i, float alpha) const;
+
+    // The marks whose light `clock()` now changes from the previous call, in the button's
+    // coordinates: while the sweep runs, a repaint of these alone keeps the button's picture.
+    juce::Rectangle<int> sweepChange (juce::ToggleButton&);
+
     bool animating = false;
     std::unique_ptr<juce::Drawable> background;
     juce::Image backgroundShadow;
@@ -43,8 +54,13 @@ public:
     juce::Colour chevronColour { 0xff525c66 };
     juce::Colour markColour { 0xff8a97a6 };
 
-    // Seconds on a monotonic clock; tests replace it to step the sweep.
+    // Seconds on a monotonic clock; tests replace it to step the sweep, and an owner that repaints
+    // only what sweepChange() names gives the time of its tick, so that a paint in between draws
+    // the same sweep.
     std::function<double()> clock = [] { return juce::Time::getMillisecondCounterHiRes() * 0.001; };
+
+private:
+    std::vector<int> shownLevels;
 };
 
 // The LINK key: the raised key of the master bypass with a chain icon, orange while linked.

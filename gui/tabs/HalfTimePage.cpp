@@ -79,14 +79,13 @@ SimpleTab_5::SimpleTab_5 (ZUVBasePluginAudioProcessor& p, bool) : EffectPage (p,
     intervalLAF.valueSuffix = {};
     addPageButton (reverseButton, &reverseLAF);
 
-    // The interval's name under the knob; the reverse switch's sweep moves on every tick while
-    // it runs, and its last frame is repainted once when it stops.
+    // The interval's name under the knob. The reverse switch is drawn whole when its sweep starts
+    // or stops; while it runs, each tick repaints only the marks it lit further, drawn at the
+    // tick's time.
     watchToo (intervalSlider, [this] (DrawnFrom& d) { d << intervalLAF.caption; });
-    watchToo (reverseButton, [this, frame = 0] (DrawnFrom& d) mutable {
-        d << reverseLAF.animating;
-        if (reverseLAF.animating)
-            d << ++frame;
-    });
+    watchToo (reverseButton, [this] (DrawnFrom& d) { d << reverseLAF.animating << reverseButton.getToggleState(); });
+    sweepTime = juce::Time::getMillisecondCounterHiRes() * 0.001;
+    reverseLAF.clock = [this] { return sweepTime; };
 
     mixLAF.thumbColour = juce::Colours::whitesmoke.withAlpha ((juce::uint8) 0xe6);
     mixLAF.masterLevel = currentMasterLevel();
@@ -158,6 +157,9 @@ void SimpleTab_5::tick (float masterLevel)
     mixLAF.masterLevel = masterLevel;
     intervalLAF.caption = intervalName (interval);
     reverseLAF.animating = playing && ! bypassed;
+    sweepTime = juce::Time::getMillisecondCounterHiRes() * 0.001;
+    if (const auto marks = reverseLAF.sweepChange (reverseButton); ! marks.isEmpty())
+        reverseButton.repaint (marks);
 }
 
 void SimpleTab_5::bypassChanged (bool) { histogram.repaint(); }

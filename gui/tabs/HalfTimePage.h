@@ -43,4 +43,5 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> speedAttachment, intervalAttachment,
         mixAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> reverseAttachment;
+    double sweepTime = 0.0; // the reverse sweep's time as of the last tick, in seconds
 };

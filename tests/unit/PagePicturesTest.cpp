@@ -70,3 +70,63 @@ TEST (PagePictures, EveryPageKeepsItsFreshPictureThroughEveryChangeAndRests)
         PictureSteps::expectIdenticalPictures (root, PictureSteps::pageSteps (processor, *knob, *bypass, around));
     }
 }
+
+// While the host plays, the reverse switch's marks light one after another and only the marks
+// that changed are repainted: the kept picture must stay the fresh one through the sweep, the
+// switch turned over and back, bypass, and the transport stopping.
+TEST (PagePictures, TheReverseSweepKeepsItsFreshPicture)
+{
+    ZUVBasePluginAudioProcessor processor;
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE ("scale " + juce::String (scale));
+        WidgetTestSupport::Root root;
+        root.setSize (158, 469);
+        SimpleTab_5 page (processor, true);
+        page.setDarkUI (true);
+        root.addAndMakeVisible (page);
+        page.setBounds (root.getLocalBounds());
+        PictureIdentity::Watch watch (root, scale);
+
+        auto& reverse = *processor.apvts.getParameter ("timeStretch_reverse");
+        auto& bypass = *processor.apvts.getParameter ("timeStretch_bypass");
+        const auto run = [&] (const char* what, int ticks) {
+            SCOPED_TRACE (what);
+            for (int i = 0; i < ticks; ++i)
+            {
+                watch.tick();
+                ASSERT_TRUE (watch.matchesFreshPicture()) << "tick " << i;
+            }
+        };
+
+        PictureSteps::setNormalised (bypass, 0.0f);
+        processor.isPlaying = true;
+        run ("the sweep starts and the display fades in", FadeCounter::steps + 3);
+        ASSERT_TRUE (page.reverseLAF.animating);
+
+        // Over a third of the sweep's period (each tick is one real 16 ms tick or more).
+        const auto button = page.reverseButton.getBoundsInParent();
+        for (int i = 0; i < 45; ++i)
+        {
+            watch.tick();
+            ASSERT_TRUE (watch.matchesFreshPicture()) << "sweeping, tick " << i;
+            for (const auto& r : watch.lastRepainted())
+                EXPECT_LT (r.getWidth() * r.getHeight(), button.getWidth() * button.getHeight() / 2)
+                    << "the whole switch repainted for its marks, tick " << i;
+        }
+
+        PictureSteps::setNormalised (reverse, 1.0f);
+        run ("reversed", 20);
+        PictureSteps::setNormalised (reverse, 0.0f);
+        run ("forward again", 5);
+        PictureSteps::setNormalised (bypass, 1.0f);
+        run ("bypassed", FadeCounter::steps + 3);
+        PictureSteps::setNormalised (bypass, 0.0f);
+        run ("on again", FadeCounter::steps + 3);
+        processor.isPlaying = false;
+        run ("stopped", FadeCounter::steps + 3);
+        watch.tick();
+        EXPECT_TRUE (watch.matchesFreshPicture());
+        EXPECT_TRUE (watch.lastRepainted().isEmpty()) << "at rest: " << watch.lastRepainted().getBounds().toString();
+    }
+}
