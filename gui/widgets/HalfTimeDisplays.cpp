@@ -311,12 +311,15 @@ void Histogram::paintOverChildren (juce::Graphics& g)
         juce::Graphics cg (outlineCache);
         cg.addTransform (juce::AffineTransform::scale ((float) w / (float) getWidth(), (float) h / (float) getHeight()));
         const auto W = (float) getWidth(), H = (float) getHeight();
-        cg.setGradientFill (juce::ColourGradient (outlineFadeColour.withAlpha (0.0f), W / 2.0f, 0.65f * H, outlineColour,
-                                                  W / 2.0f, H, false));
+        cg.setGradientFill (juce::ColourGradient (outlineFadeColour.withAlpha (0.0f), W / 2.0f, outlineFadeStart * H,
+                                                  outlineColour, W / 2.0f, H, false));
         cg.drawRoundedRectangle (-1.0f, 1.0f, std::max (W + 2.0f, 0.0f), std::max (H - 2.0f, 0.0f), 16.0f, 2.0f);
         cachedOutlineColour = outlineColour;
         cachedOutlineFadeColour = outlineFadeColour;
     }
+    // Above where it fades in the outline is wholly transparent: it is blended over the rows
+    // below alone, which leaves every pixel as the whole image would.
+    g.reduceClipRegion (getLocalBounds().withTrimmedTop (std::max (0, (int) std::floor (outlineFadeStart * (float) getHeight()) - 1)));
     g.setOpacity (1.0f);
     g.drawImage (outlineCache, getLocalBounds().toFloat());
 }

@@ -120,6 +120,9 @@ public:
     ZUVBasePluginAudioProcessor* const processor = nullptr;
 
 private:
+    // The outline is transparent down to this fraction of the height and fades in below it.
+    static constexpr float outlineFadeStart = 0.65f;
+
     juce::Path columns;
     juce::Image outlineCache;
     juce::Colour cachedOutlineColour, cachedOutlineFadeColour;
