@@ -191,6 +191,26 @@ void WobbleProcessor::applyPendingMacro()
         applyCurrentMacro();
 }
 
+void WobbleProcessor::pollMacro()
+{
+    messageThread = juce::Thread::getCurrentThreadId();
+    applyPendingMacro();
+}
+
+WobbleProcessor::WindowPoll::WindowPoll (WobbleProcessor& w) : wobble (w)
+{
+    if (wobble.windowPolls++ == 0)
+        wobble.macroTimer.stopTimer();
+}
+
+WobbleProcessor::WindowPoll::~WindowPoll()
+{
+    if (--wobble.windowPolls == 0)
+        wobble.macroTimer.startTimerHz (macroPollHz);
+}
+
+void WobbleProcessor::WindowPoll::poll() { wobble.pollMacro(); }
+
 void WobbleProcessor::applyCurrentMacro()
 {
     if (state == nullptr)
@@ -305,6 +325,8 @@ void WobbleProcessor::registerListeners (juce::AudioProcessorValueTreeState& apv
                      { bypass, combinedLevels, flutterRate, flutterDepth, flutterInterval, syncToHost, wowRate,
                        wowDepth, wowInterval, flux, stereo, width, choices });
 
-    // Changes from other threads wait at most this long for the message thread.
-    macroTimer.startTimerHz (30);
+    // Changes from other threads wait at most this long for the message thread, unless an open
+    // window polls for them.
+    if (windowPolls == 0)
+        macroTimer.startTimerHz (macroPollHz);
 }

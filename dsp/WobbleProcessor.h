@@ -102,6 +102,22 @@ public:
     // calls it; tests may call it directly.
     void applyPendingMacro();
 
+    // Held by an open window, which calls poll() on every tick of its own instead of the timer
+    // below: the window's ticks run from the screen's refresh, which wakes the process anyway,
+    // while the timer's 30 wake-ups a second would come beside them. The timer runs again once
+    // no window holds one.
+    class WindowPoll
+    {
+    public:
+        explicit WindowPoll (WobbleProcessor& w);
+        ~WindowPoll();
+        void poll();
+
+    private:
+        WobbleProcessor& wobble;
+        JUCE_DECLARE_NON_COPYABLE (WindowPoll)
+    };
+
     juce::AudioProcessorValueTreeState* state = nullptr;
     juce::Array<juce::RangedAudioParameter*> parameterList;
     juce::AudioParameterChoice* styleParameter = nullptr;
@@ -153,17 +169,17 @@ private:
     void requestMacro();
     void applyCurrentMacro();
 
+    // Hosts may move the message thread (onto their own run loop); each poll finds it.
+    void pollMacro();
+
     struct MacroTimer : juce::Timer
     {
         explicit MacroTimer (WobbleProcessor& w) : wobble (w) {}
-        void timerCallback() override
-        {
-            // Hosts may move the message thread (onto their own run loop); its timer finds it.
-            wobble.messageThread = juce::Thread::getCurrentThreadId();
-            wobble.applyPendingMacro();
-        }
+        void timerCallback() override { wobble.pollMacro(); }
         WobbleProcessor& wobble;
     };
+    static constexpr int macroPollHz = 30;
+    int windowPolls = 0; // message thread only
 
     bool prepared = false;
 

@@ -420,6 +420,7 @@ void ZUVBasePluginAudioProcessorEditor::applySize (float sizeId)
 
 void ZUVBasePluginAudioProcessorEditor::timerCallback()
 {
+    macroPoll.poll();
     if (lastAppliedSize != audioProcessor.editorSize.load())
         applySize (audioProcessor.editorSize.load());
 

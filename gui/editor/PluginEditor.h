@@ -148,6 +148,8 @@ private:
     juce::Image frameLayer;
     float frameLayerScale = 0.0f;
     SharedTick::FromRefresh refresh { *this };
+    // The modulation macro's requests from other threads are taken on this window's tick.
+    WobbleProcessor::WindowPoll macroPoll { audioProcessor.wobbleChoice.dsp };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZUVBasePluginAudioProcessorEditor)
 };
