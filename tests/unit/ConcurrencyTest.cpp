@@ -185,3 +185,36 @@ TEST (Concurrency, OrdersRestoredFromAnotherThreadWhileTheWindowIsOpen)
     EXPECT_EQ (p.audioThreadOrder, last);
     EXPECT_EQ (EditorTesting::shownOrder (*window), last);
 }
+
+// A change of the modulation macro made on another thread (host automation) waits for the message
+// thread: while the window is open its own tick applies it, and once the window has closed the
+// processor's timer does so again.
+TEST (Concurrency, AMacroChangeFromAnotherThreadLandsOnTheWindowsTickThenOnTheTimer)
+{
+    ProcessorHarness rig;
+    auto& processor = *rig.processor;
+    auto& style = *processor.apvts.getParameter (WobbleProcessorIDs::choices);
+    auto& level = *processor.apvts.getParameter (WobbleProcessorIDs::combinedLevels);
+    const auto depth = [&] { return processor.apvts.getRawParameterValue (WobbleProcessorIDs::flutterDepth)->load(); };
+    const auto fromAnotherThread = [] (juce::RangedAudioParameter& p, float v) {
+        std::thread ([&] { p.setValueNotifyingHost (v); }).join();
+    };
+    style.setValueNotifyingHost (style.convertTo0to1 (5.0f)); // on the message thread: applied at once
+
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditor());
+        const auto before = depth();
+        fromAnotherThread (level, 0.9f);
+        EXPECT_EQ (depth(), before) << "applied off the message thread";
+        SharedTick::tickAllNow();
+        EXPECT_NE (depth(), before) << "the window's tick left the request waiting";
+    }
+
+    const auto before = depth();
+    fromAnotherThread (level, 0.2f);
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 1000.0;
+    while (depth() == before && juce::Time::getMillisecondCounterHiRes() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    EXPECT_NE (depth(), before) << "the timer did not take over once the window closed";
+}

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <thread>
 #include <functional>
 #include <utility>
 #include <limits>
@@ -231,37 +230,4 @@ TEST (EditorWindow, LinkMirrorsTheGains)
     pumpMessages();
     EXPECT_NEAR (editor.outputMeter.gainSlider.getValue(), -3.0, 1.0e-3);
     EXPECT_NEAR (harness.processor->apvts.getRawParameterValue ("mainOutput")->load(), -3.0f, 1.0e-3f);
-}
-
-// A change of the modulation macro made on another thread (host automation) waits for the message
-// thread: while the window is open its own tick applies it, and once the window has closed the
-// processor's timer does so again.
-TEST (EditorWindow, AMacroChangeFromAnotherThreadLandsOnTheWindowsTickThenOnTheTimer)
-{
-    ProcessorHarness rig;
-    auto& processor = *rig.processor;
-    auto& style = *processor.apvts.getParameter (WobbleProcessorIDs::choices);
-    auto& level = *processor.apvts.getParameter (WobbleProcessorIDs::combinedLevels);
-    const auto depth = [&] { return processor.apvts.getRawParameterValue (WobbleProcessorIDs::flutterDepth)->load(); };
-    const auto fromAnotherThread = [] (juce::RangedAudioParameter& p, float v) {
-        std::thread ([&] { p.setValueNotifyingHost (v); }).join();
-    };
-    style.setValueNotifyingHost (style.convertTo0to1 (5.0f)); // on the message thread: applied at once
-
-    {
-        std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditor());
-        const auto before = depth();
-        fromAnotherThread (level, 0.9f);
-        EXPECT_EQ (depth(), before) << "applied off the message thread";
-        SharedTick::tickAllNow();
-        EXPECT_NE (depth(), before) << "the window's tick left the request waiting";
-    }
-
-    const auto before = depth();
-    fromAnotherThread (level, 0.2f);
-    const auto end = juce::Time::getMillisecondCounterHiRes() + 1000.0;
-    while (depth() == before && juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    EXPECT_NE (depth(), before) << "the timer did not take over once the window closed";
 }
