@@ -37,6 +37,23 @@ auto holdForStateReplacement (Effect& effect)
         return 0;
 }
 
+// An effect whose macros take requests from other threads has an open window take them on its
+// own tick, so that no timer of the effect's wakes the process beside the window's refresh; for
+// any other effect a window holds nothing.
+template <typename Effect>
+struct WindowPoll
+{
+    explicit WindowPoll (Effect&) {}
+    void poll() {}
+};
+
+template <typename Effect>
+    requires requires { typename Effect::WindowPoll; }
+struct WindowPoll<Effect> : Effect::WindowPoll
+{
+    using Effect::WindowPoll::WindowPoll;
+};
+
 // Most effects are simply left out while bypassed. One that keeps working through its own bypass
 // (recording what it will replay, say) gets every block and leaves it as it came.
 template <typename Effect>

@@ -219,8 +219,13 @@ void AudioPluginAudioProcessorEditor::buttonClicked (juce::Button* button)
     applyPage();
 }
 
-// Every part repaints itself when what it shows changes, so the tick only follows the processor.
-void AudioPluginAudioProcessorEditor::timerCallback() { followProcessor(); }
+// Every part repaints itself when what it shows changes, so the tick only follows the processor
+// (and takes what the effect's macros were asked for on other threads).
+void AudioPluginAudioProcessorEditor::timerCallback()
+{
+    macroPoll.poll();
+    followProcessor();
+}
 
 void AudioPluginAudioProcessorEditor::applyTheme()
 {

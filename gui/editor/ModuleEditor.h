@@ -116,6 +116,7 @@ private:
     FigmaSimpleAdvancedButtonLAF simpleAdvancedLAF;
     std::unique_ptr<juce::Drawable> logo;
     juce::String shownPresetName;
+    ModuleHooks::WindowPoll<ProductModule::Effect> macroPoll { processorRef.effect };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessorEditor)
 };
