@@ -127,9 +127,6 @@ TEST (ModulationModuleWindow, TakesTheMacrosWaitingRequestsOnItsTickThenLeavesTh
 
     const auto before = depth();
     elsewhere (level, 0.2f);
-    const auto end = juce::Time::getMillisecondCounterHiRes() + 1000.0;
-    while (depth() == before && juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    EXPECT_NE (depth(), before) << "the timer did not take over once the window closed";
+    EXPECT_TRUE (MessageLoop::runUntil ([&] { return depth() != before; }))
+        << "the timer did not take over once the window closed";
 }

@@ -1,4 +1,5 @@
 #include "support/EditorHarness.h"
+#include "support/MessageLoop.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -212,9 +213,6 @@ TEST (Concurrency, AMacroChangeFromAnotherThreadLandsOnTheWindowsTickThenOnTheTi
 
     const auto before = depth();
     fromAnotherThread (level, 0.2f);
-    const auto end = juce::Time::getMillisecondCounterHiRes() + 1000.0;
-    while (depth() == before && juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    EXPECT_NE (depth(), before) << "the timer did not take over once the window closed";
+    EXPECT_TRUE (MessageLoop::runUntil ([&] { return depth() != before; }))
+        << "the timer did not take over once the window closed";
 }
