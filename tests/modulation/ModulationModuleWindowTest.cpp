@@ -4,13 +4,11 @@
 #include "gui/tabs/ModulationPages.h"
 #include "support/ProcessorHarness.h"
 #include "support/TwoPageWindow.h"
-#include "support/MessageLoop.h"
+#include "support/MacroHandOver.h"
 #include "support/ModuleWindowPictures.h"
 #include "support/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <thread>
 
 namespace
 {
@@ -102,31 +100,13 @@ TEST (ModulationModuleWindow, KeepsItsFreshPictureThroughEveryChangeAndRests)
     expectModuleWindowKeepsItsFreshPictureAndRests();
 }
 
-// A macro change made on another thread (host automation) waits for the message thread: while
-// the window is open its own tick applies it, and once the window has closed the effect's timer
-// does so again.
+// The module's window takes the macro's requests from other threads on its tick, as the main
+// window does.
 TEST (ModulationModuleWindow, TakesTheMacrosWaitingRequestsOnItsTickThenLeavesThemToTheTimer)
 {
     ProcessorHarness rig;
     auto& processor = *rig.processor;
-    auto& style = *processor.apvts.getParameter (IDs::choices);
-    auto& level = *processor.apvts.getParameter (IDs::combinedLevels);
-    const auto depth = [&] { return processor.apvts.getRawParameterValue (IDs::flutterDepth)->load(); };
-    const auto elsewhere = [] (juce::RangedAudioParameter& p, float v) { std::thread ([&] { p.setValueNotifyingHost (v); }).join(); };
-    style.setValueNotifyingHost (style.convertTo0to1 (5.0f)); // on the message thread: applied at once
-
-    {
-        const auto window = openWindow (processor);
-        ASSERT_NE (window, nullptr);
-        const auto before = depth();
-        elsewhere (level, 0.9f);
-        EXPECT_EQ (depth(), before) << "applied off the message thread";
-        window->timerCallback();
-        EXPECT_NE (depth(), before) << "the window's tick left the request waiting";
-    }
-
-    const auto before = depth();
-    elsewhere (level, 0.2f);
-    EXPECT_TRUE (MessageLoop::runUntil ([&] { return depth() != before; }))
-        << "the timer did not take over once the window closed";
+    expectMacroRequestsTakenByTheWindowThenTheTimer (processor.apvts, [&processor] {
+        return std::unique_ptr<juce::Component> (openWindow (processor).release());
+    });
 }

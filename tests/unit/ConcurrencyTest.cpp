@@ -1,5 +1,5 @@
 #include "support/EditorHarness.h"
-#include "support/MessageLoop.h"
+#include "support/MacroHandOver.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -187,32 +187,12 @@ TEST (Concurrency, OrdersRestoredFromAnotherThreadWhileTheWindowIsOpen)
     EXPECT_EQ (EditorTesting::shownOrder (*window), last);
 }
 
-// A change of the modulation macro made on another thread (host automation) waits for the message
-// thread: while the window is open its own tick applies it, and once the window has closed the
-// processor's timer does so again.
+// The main window takes the modulation macro's requests from other threads on its tick.
 TEST (Concurrency, AMacroChangeFromAnotherThreadLandsOnTheWindowsTickThenOnTheTimer)
 {
     ProcessorHarness rig;
     auto& processor = *rig.processor;
-    auto& style = *processor.apvts.getParameter (WobbleProcessorIDs::choices);
-    auto& level = *processor.apvts.getParameter (WobbleProcessorIDs::combinedLevels);
-    const auto depth = [&] { return processor.apvts.getRawParameterValue (WobbleProcessorIDs::flutterDepth)->load(); };
-    const auto fromAnotherThread = [] (juce::RangedAudioParameter& p, float v) {
-        std::thread ([&] { p.setValueNotifyingHost (v); }).join();
-    };
-    style.setValueNotifyingHost (style.convertTo0to1 (5.0f)); // on the message thread: applied at once
-
-    {
-        std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditor());
-        const auto before = depth();
-        fromAnotherThread (level, 0.9f);
-        EXPECT_EQ (depth(), before) << "applied off the message thread";
-        SharedTick::tickAllNow();
-        EXPECT_NE (depth(), before) << "the window's tick left the request waiting";
-    }
-
-    const auto before = depth();
-    fromAnotherThread (level, 0.2f);
-    EXPECT_TRUE (MessageLoop::runUntil ([&] { return depth() != before; }))
-        << "the timer did not take over once the window closed";
+    expectMacroRequestsTakenByTheWindowThenTheTimer (processor.apvts, [&processor] {
+        return std::unique_ptr<juce::Component> (processor.createEditor());
+    });
 }
