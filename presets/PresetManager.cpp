@@ -187,13 +187,14 @@ bool PresetManager::stepPreset (int direction)
     if (count == 0)
         return false;
 
-    // A listed name that ends with the current one counts as the current preset, so a user
-    // preset also matches a category preset of the same name listed before it.
+    // The current preset is found by its full name. Only a name the listing lacks is taken for
+    // a category preset of that name; any other ending would match "Very Warm" for "Warm" and
+    // step from there for ever.
     const auto current = getCurrentPresetName();
-    int index = -1;
-    if (current.isNotEmpty())
+    int index = current.isEmpty() ? -1 : presets.indexOf (current);
+    if (index < 0 && current.isNotEmpty())
         for (int i = 0; i < count && index < 0; ++i)
-            if (presets[i].endsWith (current))
+            if (presets[i].endsWith ("/" + current))
                 index = i;
 
     int candidate = 0;

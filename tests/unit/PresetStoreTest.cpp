@@ -496,7 +496,7 @@ TEST_F (PresetStore, StepsWrapRoundAndPassOverFilesThatDoNotLoad)
         { "Tape/A", -1, "Vinyl/C" },
         { "Deleted", 1, "Tape/A" },
         { "Deleted", -1, "Vinyl/C" },
-        { "A", 1, "U" },            // a name matches the first listed name that ends with it
+        { "A", 1, "U" },            // a name no preset has stands for a category preset of that name
     };
     for (const auto& c : cases)
     {
@@ -511,6 +511,28 @@ TEST_F (PresetStore, StepsWrapRoundAndPassOverFilesThatDoNotLoad)
     EXPECT_FALSE (manager().loadNextPreset());
     EXPECT_FALSE (manager().loadPreviousPreset());
     EXPECT_EQ (manager().getCurrentPresetName(), "U");
+}
+
+// A name that ends another ("Warm" in "Very Warm") is still its own preset.
+TEST_F (PresetStore, StepsFindTheCurrentPresetByItsWholeName)
+{
+    const auto good = presetText ({});
+    for (const auto* name : { "Very Warm", "Vinyl/Warm", "Warm" })
+        write (juce::String (name) + ".preset", good);
+    ASSERT_EQ (manager().getAllPresets(), (juce::StringArray { "Very Warm", "Vinyl/Warm", "Warm" }));
+
+    const struct { const char* current; int direction; const char* expected; } cases[] {
+        { "Warm", 1, "Very Warm" },
+        { "Warm", -1, "Vinyl/Warm" },
+        { "Very Warm", 1, "Vinyl/Warm" },
+        { "arm", 1, "Very Warm" }, // no preset of that name, and no category preset of it
+    };
+    for (const auto& c : cases)
+    {
+        manager().currentPreset = c.current;
+        ASSERT_TRUE (c.direction > 0 ? manager().loadNextPreset() : manager().loadPreviousPreset()) << c.current;
+        EXPECT_EQ (manager().getCurrentPresetName(), c.expected) << c.current << " " << c.direction;
+    }
 }
 
 TEST_F (PresetStore, ARestoreOnAHostThreadLeavesTheNameBindingToTheMessageThread)
