@@ -163,9 +163,11 @@ void PresetPanel::comboBoxChanged (juce::ComboBox* box)
     if (box != &presetList || refreshing)
         return;
 
-    // The entry itself names its preset: two presets may show the same text.
+    // The entry itself names its preset: two presets may show the same text. One that does not
+    // load changed nothing, so the bar goes back to the preset that is still current.
     if (const auto name = presetNameForId (presetList.getSelectedId()); name.isNotEmpty())
-        presetManager.loadPreset (name);
+        if (! presetManager.loadPreset (name))
+            loadPresetList();
 }
 
 void PresetPanel::buttonClicked (juce::Button* button)

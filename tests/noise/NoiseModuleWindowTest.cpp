@@ -444,6 +444,27 @@ TEST_F (PresetStoreNoiseModuleWindow, StepsKeepListAndLoadedPresetInStepAfterThe
     EXPECT_EQ (shownName(), "C");
 }
 
+// A listed preset that does not load changed nothing: the list shows the preset still current.
+TEST_F (PresetStoreNoiseModuleWindow, AChoiceThatDoesNotLoadShowsTheCurrentPresetAgain)
+{
+    save ("A", true, 10.0f);
+    save ("B", true, 20.0f);
+    ASSERT_TRUE (processor().presetManager->loadPreset ("A"));
+    window->timerCallback();
+    ASSERT_EQ (shownName(), "A");
+    ASSERT_TRUE (root.getChildFile ("B.preset").replaceWithText ("not a preset"));
+
+    auto& list = window->presetPanel.presetList;
+    for (int i = 0; i < list.getNumItems(); ++i)
+        if (list.getItemText (i) == "B")
+            list.setSelectedItemIndex (i, juce::sendNotificationSync);
+    window->timerCallback();
+
+    EXPECT_EQ (processor().presetManager->getCurrentPresetName(), "A");
+    EXPECT_EQ (shownName(), "A");
+    EXPECT_NEAR (processor().apvts.getRawParameterValue ("tab1_level")->load(), 10.0f, 1.0e-4f);
+}
+
 TEST_F (PresetStoreNoiseModuleWindow, AFailedSaveChangesNothingAndSaysSo)
 {
     save ("Kept", true, 10.0f);

@@ -153,6 +153,40 @@ TEST_F (PresetStoreBar, PreviousAndNextWrapAndTheMenuFollows)
     }
 }
 
+// A listed preset that does not load changed nothing, and the bar says so by showing, and
+// stepping from, the preset that is still current.
+TEST_F (PresetStoreBar, AChoiceThatDoesNotLoadShowsTheCurrentPresetAgain)
+{
+    makePreset ("Vinyl/A", 0.1f);
+    makePreset ("Vinyl/B", 0.2f);
+    makePreset ("U", 0.3f);
+    ASSERT_TRUE (manager().loadPreset ("Vinyl/A"));
+    ASSERT_TRUE (root.getChildFile ("Vinyl/B.preset").replaceWithText ("not a preset"));
+
+    window.setBounds (0, 0, 367, 27);
+    PresetPanel panel (manager());
+    window.addAndMakeVisible (panel);
+    panel.setBounds (window.getLocalBounds());
+    const auto picture = [this] { return window.createComponentSnapshot (window.getLocalBounds(), false, 1.0f); };
+    const auto shownBefore = picture();
+
+    panel.presetList.setSelectedId (idOf (panel, "Vinyl", "B"), juce::sendNotificationSync);
+    EXPECT_EQ (manager().getCurrentPresetName(), "Vinyl/A");
+    EXPECT_EQ (panel.presetList.getText(), "A");
+    EXPECT_EQ (panel.presetNameForId (panel.presetList.getSelectedId()), "Vinyl/A");
+    const auto shown = picture();
+    int differing = 0;
+    for (int y = 0; y < shown.getHeight(); ++y)
+        for (int x = 0; x < shown.getWidth(); ++x)
+            differing += shown.getPixelAt (x, y) != shownBefore.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0) << "the bar draws as it did before the choice";
+
+    // From the preset shown: past the broken one, round to the first.
+    panel.buttonClicked (&panel.nextButton);
+    EXPECT_EQ (manager().getCurrentPresetName(), "U");
+    EXPECT_EQ (panel.presetList.getText(), "U");
+}
+
 TEST (PresetBarNames, ChosenFileGivesThePresetName)
 {
     const auto dir = juce::File::getSpecialLocation (juce::File::tempDirectory);
