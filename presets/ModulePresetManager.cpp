@@ -107,7 +107,7 @@ int PresetManager::stepPreset (int direction, juce::StringArray& listing)
 bool PresetManager::savePreset (const juce::File& chosenFile)
 {
     catchUpWithState();
-    const auto name = chosenFile.getFileNameWithoutExtension();
+    const auto name = PresetFolder::nameOfChosenFile (chosenFile, extension);
     const auto target = folder.fileForSaving (name);
     if (target == juce::File())
         return false;

@@ -69,6 +69,11 @@ namespace
         }
     }
 
+    bool hasExtension (const juce::String& fileName, const juce::String& extension)
+    {
+        return fileName.matchesWildcard ("*." + extension, ! juce::File::areFileNamesCaseSensitive());
+    }
+
     bool lessByName (const juce::String& a, const juce::String& b)
     {
         const auto natural = a.compareNatural (b);
@@ -92,10 +97,7 @@ struct PresetFolder::Walk
     int entriesVisited = 0;
     bool stopped = false;
 
-    bool isPresetFile (const juce::String& fileName) const
-    {
-        return fileName.matchesWildcard ("*." + folder.extension, ! juce::File::areFileNamesCaseSensitive());
-    }
+    bool isPresetFile (const juce::String& fileName) const { return hasExtension (fileName, folder.extension); }
 
     std::vector<Entry> read (const fs::path& directory)
     {
@@ -188,6 +190,12 @@ PresetFolder::PresetFolder (juce::File rootFolder, juce::String fileExtension, j
       categories (std::move (categoryNames)),
       limits (walkLimits)
 {
+}
+
+juce::String PresetFolder::nameOfChosenFile (const juce::File& chosen, const juce::String& extension)
+{
+    const auto fileName = chosen.getFileName();
+    return hasExtension (fileName, extension) ? fileName.dropLastCharacters (extension.length() + 1) : fileName;
 }
 
 bool PresetFolder::isUsableNamePiece (const juce::String& piece)

@@ -51,6 +51,11 @@ public:
     // True when the file, with every link followed, lies below the root.
     bool contains (const juce::File& file) const;
 
+    // The preset name a file chosen in a save dialog stands for: its file name with a trailing
+    // "." + extension taken off, and nothing else ("Warm.v2" names the preset "Warm.v2"). The
+    // extension is matched as the listing matches it.
+    static juce::String nameOfChosenFile (const juce::File& chosen, const juce::String& extension);
+
     // Whether a single piece of a preset name may be used as a file or folder name.
     static bool isUsableNamePiece (const juce::String& piece);
 

@@ -219,7 +219,7 @@ bool PresetManager::savePreset (const juce::File& chosenFile)
 {
     catchUpWithState();
     processor.catchUpWithRestoredOrder();
-    const auto name = chosenFile.getFileNameWithoutExtension();
+    const auto name = PresetFolder::nameOfChosenFile (chosenFile, extension);
     const auto target = folder.fileForSaving (name);
     if (target == juce::File())
         return false;

@@ -217,7 +217,7 @@ juce::String PresetPanel::presetNameFromChosenFile (const juce::File& chosen)
     if (chosen == juce::File())
         return {};
 
-    const auto name = chosen.getFileNameWithoutExtension();
+    const auto name = Service::PresetFolder::nameOfChosenFile (chosen, Service::PresetManager::extension);
     // A leading dot would hide the file from the user and from the menu.
     if (name.isEmpty() || name.length() > maxNameLength || name.trim().isEmpty() || name.startsWithChar ('.'))
         return {};
@@ -243,7 +243,8 @@ void PresetPanel::saveToChosenFile (const juce::File& chosen)
     {
         if (tellUser)
             tellUser ("Preset Not Saved",
-                      "\"" + chosen.getFileNameWithoutExtension().substring (0, maxNameLength)
+                      "\"" + Service::PresetFolder::nameOfChosenFile (chosen, Service::PresetManager::extension)
+                                     .substring (0, maxNameLength)
                           + "\" cannot be used as a preset name. Use at most " + juce::String (maxNameLength)
                           + " characters, without slashes or control characters.");
         loadPresetList();

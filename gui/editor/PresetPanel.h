@@ -40,7 +40,7 @@ public:
     // The preset behind a menu ID, or empty for an ID the current menu does not hold.
     juce::String presetNameForId (int itemId) const;
 
-    // The preset name a chosen file stands for: its name without the last extension, or empty
+    // The preset name a chosen file stands for: its name without a trailing ".preset", or empty
     // when that cannot name a preset (empty, too long, separators or control characters).
     static juce::String presetNameFromChosenFile (const juce::File& chosen);
 

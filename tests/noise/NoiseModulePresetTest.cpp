@@ -130,6 +130,18 @@ TEST_F (PresetStoreNoiseModule, AFailedSaveChangesNothingAndSaysSo)
     EXPECT_EQ (manager().getAllPresets(), juce::StringArray ("Kept"));
 }
 
+// A typed name is the preset's whole name: only a trailing ".preset" is the extension.
+TEST_F (PresetStoreNoiseModule, ANameWithADotIsSavedWhole)
+{
+    ASSERT_TRUE (save ("Warm"));
+    for (const juce::String typed : { "Warm.v2", "Vol. 2" })
+    {
+        ASSERT_TRUE (manager().savePreset (root.getChildFile (typed)));
+        EXPECT_EQ (manager().getCurrentPresetName(), typed);
+    }
+    EXPECT_EQ (manager().getAllPresets(), (juce::StringArray { "Vol. 2", "Warm", "Warm.v2" }));
+}
+
 TEST_F (PresetStoreNoiseModule, PreviousAndNextStepThroughTheFolderAsItIsNow)
 {
     for (const auto* name : { "A", "B", "C" })

@@ -187,13 +187,35 @@ TEST_F (PresetStoreBar, AChoiceThatDoesNotLoadShowsTheCurrentPresetAgain)
     EXPECT_EQ (panel.presetList.getText(), "U");
 }
 
+// A typed name is the preset's whole name: only a trailing ".preset" is the extension.
+TEST_F (PresetStoreBar, ANameWithADotIsSavedWhole)
+{
+    makePreset ("Warm", 0.1f);
+    PresetPanel panel (manager());
+    juce::StringArray asked;
+    panel.askToReplace = [&] (const juce::String& name, std::function<void()>) { asked.add (name); };
+
+    panel.saveToChosenFile (root.getChildFile ("Warm.v2"));
+    EXPECT_TRUE (asked.isEmpty()) << "no preset of that name exists: " << asked.joinIntoString (",");
+    EXPECT_TRUE (root.getChildFile ("Warm.v2.preset").existsAsFile());
+    EXPECT_EQ (manager().getCurrentPresetName(), "Warm.v2");
+    EXPECT_EQ (panel.presetList.getText(), "Warm.v2");
+
+    EXPECT_TRUE (manager().savePreset (root.getChildFile ("Vol. 2")));
+    EXPECT_EQ (manager().getCurrentPresetName(), "Vol. 2");
+    EXPECT_TRUE (manager().getAllPresets().contains ("Vol. 2"));
+}
+
 TEST (PresetBarNames, ChosenFileGivesThePresetName)
 {
     const auto dir = juce::File::getSpecialLocation (juce::File::tempDirectory);
     const auto longName = juce::String::repeatedString ("x", PresetPanel::maxNameLength);
     const std::pair<juce::String, juce::String> cases[] {
         { "a.b.preset", "a.b" },
-        { "a.b", "a" },
+        { "a.b", "a.b" },
+        { "Warm.v2", "Warm.v2" },
+        { "Vol. 2", "Vol. 2" },
+        { "Warm.v2.preset", "Warm.v2" },
         { "Warm Tape.preset", "Warm Tape" },
         { longName + ".preset", longName },
         { longName + "y.preset", "" },
