@@ -204,7 +204,7 @@ void PresetPanel::openSaveDialog()
     fileChooser = std::make_unique<juce::FileChooser> ("Please enter the name of the preset to save",
                                                        Service::PresetManager::defaultDirectory,
                                                        "*." + Service::PresetManager::extension, true, false, nullptr);
-    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode,
+    fileChooser->launchAsync (saveDialogFlags,
                               [bar = juce::Component::SafePointer<PresetPanel> (this)] (const juce::FileChooser& chooser)
                               {
                                   if (bar != nullptr)

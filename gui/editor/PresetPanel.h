@@ -44,6 +44,11 @@ public:
     // when that cannot name a preset (empty, too long, separators or control characters).
     static juce::String presetNameFromChosenFile (const juce::File& chosen);
 
+    // How the save dialog opens. The framework's own browser, used where the desktop offers no
+    // dialog tool, lists only folders in save mode unless files may be selected as well; the
+    // presets a user may overwrite must show.
+    static constexpr int saveDialogFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
+
     // What happens with the file the save dialog returned (none when it was cancelled).
     void saveToChosenFile (const juce::File& chosen);
 

@@ -2,6 +2,7 @@
 // PresetBarDialogsOnAVirtualDisplay runs them under xvfb-run. They use the test home's preset
 // folder, which their fixture name locks for them.
 #include "support/EditorHarness.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,57 @@ TEST_F (PresetStoreWindowDialogs, ReplacingAPresetIsAskedOnScreenAndALateAnswerF
     editor.reset();
     pumpMessages();
     EXPECT_EQ (target.loadFileAsString(), replaced);
+}
+
+namespace
+{
+template <typename Wanted>
+Wanted* findInside (juce::Component* parent)
+{
+    if (parent == nullptr)
+        return nullptr;
+    if (auto* found = dynamic_cast<Wanted*> (parent))
+        return found;
+    for (auto* child : parent->getChildren())
+        if (auto* found = findInside<Wanted> (child))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+// Where the desktop has no dialog tool the framework's own browser asks for the name: it lists
+// the presets there are, and picking one puts its name in the box.
+TEST_F (PresetStoreWindowDialogs, TheSaveDialogListsThePresetsToPickFrom)
+{
+    ASSERT_TRUE (processor.presetManager->savePreset (root.getChildFile ("Warm.preset")));
+    editor = std::make_unique<ZUVBasePluginAudioProcessorEditor> (processor);
+    editor->presetPanel.saveButton.triggerClick();
+    pumpMessages();
+    auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+    if (dialog == nullptr)
+        GTEST_SKIP() << "a desktop dialog tool answered instead of the framework's browser";
+
+    auto* browser = findInside<juce::FileBrowserComponent> (dialog);
+    ASSERT_NE (browser, nullptr);
+    auto* display = browser->getDisplayComponent();
+    ASSERT_NE (display, nullptr);
+    auto& listing = display->directoryContentsList;
+    const auto preset = root.getChildFile ("Warm.preset");
+    const auto listed = [&]
+    {
+        for (int i = 0; i < listing.getNumFiles(); ++i)
+            if (listing.getFile (i) == preset)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE (MessageLoop::runUntil ([&] { return ! listing.isStillLoading() && listed(); }, 3000.0))
+        << "the list holds " << listing.getNumFiles() << " entries";
+
+    display->setSelectedFile (preset);
+    EXPECT_EQ (browser->getSelectedFile (0), preset);
+
+    dialog->exitModalState (0);
+    pumpMessages();
 }
 
 // Reset-all answered "Yes", then one audio block, then the window's tick: the defaults in
