@@ -1,6 +1,7 @@
 #include "gui/editor/PresetPanel.h"
 
 #include "gui/laf/UiScale.h"
+#include "gui/widgets/ConfirmResetDialog.h"
 
 const juce::String PresetPanel::userPresetsMenuName { "User Presets" };
 
@@ -32,24 +33,23 @@ PresetPanel::PresetPanel (Service::PresetManager& manager) : presetManager (mana
     redoButton.setLookAndFeel (&redoLook);
     saveButton.setLookAndFeel (&saveLook);
 
+    // The bar's own questions are drawn like every other question the window asks: at the
+    // window's scale, broken only where their text breaks.
     askToReplace = [this] (const juce::String& presetName, std::function<void()> replace)
     {
-        auto window = std::make_unique<juce::AlertWindow> (
-            "Replace Preset", "A preset named \"" + presetName + "\" already exists. Do you want to replace it?",
-            juce::MessageBoxIconType::QuestionIcon, nullptr);
+        auto window = std::make_unique<ConfirmReset::QuestionWindow> (
+            "Replace Preset", "A preset named \"" + presetName + "\" already exists.\nDo you want to replace it?",
+            Ui::scaleOf (*this));
         window->addButton ("Replace", 1);
         window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-        showDialog (std::move (window), [replace = std::move (replace)] (int result)
-                    {
-                        if (result == 1)
-                            replace();
-                    });
+        ConfirmReset::ask (*this, dialog, std::move (window), &dialogLook, std::move (replace));
     };
     tellUser = [this] (const juce::String& title, const juce::String& message)
     {
-        auto window = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::WarningIcon, nullptr);
+        auto window = std::make_unique<ConfirmReset::QuestionWindow> (title, message, Ui::scaleOf (*this),
+                                                                      juce::MessageBoxIconType::WarningIcon);
         window->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey));
-        showDialog (std::move (window), {});
+        ConfirmReset::ask (*this, dialog, std::move (window), &dialogLook, {});
     };
 
     // loadPresetList selects the current preset by its full name, so a user preset never shows
@@ -245,7 +245,7 @@ void PresetPanel::saveToChosenFile (const juce::File& chosen)
             tellUser ("Preset Not Saved",
                       "\"" + Service::PresetFolder::nameOfChosenFile (chosen, Service::PresetManager::extension)
                                      .substring (0, maxNameLength)
-                          + "\" cannot be used as a preset name. Use at most " + juce::String (maxNameLength)
+                          + "\" cannot be used as a preset name.\nUse at most " + juce::String (maxNameLength)
                           + " characters, without slashes or control characters.");
         loadPresetList();
         return;
@@ -271,27 +271,6 @@ void PresetPanel::writePreset (const juce::String& presetName)
     if (target == juce::File() || ! presetManager.savePreset (target))
         if (tellUser)
             tellUser ("Preset Not Saved", "The preset \"" + presetName
-                                              + "\" could not be written to the preset folder. Nothing was changed.");
+                                              + "\" could not be written to the preset folder.\nNothing was changed.");
     loadPresetList();
-}
-
-void PresetPanel::showDialog (std::unique_ptr<juce::AlertWindow> window, std::function<void (int)> onAnswer)
-{
-    window->setLookAndFeel (&dialogLook);
-    // A later dialog replaces an open one; the replaced one's late answer finds it gone.
-    dialog = std::move (window);
-    auto* asked = dialog.get();
-    asked->enterModalState (
-        true,
-        juce::ModalCallbackFunction::create (
-            [bar = juce::Component::SafePointer<PresetPanel> (this), asked, onAnswer = std::move (onAnswer)] (int result)
-            {
-                if (bar == nullptr || bar->dialog.get() != asked)
-                    return;
-                if (onAnswer)
-                    onAnswer (result);
-                if (bar != nullptr && bar->dialog.get() == asked)
-                    bar->dialog.reset();
-            }),
-        false);
 }

@@ -66,7 +66,6 @@ public:
 private:
     void openSaveDialog();
     void writePreset (const juce::String& presetName);
-    void showDialog (std::unique_ptr<juce::AlertWindow>, std::function<void (int)> onAnswer);
 
     PresetManagerComboBoxLAF comboLook;
     PreviousNextButtonLAF previousNextLook;

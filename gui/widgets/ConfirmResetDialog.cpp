@@ -17,8 +17,9 @@ constexpr int buttonGap = 16;
 constexpr int minimumWidth = 350;
 } // namespace
 
-QuestionWindow::QuestionWindow (const juce::String& title, const juce::String& messageText, float s)
-    : juce::AlertWindow (title, messageText, juce::MessageBoxIconType::QuestionIcon, nullptr),
+QuestionWindow::QuestionWindow (const juce::String& title, const juce::String& messageText, float s,
+                                juce::MessageBoxIconType icon)
+    : juce::AlertWindow (title, messageText, icon, nullptr),
       message (messageText),
       scale (std::isfinite (s) && s > 0.0f ? s : 1.0f)
 {
@@ -105,6 +106,12 @@ void open (juce::Component& owner, std::unique_ptr<juce::AlertWindow>& holder, j
     auto window = std::make_unique<QuestionWindow> ("Confirm Reset", message, Ui::scaleOf (owner));
     window->addButton ("Yes", 1);
     window->addButton ("No", 0);
+    ask (owner, holder, std::move (window), look, std::move (onConfirmed));
+}
+
+void ask (juce::Component& owner, std::unique_ptr<juce::AlertWindow>& holder, std::unique_ptr<QuestionWindow> window,
+          juce::LookAndFeel* look, std::function<void()> onConfirmed)
+{
     if (look != nullptr)
         window->setLookAndFeel (look);
     window->fitToText();

@@ -17,6 +17,14 @@ namespace ConfirmReset
 void open (juce::Component& owner, std::unique_ptr<juce::AlertWindow>& holder, juce::LookAndFeel* look,
            const juce::String& message, std::function<void()> onConfirmed);
 
+class QuestionWindow;
+
+// Any other question or notice a window asks, with the same guard, scale and placement: the
+// window (its buttons added) is shown modally in `holder`, centred on the owner's display, and
+// `onConfirmed` runs on the answer 1.
+void ask (juce::Component& owner, std::unique_ptr<juce::AlertWindow>& holder, std::unique_ptr<QuestionWindow> window,
+          juce::LookAndFeel* look, std::function<void()> onConfirmed);
+
 // What runs with the answer; split out so the guard can be checked without a display.
 std::function<void (int)> makeAnswerHandler (juce::Component::SafePointer<juce::Component> owner,
                                              std::unique_ptr<juce::AlertWindow>& holder,
@@ -29,7 +37,8 @@ std::function<void (int)> makeAnswerHandler (juce::Component::SafePointer<juce::
 class QuestionWindow : public juce::AlertWindow
 {
 public:
-    QuestionWindow (const juce::String& title, const juce::String& message, float scale);
+    QuestionWindow (const juce::String& title, const juce::String& message, float scale,
+                    juce::MessageBoxIconType icon = juce::MessageBoxIconType::QuestionIcon);
 
     float getDesktopScaleFactor() const override;
     void paint (juce::Graphics&) override;

@@ -1,6 +1,8 @@
 // The save dialog, the preset bar's questions and reset-all on a real (virtual) display: ctest's
 // PresetBarDialogsOnAVirtualDisplay runs them under xvfb-run. They use the test home's preset
 // folder, which their fixture name locks for them.
+#include "gui/laf/UiScale.h"
+#include "gui/widgets/ConfirmResetDialog.h"
 #include "support/EditorHarness.h"
 #include "support/MessageLoop.h"
 
@@ -152,6 +154,39 @@ TEST_F (PresetStoreWindowDialogs, TheSaveDialogListsThePresetsToPickFrom)
 
     dialog->exitModalState (0);
     pumpMessages();
+}
+
+// The bar's own questions are drawn at their window's scale, as the reset question is.
+TEST_F (PresetStoreWindowDialogs, TheBarsQuestionsGrowWithTheirWindow)
+{
+    ASSERT_TRUE (processor.presetManager->savePreset (root.getChildFile ("Warm.preset")));
+    ASSERT_TRUE (root.getChildFile ("Blocked.preset").createDirectory());
+    for (const auto scale : { 1.0f, 1.5f, 2.0f })
+    {
+        juce::Component window;
+        Ui::setWindowScale (window, scale);
+        PresetPanel panel (*processor.presetManager);
+        window.addAndMakeVisible (panel);
+
+        const std::pair<const char*, const char*> asks[] { { "Warm.preset", "Replace Preset" },
+                                                           { "Blocked.preset", "Preset Not Saved" } };
+        for (const auto& [chosen, title] : asks)
+        {
+            SCOPED_TRACE (juce::String (scale) + " " + title);
+            panel.saveToChosenFile (root.getChildFile (chosen));
+            pumpMessages();
+            auto* question = dynamic_cast<ConfirmReset::QuestionWindow*> (openQuestion());
+            ASSERT_NE (question, nullptr);
+            EXPECT_EQ (question->getName(), title);
+            EXPECT_FLOAT_EQ (question->getDesktopScaleFactor(), scale);
+            ASSERT_NE (question->getPeer(), nullptr);
+            EXPECT_NEAR (question->getPeer()->getBounds().getWidth(), question->getWidth() * scale, 1.0f);
+            EXPECT_GE (question->getTextLayout().getNumLines(), 3) << "the title, a gap and the message's own lines";
+            question->exitModalState (0);
+            pumpMessages();
+            EXPECT_EQ (openQuestion(), nullptr);
+        }
+    }
 }
 
 // Reset-all answered "Yes", then one audio block, then the window's tick: the defaults in
