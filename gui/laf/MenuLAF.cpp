@@ -15,7 +15,44 @@ juce::Rectangle<int> itemTextArea (juce::Rectangle<int> r, int m, int indent, in
     t.removeFromRight (juce::jmin (margin, t.getWidth()));
     return t;
 }
+
+// Lives as long as the menu window it watches.
+class CoveredAreaRepainter final : private juce::ComponentListener
+{
+public:
+    static void watch (juce::Component& menu) { new CoveredAreaRepainter (menu); }
+
+private:
+    explicit CoveredAreaRepainter (juce::Component& menu) { menu.addComponentListener (this); }
+
+    void componentVisibilityChanged (juce::Component& menu) override
+    {
+        if (! menu.isVisible())
+            repaintCovered (menu);
+    }
+
+    void componentBeingDeleted (juce::Component& menu) override
+    {
+        // A chosen item closes the menu without hiding it first.
+        if (menu.isVisible())
+            repaintCovered (menu);
+        menu.removeComponentListener (this);
+        delete this;
+    }
+
+    static void repaintCovered (const juce::Component& menu)
+    {
+        // One pixel round it for the rounding between the windows' scales.
+        const auto covered = menu.getScreenBounds().expanded (1);
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (auto* window = desktop.getComponent (i); window != nullptr && window != &menu && window->isShowing())
+                window->repaint (window->getLocalArea (nullptr, covered));
+    }
+};
 } // namespace
+
+void repaintWhatItCoversOnceClosed (juce::Component& menuWindow) { CoveredAreaRepainter::watch (menuWindow); }
 
 GeneralComboBoxLAF::GeneralComboBoxLAF()
     : itemFont (juce::FontOptions (Utility::getInterFont().getTypefacePtr()).withPointHeight (12.0f))
@@ -48,6 +85,12 @@ void GeneralComboBoxLAF::drawPopupMenuItemWithOptions (juce::Graphics& g, const 
     targetScale = menuScale (options);
     juce::LookAndFeel_V4::drawPopupMenuItemWithOptions (g, area, isHighlighted, item, options);
     targetScale = previous;
+}
+
+void GeneralComboBoxLAF::preparePopupMenuWindow (juce::Component& menuWindow)
+{
+    juce::LookAndFeel_V4::preparePopupMenuWindow (menuWindow);
+    repaintWhatItCoversOnceClosed (menuWindow);
 }
 
 void GeneralComboBoxLAF::getIdealPopupMenuItemSizeWithOptions (const juce::String& text, bool isSeparator,

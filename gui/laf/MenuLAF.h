@@ -32,6 +32,9 @@ public:
                                                int& idealWidth, int& idealHeight,
                                                const juce::PopupMenu::Options&) override;
 
+    // What the list covered is painted again as soon as it closes (see repaintWhatItCoversOnceClosed).
+    void preparePopupMenuWindow (juce::Component& menuWindow) override;
+
     juce::Colour backgroundColour { 0xff1d2024 };
     juce::Colour textColour { 0xff717d8a };
     juce::Font itemFont;
@@ -48,6 +51,14 @@ private:
     float targetScale = 0.0f; // the scale of the combo box whose list is being drawn; 0 outside
     float openedMenuScale = 0.0f; // the scale of the combo box that last opened a list; 0 before
 };
+
+// A popup menu is a window of its own. When it closes, the display server tells the windows
+// under it to paint what it covered, but on X11 that notice can sit unread: the framework reads
+// it into its queue while it waits for the menu's window to be destroyed, and then reads the
+// queue only when the connection next has something to say, which is often the pointer's next
+// move. Until then the menu's picture stays on the window. So every window of ours under the
+// menu asks for that area itself the moment the menu is hidden or goes.
+void repaintWhatItCoversOnceClosed (juce::Component& menuWindow);
 
 // Popup items at fixed sizes with colours of their own; the main window keeps them current.
 class PopupMenuLAF : public juce::LookAndFeel_V4

@@ -1,6 +1,7 @@
 #include "support/VirtualDisplay.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace VirtualDisplay
 {
@@ -10,4 +11,38 @@ int ignore (Display*, XErrorEvent*) { return 0; }
 } // namespace
 
 void ignoreXErrors() { XSetErrorHandler (ignore); }
+
+juce::Image screenPicture (const juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return {};
+
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return {};
+
+    const auto handle = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+    juce::Image picture;
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (display, handle, &attributes) != 0 && attributes.width > 0 && attributes.height > 0)
+    {
+        if (auto* image = XGetImage (display, handle, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height,
+                                     AllPlanes, ZPixmap))
+        {
+            picture = juce::Image (juce::Image::RGB, attributes.width, attributes.height, false);
+            for (int y = 0; y < attributes.height; ++y)
+                for (int x = 0; x < attributes.width; ++x)
+                {
+                    const auto pixel = XGetPixel (image, x, y);
+                    picture.setPixelAt (x, y, juce::Colour ((juce::uint8) ((pixel >> 16) & 0xff), (juce::uint8) ((pixel >> 8) & 0xff),
+                                                            (juce::uint8) (pixel & 0xff)));
+                }
+            XDestroyImage (image);
+        }
+    }
+    XCloseDisplay (display);
+    return picture;
+}
 } // namespace VirtualDisplay
+

@@ -189,6 +189,63 @@ TEST_F (PresetStoreWindowDialogs, TheBarsQuestionsGrowWithTheirWindow)
     }
 }
 
+// The preset menu opened on the window and closed with Escape: what the menu covered shows the
+// window again at once, not the menu's picture until the pointer next moves over it. (Popup
+// menus are windows of their own; nothing but the window under them can paint that area.)
+TEST_F (PresetStoreWindowDialogs, AClosedMenuLeavesNoPictureBehind)
+{
+    editor = std::make_unique<ZUVBasePluginAudioProcessorEditor> (processor);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    const auto settle = [] (double ms) { MessageLoop::runUntil ([] { return false; }, ms); };
+    settle (500.0);
+    const auto before = VirtualDisplay::screenPicture (*editor);
+    ASSERT_TRUE (before.isValid());
+
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        SCOPED_TRACE (attempt);
+        editor->presetPanel.presetList.showPopup();
+        settle (300.0);
+        const auto openMenu = [this]() -> juce::Component*
+        {
+            for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+                if (auto* c = juce::Desktop::getInstance().getComponent (i); c != editor.get() && c->isVisible())
+                    return c;
+            return nullptr;
+        };
+        auto* menu = openMenu();
+        ASSERT_NE (menu, nullptr) << "the menu opened";
+        const auto covered = editor->getLocalArea (nullptr, menu->getScreenBounds()).getIntersection (editor->getLocalBounds());
+        ASSERT_FALSE (covered.isEmpty());
+
+        // A repaint of part of the window may differ from the whole one by a few levels where a
+        // shape's edge crosses the repainted area's edge.
+        const auto differingInside = [&] (const juce::Image& picture)
+        {
+            int differing = 0;
+            for (int y = covered.getY(); y < covered.getBottom(); ++y)
+                for (int x = covered.getX(); x < covered.getRight(); ++x)
+                {
+                    const auto a = picture.getPixelAt (x, y), b = before.getPixelAt (x, y);
+                    differing += std::abs (a.getRed() - b.getRed()) > 3 || std::abs (a.getGreen() - b.getGreen()) > 3
+                                         || std::abs (a.getBlue() - b.getBlue()) > 3
+                                     ? 1
+                                     : 0;
+                }
+            return differing;
+        };
+        ASSERT_GT (differingInside (VirtualDisplay::screenPicture (*editor)), 0) << "the menu shows over the window";
+
+        ASSERT_NE (editor->getPeer(), nullptr);
+        editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+        settle (200.0);
+        ASSERT_EQ (openMenu(), nullptr) << "Escape closed it";
+        EXPECT_EQ (differingInside (VirtualDisplay::screenPicture (*editor)), 0)
+            << "pixels of the menu left in " << covered.toString();
+    }
+}
+
 // Reset-all answered "Yes", then one audio block, then the window's tick: the defaults in
 // place and no preset named.
 TEST_F (PresetStoreWindowDialogs, ResetAllWithTheDefaultOrderAndWithAnother)
