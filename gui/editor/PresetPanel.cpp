@@ -5,6 +5,17 @@
 
 const juce::String PresetPanel::userPresetsMenuName { "User Presets" };
 
+namespace
+{
+// A name as the bar's questions quote it. They break only where their text does, so a name of
+// a hundred characters would make a question wider than the screen: a long one is cut short.
+juce::String quoted (const juce::String& name)
+{
+    constexpr int longest = 32;
+    return "\"" + (name.length() > longest ? name.substring (0, longest) + juce::String::fromUTF8 ("\xe2\x80\xa6") : name) + "\"";
+}
+} // namespace
+
 PresetPanel::PresetPanel (Service::PresetManager& manager) : presetManager (manager)
 {
     addAndMakeVisible (presetList);
@@ -38,7 +49,7 @@ PresetPanel::PresetPanel (Service::PresetManager& manager) : presetManager (mana
     askToReplace = [this] (const juce::String& presetName, std::function<void()> replace)
     {
         auto window = std::make_unique<ConfirmReset::QuestionWindow> (
-            "Replace Preset", "A preset named \"" + presetName + "\" already exists.\nDo you want to replace it?",
+            "Replace Preset", "A preset named " + quoted (presetName) + " already exists.\nDo you want to replace it?",
             Ui::scaleOf (*this));
         window->addButton ("Replace", 1);
         window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
@@ -243,9 +254,8 @@ void PresetPanel::saveToChosenFile (const juce::File& chosen)
     {
         if (tellUser)
             tellUser ("Preset Not Saved",
-                      "\"" + Service::PresetFolder::nameOfChosenFile (chosen, Service::PresetManager::extension)
-                                     .substring (0, maxNameLength)
-                          + "\" cannot be used as a preset name.\nUse at most " + juce::String (maxNameLength)
+                      quoted (Service::PresetFolder::nameOfChosenFile (chosen, Service::PresetManager::extension))
+                          + " cannot be used as a preset name.\nUse at most " + juce::String (maxNameLength)
                           + " characters, without slashes or control characters.");
         loadPresetList();
         return;
@@ -270,7 +280,7 @@ void PresetPanel::writePreset (const juce::String& presetName)
     const auto target = presetManager.getFolder().fileForSaving (presetName);
     if (target == juce::File() || ! presetManager.savePreset (target))
         if (tellUser)
-            tellUser ("Preset Not Saved", "The preset \"" + presetName
-                                              + "\" could not be written to the preset folder.\nNothing was changed.");
+            tellUser ("Preset Not Saved", "The preset " + quoted (presetName)
+                                              + " could not be written to the preset folder.\nNothing was changed.");
     loadPresetList();
 }

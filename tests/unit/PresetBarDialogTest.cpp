@@ -161,6 +161,8 @@ TEST_F (PresetStoreWindowDialogs, TheBarsQuestionsGrowWithTheirWindow)
 {
     ASSERT_TRUE (processor.presetManager->savePreset (root.getChildFile ("Warm.preset")));
     ASSERT_TRUE (root.getChildFile ("Blocked.preset").createDirectory());
+    const auto longest = juce::String::repeatedString ("x", PresetPanel::maxNameLength) + ".preset";
+    ASSERT_TRUE (processor.presetManager->savePreset (root.getChildFile (longest)));
     for (const auto scale : { 1.0f, 1.5f, 2.0f })
     {
         juce::Component window;
@@ -168,11 +170,13 @@ TEST_F (PresetStoreWindowDialogs, TheBarsQuestionsGrowWithTheirWindow)
         PresetPanel panel (*processor.presetManager);
         window.addAndMakeVisible (panel);
 
-        const std::pair<const char*, const char*> asks[] { { "Warm.preset", "Replace Preset" },
-                                                           { "Blocked.preset", "Preset Not Saved" } };
+        const std::pair<juce::String, const char*> asks[] { { "Warm.preset", "Replace Preset" },
+                                                            { "Blocked.preset", "Preset Not Saved" },
+                                                            { longest, "Replace Preset" },
+                                                            { "y" + longest, "Preset Not Saved" } };
         for (const auto& [chosen, title] : asks)
         {
-            SCOPED_TRACE (juce::String (scale) + " " + title);
+            SCOPED_TRACE (juce::String (scale) + " " + title + " " + chosen.substring (0, 10));
             panel.saveToChosenFile (root.getChildFile (chosen));
             pumpMessages();
             auto* question = dynamic_cast<ConfirmReset::QuestionWindow*> (openQuestion());
@@ -182,6 +186,7 @@ TEST_F (PresetStoreWindowDialogs, TheBarsQuestionsGrowWithTheirWindow)
             ASSERT_NE (question->getPeer(), nullptr);
             EXPECT_NEAR (question->getPeer()->getBounds().getWidth(), question->getWidth() * scale, 1.0f);
             EXPECT_GE (question->getTextLayout().getNumLines(), 3) << "the title, a gap and the message's own lines";
+            EXPECT_LE (question->getWidth(), 640) << "a long name is cut short";
             question->exitModalState (0);
             pumpMessages();
             EXPECT_EQ (openQuestion(), nullptr);
