@@ -1,4 +1,4 @@
-// The save dialog, the preset bar's questions and reset-all on a real (virtual) display: ctest's
+// The save dialog, the preset bar's questions and menu, and reset-all on a real (virtual) display: ctest's
 // PresetBarDialogsOnAVirtualDisplay runs them under xvfb-run. They use the test home's preset
 // folder, which their fixture name locks for them.
 #include "gui/laf/UiScale.h"
@@ -196,7 +196,11 @@ TEST_F (PresetStoreWindowDialogs, TheBarsQuestionsGrowWithTheirWindow)
 
 // The preset menu opened on the window and closed with Escape: what the menu covered shows the
 // window again at once, not the menu's picture until the pointer next moves over it. (Popup
-// menus are windows of their own; nothing but the window under them can paint that area.)
+// menus are windows of their own; nothing but the window under them can paint that area.) The
+// key is handed to the window directly rather than read from the display connection, so the
+// menu closes while nothing reads the connection, every time; a key read from the connection
+// leaves the picture only when the server's notice to repaint comes a little late, as it did
+// inside a host in some tries.
 TEST_F (PresetStoreWindowDialogs, AClosedMenuLeavesNoPictureBehind)
 {
     editor = std::make_unique<ZUVBasePluginAudioProcessorEditor> (processor);
