@@ -45,7 +45,7 @@ public:
     int loadNextPreset (juce::StringArray& listing);
     int loadPreviousPreset (juce::StringArray& listing);
 
-    // Saves the current settings under the chosen file's name (without its extension) in the
+    // Saves the current settings under the chosen file's name (without a trailing ".preset") in the
     // preset folder, whatever folder it was chosen in. True when the file was written; when it
     // was not, nothing changes: the current name stays as it was.
     bool savePreset (const juce::File& chosenFile);

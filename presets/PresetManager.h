@@ -62,7 +62,7 @@ public:
     bool loadPreviousPreset();
 
     // Saves the current settings as the user preset named after the chosen file (its name
-    // without the last extension; the folder it was chosen in plays no part). True when the
+    // without a trailing ".preset"; the folder it was chosen in plays no part). True when the
     // file was written; otherwise the current preset's name stays as it was.
     bool savePreset (const juce::File& chosenFile);
 
