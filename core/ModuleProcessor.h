@@ -132,7 +132,7 @@ public:
     std::atomic<int> latencySamples { 0 };
 
 private:
-    void updateTransport();
+    void updateTransport (int numSamples);
 
     // Effects without random sequences have nothing to seed. A template, so that the test
     // for the member is made where a missing one is allowed.
@@ -144,6 +144,8 @@ private:
     }
 
     juce::AudioParameterBool* bypassParameter = nullptr;
+
+    StandaloneTransport standaloneTransport;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZUVBasePluginAudioProcessor)
 };
