@@ -24,6 +24,7 @@ ZUVBasePluginAudioProcessor::ZUVBasePluginAudioProcessor()
 
     bypassParameter = Binding::typed<juce::AudioParameterBool> (apvts, ProductModule::bypassParameterID);
     ProductModule::connect (effect, apvts);
+    tailReport.start();
 }
 
 ZUVBasePluginAudioProcessor::~ZUVBasePluginAudioProcessor()
@@ -91,7 +92,10 @@ void ZUVBasePluginAudioProcessor::updateTransport (int numSamples)
     ppqPosition = transport.ppqPosition;
 }
 
-double ZUVBasePluginAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+double ZUVBasePluginAudioProcessor::getTailLengthSeconds() const
+{
+    return ModuleHooks::tailSeconds (effect, getSampleRate());
+}
 bool ZUVBasePluginAudioProcessor::acceptsMidi() const { return false; }
 bool ZUVBasePluginAudioProcessor::producesMidi() const { return false; }
 bool ZUVBasePluginAudioProcessor::isMidiEffect() const { return false; }

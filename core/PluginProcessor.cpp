@@ -61,6 +61,8 @@ ZUVBasePluginAudioProcessor::ZUVBasePluginAudioProcessor()
     eq.lowCutSlope = EQ::Slope_12;
     eq.coefficientsDirty = true;
     eq.feedsAnalyser = true;
+
+    tailReport.start();
 }
 
 ZUVBasePluginAudioProcessor::~ZUVBasePluginAudioProcessor()
@@ -380,7 +382,20 @@ void ZUVBasePluginAudioProcessor::updateTransport (int numSamples)
     dropoutProcessor.setTransport (playing, tempo, position);
 }
 
-double ZUVBasePluginAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+double ZUVBasePluginAudioProcessor::getTailLengthSeconds() const
+{
+    // Master bypass hands the input straight back.
+    if (mainBypassParam != nullptr && mainBypassParam->get())
+        return 0.0;
+
+    // The chain's stages run one after another, so their tails add up; the frame's other stages
+    // (its EQ, compressor, dropouts) keep nothing of past input worth a host's wait.
+    const auto rate = getSampleRate();
+    return noiseChoice.dsp.tailSeconds (rate) + wobbleChoice.dsp.tailSeconds (rate)
+           + multibandChoice.dsp.tailSeconds (rate) + resamplingChoice.dsp.tailSeconds (rate)
+           + halfTimeChoice.dsp.tailSeconds (rate) + reverbChoice.dsp.tailSeconds (rate) + ageProcessor.tailSeconds (rate)
+           + tapeStop.tailSeconds (rate);
+}
 bool ZUVBasePluginAudioProcessor::acceptsMidi() const { return false; }
 bool ZUVBasePluginAudioProcessor::producesMidi() const { return false; }
 bool ZUVBasePluginAudioProcessor::isMidiEffect() const { return false; }

@@ -10,6 +10,7 @@
 #include "core/Fifo.h"
 #include "core/HostTransport.h"
 #include "core/ParameterIDs.h"
+#include "core/TailReport.h"
 #include "dsp/AgeProcessor.h"
 #include "dsp/Distortion.h"
 #include "dsp/DropoutProcessor.h"
@@ -187,6 +188,7 @@ private:
     std::atomic<bool> prepared { false };
 
     StandaloneTransport standaloneTransport;
+    TailReport tailReport { *this, apvts.state };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZUVBasePluginAudioProcessor)
 };
