@@ -148,6 +148,21 @@ void apply (juce::AudioPluginInstance& plugin, const std::vector<Setting>& setti
     }
 }
 
+// The tail a freshly loaded plug-in reports once the case's settings have reached it; NaN when
+// it does not load.
+double reportedTail (const TailCase& c)
+{
+    PlayingHead head;
+    auto plugin = preparedPlugin (head);
+    if (plugin == nullptr)
+        return std::numeric_limits<double>::quiet_NaN();
+    apply (*plugin, c.settings);
+    const auto tail = plugin->getTailLengthSeconds();
+    plugin->releaseResources();
+    plugin->setPlayHead (nullptr);
+    return tail;
+}
+
 float peakOf (const juce::AudioBuffer<float>& buffer, int start, int length)
 {
     float peak = 0.0f;
@@ -166,12 +181,8 @@ TEST (HostedProduct, ReportsTheTailOfItsSettings)
     for (const auto& c : casesFor (product))
     {
         SCOPED_TRACE (c.label);
-        PlayingHead head;
-        auto plugin = preparedPlugin (head);
-        ASSERT_NE (plugin, nullptr);
-        apply (*plugin, c.settings);
-
-        const auto tail = plugin->getTailLengthSeconds();
+        const auto tail = reportedTail (c);
+        ASSERT_FALSE (std::isnan (tail)) << "the plug-in did not load";
         if (std::isinf (c.shortest))
         {
             EXPECT_TRUE (std::isinf (tail)) << tail;
@@ -182,8 +193,6 @@ TEST (HostedProduct, ReportsTheTailOfItsSettings)
             EXPECT_GE (tail, c.shortest - 1.0 / rate);
             EXPECT_LE (tail, c.longest + 1.0 / rate);
         }
-        plugin->releaseResources();
-        plugin->setPlayHead (nullptr);
     }
 }
 
@@ -246,13 +255,7 @@ TEST (HostedProduct, ItsSoundEndsWithinTheTailItReports)
         if (std::isinf (c.shortest) || c.longest <= 0.0 || ! c.rendered)
             continue;
         SCOPED_TRACE (c.label);
-
-        PlayingHead head;
-        auto plugin = preparedPlugin (head);
-        ASSERT_NE (plugin, nullptr);
-        apply (*plugin, c.settings);
-        const auto tail = plugin->getTailLengthSeconds();
-        plugin.reset();
+        const auto tail = reportedTail (c);
         ASSERT_TRUE (std::isfinite (tail));
 
         // The region outlasts the longest segment a half-time setting replays.
