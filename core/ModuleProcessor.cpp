@@ -10,10 +10,6 @@
 
 namespace
 {
-// Hosts can report a tempo of 0, a negative or a non-finite one while stopped or between
-// songs; tempo-synced effects divide by it, so only plausible values replace the last good one.
-bool isUsableTempo (double tempo) { return std::isfinite (tempo) && tempo > 0.0 && tempo <= 1000.0; }
-
 const juce::Identifier simplePageProperty { "distUIState" }, darkThemeProperty { "isShowingLightMode" };
 } // namespace
 
@@ -28,6 +24,7 @@ ZUVBasePluginAudioProcessor::ZUVBasePluginAudioProcessor()
 
     bypassParameter = Binding::typed<juce::AudioParameterBool> (apvts, ProductModule::bypassParameterID);
     ProductModule::connect (effect, apvts);
+    tailReport.start();
 }
 
 ZUVBasePluginAudioProcessor::~ZUVBasePluginAudioProcessor()
@@ -51,6 +48,7 @@ void ZUVBasePluginAudioProcessor::prepareToPlay (double sampleRate, int samplesP
                                         (juce::uint32) juce::jmax (1, getTotalNumOutputChannels()) };
     effect.prepare (spec);
     effect.reset();
+    standaloneTransport.restart();
 }
 
 void ZUVBasePluginAudioProcessor::releaseResources() {}
@@ -59,7 +57,7 @@ void ZUVBasePluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
 {
     juce::ScopedNoDenormals noDenormals;
 
-    updateTransport();
+    updateTransport (buffer.getNumSamples());
 
     const auto numChannels = juce::jmin (buffer.getNumChannels(), getTotalNumOutputChannels());
     const auto numSamples = buffer.getNumSamples();
@@ -81,22 +79,11 @@ void ZUVBasePluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     effect.process (context);
 }
 
-void ZUVBasePluginAudioProcessor::updateTransport()
+void ZUVBasePluginAudioProcessor::updateTransport (int numSamples)
 {
-    // Without a play head, or a position from it, the host counts as stopped and the tempo and
-    // position keep their last values.
-    HostTransport transport { false, bpm.load(), ppqPosition.load() };
-    if (auto* head = getPlayHead())
-    {
-        if (const auto info = head->getPosition())
-        {
-            transport.playing = info->getIsPlaying();
-            if (const auto hostTempo = info->getBpm(); hostTempo && isUsableTempo (*hostTempo))
-                transport.bpm = *hostTempo;
-            if (const auto hostPosition = info->getPpqPosition(); hostPosition && std::isfinite (*hostPosition))
-                transport.ppqPosition = *hostPosition;
-        }
-    }
+    const auto transport = wrapperType == wrapperType_Standalone
+                               ? standaloneTransport.next (numSamples, getSampleRate())
+                               : HostTransport::fromPlayHead (getPlayHead(), bpm.load(), ppqPosition.load());
 
     ProductModule::transport (effect, transport);
 
@@ -105,7 +92,10 @@ void ZUVBasePluginAudioProcessor::updateTransport()
     ppqPosition = transport.ppqPosition;
 }
 
-double ZUVBasePluginAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+double ZUVBasePluginAudioProcessor::getTailLengthSeconds() const
+{
+    return ModuleHooks::tailSeconds (effect, getSampleRate());
+}
 bool ZUVBasePluginAudioProcessor::acceptsMidi() const { return false; }
 bool ZUVBasePluginAudioProcessor::producesMidi() const { return false; }
 bool ZUVBasePluginAudioProcessor::isMidiEffect() const { return false; }

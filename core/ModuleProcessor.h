@@ -6,6 +6,7 @@
 
 #include "ProductModule.h"
 #include "core/HostTransport.h"
+#include "core/TailReport.h"
 #include "presets/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -53,6 +54,17 @@ struct WindowPoll<Effect> : Effect::WindowPoll
 {
     using Effect::WindowPoll::WindowPoll;
 };
+
+// Seconds that the effect's output can still sound after its input falls silent, with its
+// settings as they stand; an effect that keeps nothing of past input has none. Any thread.
+template <typename Effect>
+double tailSeconds (const Effect& effect, double sampleRate) noexcept
+{
+    if constexpr (requires { effect.tailSeconds (sampleRate); })
+        return effect.tailSeconds (sampleRate);
+    else
+        return 0.0;
+}
 
 // Most effects are simply left out while bypassed. One that keeps working through its own bypass
 // (recording what it will replay, say) gets every block and leaves it as it came.
@@ -132,7 +144,7 @@ public:
     std::atomic<int> latencySamples { 0 };
 
 private:
-    void updateTransport();
+    void updateTransport (int numSamples);
 
     // Effects without random sequences have nothing to seed. A template, so that the test
     // for the member is made where a missing one is allowed.
@@ -144,6 +156,9 @@ private:
     }
 
     juce::AudioParameterBool* bypassParameter = nullptr;
+
+    StandaloneTransport standaloneTransport;
+    TailReport tailReport { *this, apvts.state };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZUVBasePluginAudioProcessor)
 };

@@ -11,10 +11,6 @@ namespace
 float decibelsToGain (float dB) { return dB > -100.0f ? std::pow (10.0f, dB / 20.0f) : 0.0f; }
 float gainToDecibels (float gain) { return gain > 0.0f ? juce::jmax (-100.0f, 20.0f * std::log10 (gain)) : -100.0f; }
 
-// Hosts can report a tempo of 0, a negative or a non-finite one while stopped or between
-// songs; tempo-synced stages divide by it, so only plausible values replace the last good one.
-bool isUsableTempo (double tempo) { return std::isfinite (tempo) && tempo > 0.0 && tempo <= 1000.0; }
-
 const DSPOrder defaultOrder { DSP_Options::Modulation, DSP_Options::Saturation, DSP_Options::Resampling,
                               DSP_Options::HalfTime, DSP_Options::Reverb, DSP_Options::Noise };
 } // namespace
@@ -65,6 +61,8 @@ ZUVBasePluginAudioProcessor::ZUVBasePluginAudioProcessor()
     eq.lowCutSlope = EQ::Slope_12;
     eq.coefficientsDirty = true;
     eq.feedsAnalyser = true;
+
+    tailReport.start();
 }
 
 ZUVBasePluginAudioProcessor::~ZUVBasePluginAudioProcessor()
@@ -151,6 +149,7 @@ void ZUVBasePluginAudioProcessor::prepareToPlay (double sampleRate, int samplesP
     }
 
     setLatencySamples (0);
+    standaloneTransport.restart();
 
     // Orders waiting from before this preparation are adopted now, so the list is sized to them.
     takeNewOrder();
@@ -264,7 +263,7 @@ void ZUVBasePluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
         for (auto ch = numInputs; ch < numOutputs; ++ch)
             buffer.clear (ch, 0, totalSamples);
 
-    updateTransport();
+    updateTransport (totalSamples);
 
     const bool hostPlaying = isPlaying.load();
     for (auto* player : noiseChoice.dsp.allPlayers)
@@ -339,9 +338,9 @@ void ZUVBasePluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     }
 }
 
-void ZUVBasePluginAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+void ZUVBasePluginAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    updateTransport();
+    updateTransport (buffer.getNumSamples());
 
     auto& noise = noiseChoice.dsp;
     const bool gramophoneOn = ! noise.bypassed.load() && noise.categoryParameter != nullptr
@@ -354,23 +353,11 @@ void ZUVBasePluginAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>
     }
 }
 
-void ZUVBasePluginAudioProcessor::updateTransport()
+void ZUVBasePluginAudioProcessor::updateTransport (int numSamples)
 {
-    bool playing = false;
-    auto tempo = bpm.load();
-    auto position = ppqPosition.load();
-
-    if (auto* head = getPlayHead())
-    {
-        if (const auto info = head->getPosition())
-        {
-            playing = info->getIsPlaying();
-            if (const auto hostTempo = info->getBpm(); hostTempo && isUsableTempo (*hostTempo))
-                tempo = *hostTempo;
-            if (const auto hostPosition = info->getPpqPosition(); hostPosition && std::isfinite (*hostPosition))
-                position = *hostPosition;
-        }
-    }
+    const auto [playing, tempo, position] = wrapperType == wrapperType_Standalone
+                                                ? standaloneTransport.next (numSamples, getSampleRate())
+                                                : HostTransport::fromPlayHead (getPlayHead(), bpm.load(), ppqPosition.load());
 
     isPlaying = playing;
     bpm = tempo;
@@ -395,7 +382,20 @@ void ZUVBasePluginAudioProcessor::updateTransport()
     dropoutProcessor.setTransport (playing, tempo, position);
 }
 
-double ZUVBasePluginAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+double ZUVBasePluginAudioProcessor::getTailLengthSeconds() const
+{
+    // Master bypass hands the input straight back.
+    if (mainBypassParam != nullptr && mainBypassParam->get())
+        return 0.0;
+
+    // The chain's stages run one after another, so their tails add up; the frame's other stages
+    // (its EQ, compressor, dropouts) keep nothing of past input worth a host's wait.
+    const auto rate = getSampleRate();
+    return noiseChoice.dsp.tailSeconds (rate) + wobbleChoice.dsp.tailSeconds (rate)
+           + multibandChoice.dsp.tailSeconds (rate) + resamplingChoice.dsp.tailSeconds (rate)
+           + halfTimeChoice.dsp.tailSeconds (rate) + reverbChoice.dsp.tailSeconds (rate) + ageProcessor.tailSeconds (rate)
+           + tapeStop.tailSeconds (rate);
+}
 bool ZUVBasePluginAudioProcessor::acceptsMidi() const { return false; }
 bool ZUVBasePluginAudioProcessor::producesMidi() const { return false; }
 bool ZUVBasePluginAudioProcessor::isMidiEffect() const { return false; }

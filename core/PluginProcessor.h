@@ -8,7 +8,9 @@
 
 #include "core/DSPOptions.h"
 #include "core/Fifo.h"
+#include "core/HostTransport.h"
 #include "core/ParameterIDs.h"
+#include "core/TailReport.h"
 #include "dsp/AgeProcessor.h"
 #include "dsp/Distortion.h"
 #include "dsp/DropoutProcessor.h"
@@ -62,7 +64,9 @@ public:
     void handleAsyncUpdate() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    void updateTransport();
+    // Audio thread, first in every block of numSamples (a Standalone's own transport moves on by
+    // them; none when the transport is only read).
+    void updateTransport (int numSamples = 0);
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     // Message thread: hands a new module order to the audio thread and, once it is on its way,
@@ -182,6 +186,9 @@ private:
     DSPOrder incomingOrder;
     int maxBlockSize = 0;
     std::atomic<bool> prepared { false };
+
+    StandaloneTransport standaloneTransport;
+    TailReport tailReport { *this, apvts.state };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZUVBasePluginAudioProcessor)
 };

@@ -153,7 +153,7 @@ void LowRumbleProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     designFilters();
     rumbleGain.reset ((int) std::floor (2.0 * spec.sampleRate));
     rumbleGain.setCurrentAndTargetValue (1.0f);
-    envelope.prepare (spec.sampleRate, 10.0f, 300.0f);
+    envelope.prepare (spec.sampleRate, 10.0f, releaseMs);
 }
 
 void LowRumbleProcessor::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -197,6 +197,15 @@ void AgeProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     lowRumble.prepare (spec);
     ageLevel.prepare (spec.sampleRate, 0.05);
     masterLevel.prepare (spec.sampleRate, 0.05);
+}
+
+double AgeProcessor::tailSeconds (double) const noexcept
+{
+    if (! (ageLevel.getTargetValue() * masterLevel.getTargetValue() > 0.0f))
+        return 0.0;
+    // The envelope falls by e (8.69 dB) each release / 2 pi; the rumble swells in step with it.
+    const auto timeConstant = LowRumbleProcessor::releaseMs * 0.001 / juce::MathConstants<double>::twoPi;
+    return 90.0 / (20.0 * std::log10 (juce::MathConstants<double>::euler)) * timeConstant;
 }
 
 void AgeProcessor::process (const juce::dsp::ProcessContextReplacing<float>& context)

@@ -246,6 +246,9 @@ public:
         JUCE_DECLARE_NON_COPYABLE (Run)
     };
 
+    // The swell's envelope lets go over this time constant (times 2 pi).
+    static constexpr float releaseMs = 300.0f;
+
     juce::Random random;
     float level = 0.0f;
     Biquad highPass, lowPass;
@@ -272,6 +275,10 @@ public:
     // Ramp targets, safe to call from any thread.
     void setAgeLevel (float target);
     void setMasterLevel (float target);
+
+    // Seconds that the rumble can still sound after the input falls silent: its swell dying away
+    // until it has fallen 90 dB. None while the age is off. Any thread.
+    double tailSeconds (double sampleRate) const noexcept;
 
     // Tests fix every random sequence of the stage; products keep the system's seeds.
     void setRandomSeed (juce::int64 seed) noexcept

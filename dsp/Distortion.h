@@ -165,6 +165,12 @@ public:
     void applyAll();
     void processMultibandFilters (const juce::dsp::ProcessContextReplacing<float>& context);
 
+    // Seconds that the crossover still rings once the input falls silent; none while off. Any thread.
+    double tailSeconds (double) const noexcept
+    {
+        return bypassed.load (std::memory_order_relaxed) ? 0.0 : ZUVaudio::LinkwitzRileyFilter::crossoverRingSeconds;
+    }
+
     void bindParameters (juce::AudioProcessorValueTreeState& apvts);
     void registerListeners (juce::AudioProcessorValueTreeState& apvts);
 

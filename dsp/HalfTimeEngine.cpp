@@ -86,7 +86,7 @@ void HalfTimeEngine::prepare (double newSampleRate, int numChannels)
         circularBuffer.setSize (numChannels, bufferLength);
     circularBuffer.clear();
 
-    crossfadeLength = (int) std::floor (sampleRate * 0.02);
+    crossfadeLength = (int) std::floor (sampleRate * crossfadeSeconds);
     writeIndex = 0;
     readPosition = 0.0;
     crossfadeActive = false;
@@ -114,13 +114,15 @@ void HalfTimeEngine::stopPlayback()
     restart = true;
 }
 
-double HalfTimeEngine::currentSegmentLength() const
+double HalfTimeEngine::currentSegmentLength() const { return segmentSecondsAt (tempo) * sampleRate; }
+
+double HalfTimeEngine::segmentSecondsAt (double bpm) const noexcept
 {
     if (! sync.load())
-        return timeLengthSeconds.load() * sampleRate;
+        return timeLengthSeconds.load();
 
     const auto beats = HalfTimeSync::intervals[(size_t) juce::jlimit (0, 6, intervalIndex.load())];
-    return 60.0 / tempo * beats * sampleRate;
+    return 60.0 / bpm * beats;
 }
 
 double HalfTimeEngine::wrap (double position) const noexcept

@@ -52,6 +52,8 @@ public:
 
     // The segment length in samples at the current tempo and sample rate.
     double currentSegmentLength() const;
+    // The segment length in seconds at a tempo, as the settings now stand. Any thread.
+    double segmentSecondsAt (double bpm) const noexcept;
 
     static constexpr std::array<double, 3> speedIndices { 0.5, 1.0, 2.0 };
 
@@ -64,6 +66,9 @@ public:
     // Slower still, a segment longer than the capture restarts before its read runs off the end.
     // Memory sets the floor: 24 s of stereo at 96 kHz is 18 MB.
     static constexpr double slowestCoveredTempo = 40.0;
+
+    // Each jump of the playback is crossfaded over this long.
+    static constexpr double crossfadeSeconds = 0.02;
 
     // The buses are mono or stereo; channels past this many are left as they are.
     static constexpr int maxChannels = 8;

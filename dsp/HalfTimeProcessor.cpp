@@ -94,6 +94,26 @@ void HalfTimeProcessor::setTransport (bool hostPlaying, double tempo, double pos
     }
 }
 
+double HalfTimeProcessor::tailSeconds (double) const noexcept
+{
+    if (engine.bypass.load() || ! (mix.load() * masterLevel.load() > 0.0f))
+        return 0.0;
+
+    // How many segments can still hold sound recorded before the input fell silent. Forwards a
+    // segment replays from its start: slowed, it never reaches the recording's end, doubled, it
+    // reaches two segments back. Backwards a segment replays what came before it, so the
+    // segment after the silence still does, and a doubled one reaches one segment further.
+    const auto speed = (double) engine.speed.load();
+    const auto segments = engine.reverse.load() ? 1.0 + speed : (speed > 1.0 ? speed : 1.0 - speed);
+    if (segments <= 0.0)
+        return 0.0; // normal speed forwards plays each sample as it is recorded
+
+    const auto tempo = bpm.load();
+    const auto segment = juce::jlimit (0.0, 60.0 / HalfTimeEngine::slowestCoveredTempo * HalfTimeSync::intervals.back(),
+                                       engine.segmentSecondsAt (std::isfinite (tempo) && tempo > 0.0 ? tempo : 120.0));
+    return segments * segment + HalfTimeEngine::crossfadeSeconds;
+}
+
 void HalfTimeProcessor::applyWetProportion()
 {
     const auto target = juce::jlimit (0.0f, 1.0f, mix.load() * masterLevel.load());

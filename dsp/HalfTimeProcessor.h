@@ -32,6 +32,10 @@ public:
     // Audio thread, before every block: the host's transport. Unusable tempi are ignored.
     void setTransport (bool hostPlaying, double tempo, double ppqPosition);
 
+    // Seconds that the replayed segments can still sound after the input falls silent, at the
+    // last tempo given. Any thread.
+    double tailSeconds (double sampleRate) const noexcept;
+
     // Bypassed, the engine still records (and feeds the page's rings) while it leaves the block
     // as it came, so switching back on plays what was just heard, not what came before.
     static constexpr bool runsWhileBypassed = true;

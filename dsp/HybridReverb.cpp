@@ -67,6 +67,18 @@ float HybridReverb::decayTimeFor (float control, float decayMin, float decayMax)
     return juce::jlimit (0.1f, 20.0f, decayMin + (decayMax - decayMin) * control / 100.0f);
 }
 
+double HybridReverb::tailSeconds() const noexcept
+{
+    // The type being faded to is the one whose tail will ring; the old one is cleared.
+    const auto type = (size_t) toType (targetType.load (std::memory_order_relaxed));
+    const auto& settings = typeSettings[type];
+    const auto decaySeconds = (double) decayTimeFor (decayControl.load (std::memory_order_relaxed), settings.decayMin,
+                                                     settings.decayMax);
+    const auto early = type < convolvers.size() ? convolvers[type]->responseSeconds() : 0.0;
+    const auto loopSeconds = settings.roomSizeMs * 1.5 * 0.001;
+    return early + loopSeconds + decaySeconds * tailRangeDb / 60.0;
+}
+
 void HybridReverb::applyDecay (float control)
 {
     const auto seconds = decayTimeFor (control, decayMinimum.load(), decayMaximum.load());

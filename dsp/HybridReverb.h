@@ -64,6 +64,13 @@ public:
     // Decay time of a type for a decay control of 0 to 100.
     static float decayTimeFor (float control, float decayMin, float decayMax);
 
+    // How long the wet signal can still sound once the input falls silent, with the type and
+    // decay now set: the recorded space, one pass round the late network, then the late tail
+    // until it has fallen by `tailRangeDb`. Any thread.
+    double tailSeconds() const noexcept;
+    // Below a full-scale input's 16-bit floor, so that a host that cuts here cuts nothing heard.
+    static constexpr double tailRangeDb = 90.0;
+
     std::atomic<float> decayMinimum { 1.0f }, decayMaximum { 8.0f };
     std::vector<std::unique_ptr<WDLConvolver>> convolvers;
     AlgorithmicReverb algorithmicReverb;

@@ -20,6 +20,11 @@ class LinkwitzRileyFilter
 public:
     using Type = juce::dsp::LinkwitzRileyFilterType;
 
+    // A three-band crossover of these (with the saturation or the resampling in its bands) still
+    // rings this long after its input falls silent before it has fallen 90 dB; measured under
+    // 0.2 s at the defaults.
+    static constexpr double crossoverRingSeconds = 0.25;
+
     LinkwitzRileyFilter() { update(); }
 
     void setType (Type newType) noexcept { filterType = newType; }

@@ -7,6 +7,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <limits>
 
 namespace NoiseIDs
 {
@@ -131,6 +132,13 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     static void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout);
+
+    // The recordings play whatever the input while the host's transport runs, so no silence at
+    // the input ever ends what a switched-on noise adds: its tail is endless. Any thread.
+    double tailSeconds (double) const noexcept
+    {
+        return bypassed.load (std::memory_order_relaxed) ? 0.0 : std::numeric_limits<double>::infinity();
+    }
 
     void bindParameters (juce::AudioProcessorValueTreeState& apvts);
     void registerListeners (juce::AudioProcessorValueTreeState& apvts);

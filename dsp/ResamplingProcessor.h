@@ -98,6 +98,12 @@ public:
 
     void applyAll();
 
+    // Seconds that the crossover still rings once the input falls silent; none while off. Any thread.
+    double tailSeconds (double) const noexcept
+    {
+        return bypass.load (std::memory_order_relaxed) ? 0.0 : ZUVaudio::LinkwitzRileyFilter::crossoverRingSeconds;
+    }
+
     // The parameter group, in host order.
     static void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout);
     // Tests fix the dither's sequence; products keep the system's seed from construction.

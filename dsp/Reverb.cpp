@@ -56,6 +56,13 @@ void Reverb::applyAll()
     highCutTarget = juce::jlimit (lowestCut, highestCut, highestCut * std::pow (highCut.load() / highestCut, level));
 }
 
+double Reverb::tailSeconds (double) const noexcept
+{
+    if (bypassed.load (std::memory_order_relaxed) || ! (mixTarget.load (std::memory_order_relaxed) > 0.0f))
+        return 0.0;
+    return hybridReverb.tailSeconds();
+}
+
 void Reverb::parameterChanged (const juce::String& id, float v)
 {
     if (! std::isfinite (v))

@@ -47,6 +47,10 @@ public:
 
     void applyAll();
 
+    // Seconds that the reverb can still sound after its input falls silent: none while it is
+    // off or mixed out, else the hybrid reverb's tail. Any thread.
+    double tailSeconds (double sampleRate) const noexcept;
+
     // The reverb's eight host parameters in their group. The main plug-in's slot starts bypassed;
     // a product that is only the reverb starts with it running.
     static void addReverbParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout,

@@ -108,15 +108,28 @@ void TapeStop::updateSteps()
     if (const auto tempo = bpm.load(); isUsableTempo (tempo))
         lastBpm = tempo;
 
-    const auto timed = [this] (float ms) { return 1.0 / juce::jmax (sampleRate * (double) ms / 1000.0, 1.0); };
-    const auto synced = [this] (int index) {
-        return 1.0 / juce::jmax (60.0 / lastBpm * stopTimeSyncIntervals[(size_t) index] * sampleRate, 1.0);
-    };
+    const auto step = [this] (bool synced, int index, float ms)
+    { return 1.0 / juce::jmax (rampSeconds (synced, index, ms, lastBpm) * sampleRate, 1.0); };
 
-    startIncrement = timed (startSpeedMs.load());
-    stopIncrement = timed (stopSpeedMs.load());
-    startSyncIncrement = synced (startIntervalIndex.load());
-    stopSyncIncrement = synced (stopIntervalIndex.load());
+    startIncrement = step (false, 0, startSpeedMs.load());
+    stopIncrement = step (false, 0, stopSpeedMs.load());
+    startSyncIncrement = step (true, startIntervalIndex.load(), 0.0f);
+    stopSyncIncrement = step (true, stopIntervalIndex.load(), 0.0f);
+}
+
+double TapeStop::rampSeconds (bool synced, int intervalIndex, float milliseconds, double tempo) noexcept
+{
+    if (synced)
+        return 60.0 / tempo * stopTimeSyncIntervals[(size_t) intervalIndex];
+    return (double) milliseconds / 1000.0;
+}
+
+double TapeStop::tailSeconds (double) const noexcept
+{
+    if (! stopRequested.load())
+        return 0.0;
+    const auto tempo = bpm.load();
+    return rampSeconds (stopSync.load(), stopIntervalIndex.load(), stopSpeedMs.load(), isUsableTempo (tempo) ? tempo : 120.0);
 }
 
 void TapeStop::resetWobble() noexcept

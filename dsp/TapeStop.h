@@ -55,6 +55,10 @@ public:
 
     // 0 = normal playback, 1 = standstill (audio thread).
     double getProgress() const noexcept { return progress; }
+    // Seconds that the slowing tape can still sound after the input falls silent: while the stop
+    // is on, the rest of its ramp; running, it plays each sample as it is recorded. Any thread.
+    double tailSeconds (double sampleRate) const noexcept;
+
     // How far the read head lags the recording, in samples (audio thread).
     double getReadOffset() const noexcept { return readOffset; }
     int getTapeLength() const noexcept { return tapeLength; }
@@ -68,6 +72,8 @@ public:
     double sampleRate = 44100.0;
 
 private:
+    // The length of a stop or start ramp: a note value at a tempo, or a time in milliseconds.
+    static double rampSeconds (bool synced, int intervalIndex, float milliseconds, double tempo) noexcept;
     void updateSteps();
     void resetWobble() noexcept;
     float nextWobble (float progressNow) noexcept;

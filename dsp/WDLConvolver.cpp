@@ -81,6 +81,7 @@ bool WDLConvolver::load (const void* data, size_t numBytes)
     auto& impl = *implementation;
     impl.loaded = false;
     impl.responseChannels = 0;
+    loadedSeconds = 0.0;
     impl.engine.clearImpulse();
 
     if (data == nullptr || numBytes == 0)
@@ -110,6 +111,7 @@ bool WDLConvolver::load (const void* data, size_t numBytes)
 
     buildResponse (impl.sampleRate);
     impl.loaded = true;
+    loadedSeconds = impl.source.getNumSamples() / impl.sourceRate;
     return true;
 }
 

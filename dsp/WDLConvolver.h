@@ -5,6 +5,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <atomic>
 #include <memory>
 
 namespace ZUVaudio
@@ -56,6 +57,8 @@ public:
 
     void reset() noexcept;
     bool isLoaded() const noexcept { return implementation->loaded; }
+    // How long the loaded response rings, in seconds (0 when empty); any thread.
+    double responseSeconds() const noexcept { return loadedSeconds.load (std::memory_order_relaxed); }
 
     // Cuts leading silence, limits the response to 100 ms and fades out its last 25 ms.
     static void trimResponse (juce::AudioBuffer<float>& response, double fileRate);
@@ -70,5 +73,7 @@ public:
 
 private:
     void buildResponse (double rate);
+
+    std::atomic<double> loadedSeconds { 0.0 };
 };
 } // namespace ZUVaudio

@@ -133,6 +133,20 @@ void WobbleProcessor::parameterChanged (const juce::String& id, float v)
     // The interval choices are read by the stages directly; other groups' IDs are not ours.
 }
 
+double WobbleProcessor::tailSeconds (double sampleRate) const noexcept
+{
+    if (bypassed.load (std::memory_order_relaxed) || ! (sampleRate > 0.0))
+        return 0.0;
+
+    // Each sweep reaches twice its depth, and no further than its line is long.
+    const auto level = (double) finiteOr (masterLevel.load (std::memory_order_relaxed), 0.0f);
+    const auto deepest = [level] (float depth, int lineLength)
+    { return juce::jlimit (0.0, (double) lineLength, 2.0 * (double) finiteOr (depth, 0.0f) * level); };
+    return (deepest (flutterDepthValue.load (std::memory_order_relaxed), Flutter::maxDelaySamples)
+            + deepest (wowDepthValue.load (std::memory_order_relaxed), WoWEffect::maxDelaySamples))
+           / sampleRate;
+}
+
 void WobbleProcessor::setMasterLevel (float level) { masterLevel = level; }
 void WobbleProcessor::setWoWRate (float hz) { wowRateValue = hz; }
 void WobbleProcessor::setWoWDepth (float samples) { wowDepthValue = samples; }

@@ -67,6 +67,10 @@ public:
     void setStereoWidth (float percent);
     void setWobbleStyle (WobbleStyle style);
 
+    // Seconds that its delay lines can still sound after the input falls silent: the deepest
+    // point of each line's sweep at the depths now set. Any thread.
+    double tailSeconds (double sampleRate) const noexcept;
+
     // Rewrites the dependent parameters of the group from the style's table at a macro level of
     // 0..100, each inside its own change gesture so hosts record and can undo it. Message thread
     // only: hosts drop gestures from any other thread.

@@ -33,7 +33,8 @@ TEST (CrumbleModule, ListsItsSevenParametersInOneGroupAtTheirDefaults)
 {
     ZUVBasePluginAudioProcessor processor;
     EXPECT_EQ (processor.getName(), juce::String ("ZUV Quillmoor Crumble Module"));
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    // Its crossover rings on for a moment once the input falls silent.
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.25);
     EXPECT_EQ (processor.getLatencySamples(), 0);
 
     const struct

@@ -145,17 +145,7 @@ TEST (HostedProductEditor, OpensAtItsSizeAndClosesWhileAudioRuns)
 
     auto plugin = HostSupport::loadPlugin();
     ASSERT_NE (plugin, nullptr);
-    struct : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setIsPlaying (true);
-            info.setBpm (120.0);
-            info.setPpqPosition (0.0);
-            return info;
-        }
-    } playing;
+    HostSupport::PlayingHead playing;
     plugin->setPlayHead (&playing);
     plugin->prepareToPlay (48000.0, 512);
     ASSERT_TRUE (plugin->hasEditor());

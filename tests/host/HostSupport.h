@@ -24,6 +24,19 @@ inline std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double sampleRate 
     return format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
 }
 
+// A host playing at 120 BPM from the start of its song.
+struct PlayingHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setBpm (120.0);
+        info.setPpqPosition (0.0);
+        return info;
+    }
+};
+
 inline juce::AudioProcessorParameter* findByName (juce::AudioProcessor& plugin, const juce::String& name)
 {
     for (auto* parameter : plugin.getParameters())

@@ -15,17 +15,7 @@ juce::String expectation (const char* name) { return juce::SystemStats::getEnvir
     if (expectation ("QUILLMOOR_EXPECT_NAME").isEmpty())                                    \
     GTEST_SKIP() << "run through CTest's Host.<product> tests, which name the product"
 
-struct PlayingHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (true);
-        info.setBpm (120.0);
-        info.setPpqPosition (0.0);
-        return info;
-    }
-};
+using HostSupport::PlayingHead;
 
 bool setLayout (juce::AudioPluginInstance& plugin, const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
 {

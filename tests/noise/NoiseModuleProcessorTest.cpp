@@ -56,7 +56,8 @@ TEST (NoiseModule, ListsItsFourteenParametersInOneGroupAtTheirDefaults)
              { "tab1_age", 0.0f }, { "noiseBypassParam", 0.0f } })
         EXPECT_EQ (processor.apvts.getRawParameterValue (id)->load(), value) << id;
 
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    // The noise plays whatever the input: a host must never stop calling it for silence.
+    EXPECT_TRUE (std::isinf (processor.getTailLengthSeconds()));
     EXPECT_EQ (processor.getLatencySamples(), 0);
 }
 

@@ -210,7 +210,9 @@ TEST (ReverbModule, RunsWithoutAPlayHeadAndKeepsTheLastTempo)
     EXPECT_TRUE (rig.processor->isPlaying.load());
     EXPECT_EQ (rig.processor->bpm.load(), 93.0);
     EXPECT_EQ (rig.processor->getLatencySamples(), 0);
-    EXPECT_EQ (rig.processor->getTailLengthSeconds(), 0.0);
+    // The default spring rings on for 1.5 times its 4.45 s decay, and its recorded space first.
+    EXPECT_GT (rig.processor->getTailLengthSeconds(), 6.6);
+    EXPECT_LT (rig.processor->getTailLengthSeconds(), 7.0);
 }
 
 TEST (ReverbModule, EmbedsItsImpulseResponsesAndNoNoiseRecording)

@@ -77,7 +77,8 @@ TEST (SaturationModule, ListsItsNineParametersInOneGroupInHostOrder)
         EXPECT_NEAR (range.convertFrom0to1 (1.0f), 20000.0f, 0.01f);
     }
 
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    // Its crossover rings on for a moment once the input falls silent.
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.25);
     EXPECT_EQ (processor.getLatencySamples(), 0);
     EXPECT_EQ (processor.getBypassParameter(), processor.apvts.getParameter ("distBypass"));
 }

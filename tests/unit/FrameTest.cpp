@@ -169,7 +169,8 @@ TEST (Frame, LatencyIsReportedAsZero)
     h.processor->processBlockBypassed (buffer, midi);
     h.process (buffer);
     EXPECT_EQ (h.processor->getLatencySamples(), 0);
-    EXPECT_EQ (h.processor->getTailLengthSeconds(), 0.0);
+    // The noise slot is on by default and plays whatever the input.
+    EXPECT_TRUE (std::isinf (h.processor->getTailLengthSeconds()));
 }
 
 TEST (Frame, HostFacingNames)
