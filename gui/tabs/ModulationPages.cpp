@@ -4,6 +4,7 @@
 #include "core/UtilityFunctions.h"
 #include "dsp/WobbleProcessor.h"
 #include "gui/laf/FontHelpers.h"
+#include "gui/laf/LafCommon.h"
 
 namespace
 {
@@ -228,7 +229,7 @@ void AdvancedTab_2::layoutPage (juce::Rectangle<int> area, float s)
 void AdvancedTab_2::tick (float masterLevel)
 {
     const auto dragging = widthSlider.getThumbBeingDragged() >= 0;
-    widthLabel.setText (dragging ? juce::String ((int) (widthSlider.getValue() * (double) masterLevel)) + "%"
+    widthLabel.setText (dragging ? Readout::text (widthSlider.getValue(), masterLevel, "%")
                                  : juce::String ("WIDTH"),
                         juce::dontSendNotification);
 
