@@ -628,9 +628,12 @@ void ZUVBasePluginAudioProcessorEditor::setDarkUI (bool dark)
 
 juce::String ZUVBasePluginAudioProcessorEditor::descriptionFor (const juce::Component* c)
 {
-    if (dynamic_cast<const juce::Slider*> (c) != nullptr || dynamic_cast<const juce::Button*> (c) != nullptr
-        || dynamic_cast<const juce::ComboBox*> (c) != nullptr || dynamic_cast<const Thumb*> (c) != nullptr)
-        return c->getHelpText();
+    // The pointer is often over a part of a control (a combo box's text, a slider's text box):
+    // the control it belongs to describes it.
+    for (; c != nullptr; c = c->getParentComponent())
+        if (dynamic_cast<const juce::Slider*> (c) != nullptr || dynamic_cast<const juce::Button*> (c) != nullptr
+            || dynamic_cast<const juce::ComboBox*> (c) != nullptr || dynamic_cast<const Thumb*> (c) != nullptr)
+            return c->getHelpText();
     return {};
 }
 

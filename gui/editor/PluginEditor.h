@@ -65,8 +65,8 @@ public:
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
 
-    // What the description line says while the pointer is over `component`: the help text of a
-    // control, nothing for anything else.
+    // What the description line says while the pointer is over `component`: the help text of the
+    // control it is or lies in, nothing for anything else.
     static juce::String descriptionFor (const juce::Component* component);
 
     void calculateInitialScaleOnConstruction();
