@@ -284,8 +284,5 @@ void AdvancedTab_2::applyTheme (bool dark)
     widthLAF.applyPalette (dark);
     fluxLAF.applyPalette (dark);
     syncLAF.installPalette (dark);
-    if (dark)
-        stereoLAF.setColours (true, juce::Colour (0xff949eac), juce::Colour (0xcc949eac));
-    else
-        stereoLAF.setColours (false, juce::Colour (0xff525c66), juce::Colour (0xffbbc5d4));
+    stereoLAF.installPalette (dark);
 }
