@@ -73,6 +73,12 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
     Ui::setWindowScale (*this, scaleForSizeId (audioProcessor.editorSize.load()));
 
     addMouseListener (this, true);
+    refresh.onScreenChanged = [this] (bool onScreen) {
+        if (onScreen)
+            macroPoll.emplace (audioProcessor.wobbleChoice.dsp);
+        else
+            macroPoll.reset();
+    };
     startTimer();
 
     auto& apvts = audioProcessor.apvts;
@@ -418,9 +424,12 @@ void ZUVBasePluginAudioProcessorEditor::applySize (float sizeId)
         onSizeApplied ((int) sizeId);
 }
 
+void ZUVBasePluginAudioProcessorEditor::paintOverChildren (juce::Graphics&) { refresh.windowPainted(); }
+
 void ZUVBasePluginAudioProcessorEditor::timerCallback()
 {
-    macroPoll.poll();
+    if (macroPoll)
+        macroPoll->poll();
     if (lastAppliedSize != audioProcessor.editorSize.load())
         applySize (audioProcessor.editorSize.load());
 
