@@ -1,5 +1,6 @@
 // One round calls every running tick of a plug-in's windows. A tick may stop, destroy or start
 // other ticks from inside its own call: no stopped or destroyed one may be called afterwards.
+#include "gui/widgets/HalfTimeDisplays.h"
 #include "gui/widgets/SharedTick.h"
 #include "support/MessageLoop.h"
 #include "support/VirtualDisplay.h"
@@ -143,13 +144,19 @@ struct Window : juce::Component
     Window()
     {
         addAndMakeVisible (drawing);
+        addAndMakeVisible (history);
         setSize (80, 60);
     }
-    void resized() override { drawing.setBounds (getLocalBounds().reduced (10)); }
+    void resized() override
+    {
+        drawing.setBounds (getLocalBounds().reduced (10));
+        history.setBounds (getLocalBounds().removeFromBottom (8));
+    }
     void paintOverChildren (juce::Graphics&) override { refresh.windowPainted(); }
 
     SharedTick::FromRefresh refresh { *this };
     Drawing drawing;
+    Gui::Histogram history; // scrolls on the screen's refresh, not on a tick
 };
 } // namespace
 
@@ -196,9 +203,11 @@ TEST (SharedTickOnScreen, AHiddenWindowsTicksRestAndCatchUpWhenItShowsAgain)
         way.show (window, host, false);
         ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! window.refresh.isOnScreen(); })) << "still counted as on screen";
         const auto restingFrom = window.drawing.calls;
+        const auto scrolledAt = window.history.lastTimestamp;
         state = 2;
         MessageLoop::runUntil ([] { return false; }, 500.0);
         EXPECT_EQ (window.drawing.calls, restingFrom) << "ticked while off screen";
+        EXPECT_EQ (window.history.lastTimestamp, scrolledAt) << "the history scrolled while off screen";
         EXPECT_EQ (window.drawing.shown, 1);
 
         state = 3;
@@ -211,5 +220,6 @@ TEST (SharedTickOnScreen, AHiddenWindowsTicksRestAndCatchUpWhenItShowsAgain)
         EXPECT_TRUE (window.refresh.isOnScreen());
         EXPECT_TRUE (MessageLoop::runUntil ([&] { return window.drawing.calls > restingFrom + 10; }))
             << "the rounds did not go on after the catch-up";
+        EXPECT_NE (window.history.lastTimestamp, scrolledAt) << "the history stood still once shown";
     }
 }
