@@ -67,6 +67,12 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (ZUVBasePluginA
     addAndMakeVisible (backdrop);
 
     logo = artwork->getDrawable ("zuvLogoSVG_svg");
+    refresh.onScreenChanged = [this] (bool onScreen) {
+        if (onScreen)
+            macroPoll.emplace (processorRef.effect);
+        else
+            macroPoll.reset();
+    };
     startTimer();
     if (logo != nullptr)
     {
@@ -157,6 +163,8 @@ EffectPage& AudioPluginAudioProcessorEditor::visiblePage() const noexcept
 // Everything is drawn by the children, the backdrop first.
 void AudioPluginAudioProcessorEditor::paint (juce::Graphics&) {}
 
+void AudioPluginAudioProcessorEditor::paintOverChildren (juce::Graphics&) { refresh.windowPainted(); }
+
 void AudioPluginAudioProcessorEditor::paintBackdrop (juce::Graphics& g)
 {
     const auto s = Ui::scaleOf (*this);
@@ -223,7 +231,8 @@ void AudioPluginAudioProcessorEditor::buttonClicked (juce::Button* button)
 // (and takes what the effect's macros were asked for on other threads).
 void AudioPluginAudioProcessorEditor::timerCallback()
 {
-    macroPoll.poll();
+    if (macroPoll)
+        macroPoll->poll();
     followProcessor();
 }
 

@@ -17,6 +17,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <optional>
 
 namespace ModuleWindow
 {
@@ -65,6 +66,7 @@ public:
     ~AudioPluginAudioProcessorEditor() override;
 
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
     void resized() override;
     void buttonClicked (juce::Button*) override;
     void timerCallback() override;
@@ -95,7 +97,12 @@ private:
     void paintBackdrop (juce::Graphics&);
 
     bool isDarkMode = false;
+
+public:
+    // Whether the window is on screen; while it is not, its ticks rest.
     SharedTick::FromRefresh refresh { *this };
+
+private:
     LightDarkButtonLAF lightDarkLAF;
     CachedLayer backdrop;
 
@@ -116,7 +123,8 @@ private:
     FigmaSimpleAdvancedButtonLAF simpleAdvancedLAF;
     std::unique_ptr<juce::Drawable> logo;
     juce::String shownPresetName;
-    ModuleHooks::WindowPoll<ProductModule::Effect> macroPoll { processorRef.effect };
+    // Taken while the window is on screen; while it rests, the effect's own timer polls again.
+    std::optional<ModuleHooks::WindowPoll<ProductModule::Effect>> macroPoll { std::in_place, processorRef.effect };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessorEditor)
 };

@@ -73,6 +73,12 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
     Ui::setWindowScale (*this, scaleForSizeId (audioProcessor.editorSize.load()));
 
     addMouseListener (this, true);
+    refresh.onScreenChanged = [this] (bool onScreen) {
+        if (onScreen)
+            macroPoll.emplace (audioProcessor.wobbleChoice.dsp);
+        else
+            macroPoll.reset();
+    };
     startTimer();
 
     auto& apvts = audioProcessor.apvts;
@@ -418,9 +424,12 @@ void ZUVBasePluginAudioProcessorEditor::applySize (float sizeId)
         onSizeApplied ((int) sizeId);
 }
 
+void ZUVBasePluginAudioProcessorEditor::paintOverChildren (juce::Graphics&) { refresh.windowPainted(); }
+
 void ZUVBasePluginAudioProcessorEditor::timerCallback()
 {
-    macroPoll.poll();
+    if (macroPoll)
+        macroPoll->poll();
     if (lastAppliedSize != audioProcessor.editorSize.load())
         applySize (audioProcessor.editorSize.load());
 
@@ -628,9 +637,12 @@ void ZUVBasePluginAudioProcessorEditor::setDarkUI (bool dark)
 
 juce::String ZUVBasePluginAudioProcessorEditor::descriptionFor (const juce::Component* c)
 {
-    if (dynamic_cast<const juce::Slider*> (c) != nullptr || dynamic_cast<const juce::Button*> (c) != nullptr
-        || dynamic_cast<const juce::ComboBox*> (c) != nullptr || dynamic_cast<const Thumb*> (c) != nullptr)
-        return c->getHelpText();
+    // The pointer is often over a part of a control (a combo box's text, a slider's text box):
+    // the control it belongs to describes it.
+    for (; c != nullptr; c = c->getParentComponent())
+        if (dynamic_cast<const juce::Slider*> (c) != nullptr || dynamic_cast<const juce::Button*> (c) != nullptr
+            || dynamic_cast<const juce::ComboBox*> (c) != nullptr || dynamic_cast<const Thumb*> (c) != nullptr)
+            return c->getHelpText();
     return {};
 }
 

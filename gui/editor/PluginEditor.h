@@ -16,6 +16,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
+
 // The main plug-in's window: the module columns in the running order (dragged to reorder the
 // chain), the meters with their gain faders, the master controls and the logos, on a fixed
 // design of 1337 by 678 units drawn at the window's own scale.
@@ -61,12 +63,13 @@ public:
     juce::Rectangle<int> settingsPanelBounds() const;
 
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
     void resized() override;
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
 
-    // What the description line says while the pointer is over `component`: the help text of a
-    // control, nothing for anything else.
+    // What the description line says while the pointer is over `component`: the help text of the
+    // control it is or lies in, nothing for anything else.
     static juce::String descriptionFor (const juce::Component* component);
 
     void calculateInitialScaleOnConstruction();
@@ -147,9 +150,15 @@ private:
     // The window's frame, drawn once per size: everything else lies on it.
     juce::Image frameLayer;
     float frameLayerScale = 0.0f;
+
+public:
+    // Whether the window is on screen; while it is not, its ticks rest.
     SharedTick::FromRefresh refresh { *this };
-    // The modulation macro's requests from other threads are taken on this window's tick.
-    WobbleProcessor::WindowPoll macroPoll { audioProcessor.wobbleChoice.dsp };
+
+private:
+    // The modulation macro's requests from other threads are taken on this window's tick while
+    // it is on screen; while it rests, the effect's own timer takes them again.
+    std::optional<WobbleProcessor::WindowPoll> macroPoll { std::in_place, audioProcessor.wobbleChoice.dsp };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZUVBasePluginAudioProcessorEditor)
 };

@@ -1,5 +1,7 @@
 #include "gui/laf/LafCommon.h"
 
+#include <cmath>
+
 namespace ColourMath
 {
 // The reciprocal is taken in float, as juce::Colour does, so that the channel values match
@@ -30,6 +32,20 @@ juce::Colour withAlphaScaled (juce::Colour c, float factor) noexcept
     return c.withAlpha ((juce::uint8) a);
 }
 } // namespace ColourMath
+
+namespace Readout
+{
+int whole (double value, float level) noexcept
+{
+    const auto product = value * (double) level;
+    return (int) std::trunc (product + std::copysign (std::abs (product) * 1.0e-6, product));
+}
+
+juce::String text (double value, float level, const juce::String& unit)
+{
+    return juce::String (whole (value, level)) + unit;
+}
+} // namespace Readout
 
 namespace LafDrawing
 {

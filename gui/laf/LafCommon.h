@@ -16,6 +16,17 @@ juce::Colour withAlphaByte (juce::Colour c, juce::uint8 alpha) noexcept;
 juce::Colour withAlphaScaled (juce::Colour c, float factor) noexcept;
 } // namespace ColourMath
 
+// The whole numbers the knobs and labels show for a value at a level.
+namespace Readout
+{
+// value x level, truncated toward zero. Both come from single-precision parameters, whose
+// nearest floats can lie a hair below what the user set (0.7f is 0.69999999), so the product is
+// first moved away from zero by a millionth of itself: 100 at 0.7 shows 70, not 69.
+int whole (double value, float level = 1.0f) noexcept;
+// That number followed by `unit` with no space.
+juce::String text (double value, float level, const juce::String& unit);
+} // namespace Readout
+
 // Drawing steps shared by several looks.
 namespace LafDrawing
 {

@@ -2,6 +2,7 @@
 
 #include "core/UtilityFunctions.h"
 #include "gui/laf/FontHelpers.h"
+#include "gui/laf/LafCommon.h"
 #include "gui/laf/UiScale.h"
 
 #include <cmath>
@@ -146,12 +147,6 @@ juce::Rectangle<float> figma (float s, juce::Rectangle<float> bounds, float top,
     return Utility::getFigmaFloatPosition (s, bounds, top, width, height, left);
 }
 
-// Truncation toward zero that does not turn 28.999999999 (0.29 x 100) into 28.
-int truncateShown (double v)
-{
-    return (int) (v + (v >= 0.0 ? 1.0e-6 : -1.0e-6));
-}
-
 juce::Colour withAlphaByte (juce::Colour c, int alpha)
 {
     return c.withAlpha ((juce::uint8) alpha);
@@ -283,7 +278,7 @@ KnobPalette paletteOf (const Knob& knob)
 juce::String percentOrRaw (const juce::Slider& slider, float masterLevel, const juce::String& suffix)
 {
     const auto m = slider.getMaximum() == 1.0 ? 100.0 : 1.0;
-    return juce::String (truncateShown (slider.getValue() * m * (double) masterLevel)) + suffix;
+    return Readout::text (slider.getValue() * m, masterLevel, suffix);
 }
 
 float levelAngleOf (float start, float end, float angle, float masterLevel, bool fromEnd)
@@ -362,7 +357,7 @@ juce::String SepiaSliderSmallLAF::getValueText (const juce::Slider& slider) cons
 {
     const auto m = slider.getMaximum() - slider.getMinimum() <= 1.0 ? 100.0 : 1.0;
     const auto sign = slider.getMaximum() <= 0.0 ? -1.0 : 1.0;
-    return juce::String (truncateShown (slider.getValue() * m * sign * (double) masterLevel)) + valueSuffix;
+    return Readout::text (slider.getValue() * m * sign, masterLevel, valueSuffix);
 }
 
 juce::String SepiaSliderSmallLAF::getShownText (const juce::Slider& slider)
@@ -628,7 +623,7 @@ juce::String FigmaSliderWhiteSmallLAF::getValueText (const juce::Slider& slider)
     const auto minimum = (float) slider.getMinimum(), maximum = (float) slider.getMaximum();
     const auto shown = displayMinimum
                        + ((float) slider.getValue() - minimum) * (displayMaximum - displayMinimum) / (maximum - minimum);
-    return juce::String ((int) shown) + valueSuffix;
+    return Readout::text (shown, 1.0f, valueSuffix);
 }
 
 void FigmaSliderWhiteSmallLAF::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,

@@ -215,18 +215,16 @@ void SepiaSyncOrMsButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleBu
 //==============================================================================
 SepiaWidthButtonLAF::~SepiaWidthButtonLAF() = default;
 
-void SepiaWidthButtonLAF::setColours (bool dark, juce::Colour icon, juce::Colour dimmed) noexcept
+void SepiaWidthButtonLAF::installPalette (bool dark) noexcept
 {
-    darkUI = dark;
-    iconColour = icon;
-    dimmedColour = dimmed;
+    iconColour = juce::Colour (dark ? 0xff949eacu : 0xff525c66u);
 }
 
 void SepiaWidthButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)
 {
     const auto s = Ui::scaleOf (button);
     const auto on = button.getToggleState();
-    g.setColour (on && button.isEnabled() ? iconColour : dimmedColour.value_or (iconColour.withAlpha ((juce::uint8) 0xcc)));
+    g.setColour (on && button.isEnabled() ? iconColour : iconColour.withAlpha ((juce::uint8) 0xcc));
 
     const auto d = (int) (10.0f * s);
     const auto k = d / 2;

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 // Colours of a rocker key; the dark column is what every rocker is built with.
 struct RockerPalette
@@ -78,13 +77,11 @@ public:
 
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool, bool) override;
 
-    // For owners that hand over a theme and two colours: the rings' colour, and the colour
-    // while off or disabled (left unset, the rings' colour at alpha 0xcc).
-    void setColours (bool dark, juce::Colour icon, juce::Colour dimmed) noexcept;
+    // The rings' colour of a theme, as the modulation page and the gallery show it.
+    void installPalette (bool dark) noexcept;
 
+    // Drawn as it is while on, at alpha 0xcc while off or disabled.
     juce::Colour iconColour { 0xff525c66 };
-    std::optional<juce::Colour> dimmedColour;
-    bool darkUI = false; // not read by the drawing
 };
 
 // The resampling mode slide: a plate picture, a lamp that slides with its shadow.

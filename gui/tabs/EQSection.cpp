@@ -2,6 +2,7 @@
 
 #include "core/PluginProcessor.h"
 #include "core/UtilityFunctions.h"
+#include "gui/laf/LafCommon.h"
 #include "gui/laf/UiScale.h"
 #include "gui/tabs/EffectPage.h"
 #include "gui/tabs/SectionPicture.h"
@@ -24,12 +25,6 @@ juce::String EQSection::cutFrequencyText (double hertz)
     if (whole > 10000)
         return juce::String (whole / 1000) + "kHz";
     return juce::String (std::floor (snapped * 10.0 + 0.5) / 10.0, 1) + "Hz";
-}
-
-juce::String EQSection::levelText (double value, float level, const char* unit)
-{
-    // In single precision, as the knob value and level are stored: 50 at 0.7 is 35, not 34.99.
-    return juce::String ((int) std::trunc ((float) value * level)) + unit;
 }
 
 EQSection::EQSection (ZUVBasePluginAudioProcessor& p) : processor (p)
@@ -186,7 +181,7 @@ void EQSection::timerCallback()
 
     const auto show = [&] (juce::Label& label, juce::Slider& knob, const char* name, const char* unit) {
         const auto showValue = knob.isEnabled() && (knob.getThumbBeingDragged() == 0 || levelJustMoved);
-        label.setText (showValue ? levelText (knob.getValue(), m, unit) : juce::String (name), juce::dontSendNotification);
+        label.setText (showValue ? Readout::text (knob.getValue(), m, unit) : juce::String (name), juce::dontSendNotification);
     };
     show (highLabel, highGainSlider, "HIGH", "dB");
     show (compressionLabel, compAmountSlider, "COMPRESSION", "%");

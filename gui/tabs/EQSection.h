@@ -31,8 +31,6 @@ public:
 
     // "765.0Hz", "10000.0Hz", "14kHz": whole kilohertz only above 10 kHz, where the label is short of room.
     static juce::String cutFrequencyText (double hertz);
-    // A knob's effective value at the master level, cut to a whole number: "-4dB", "35%".
-    static juce::String levelText (double value, float masterLevel, const char* unit);
     // While a value shows after the master level moved.
     static constexpr juce::uint32 levelShownMs = 332;
 

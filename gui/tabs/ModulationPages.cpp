@@ -4,6 +4,7 @@
 #include "core/UtilityFunctions.h"
 #include "dsp/WobbleProcessor.h"
 #include "gui/laf/FontHelpers.h"
+#include "gui/laf/LafCommon.h"
 
 namespace
 {
@@ -228,7 +229,7 @@ void AdvancedTab_2::layoutPage (juce::Rectangle<int> area, float s)
 void AdvancedTab_2::tick (float masterLevel)
 {
     const auto dragging = widthSlider.getThumbBeingDragged() >= 0;
-    widthLabel.setText (dragging ? juce::String ((int) (widthSlider.getValue() * (double) masterLevel)) + "%"
+    widthLabel.setText (dragging ? Readout::text (widthSlider.getValue(), masterLevel, "%")
                                  : juce::String ("WIDTH"),
                         juce::dontSendNotification);
 
@@ -283,8 +284,5 @@ void AdvancedTab_2::applyTheme (bool dark)
     widthLAF.applyPalette (dark);
     fluxLAF.applyPalette (dark);
     syncLAF.installPalette (dark);
-    if (dark)
-        stereoLAF.setColours (true, juce::Colour (0xff949eac), juce::Colour (0xcc949eac));
-    else
-        stereoLAF.setColours (false, juce::Colour (0xff525c66), juce::Colour (0xffbbc5d4));
+    stereoLAF.installPalette (dark);
 }

@@ -8,7 +8,7 @@
 // owner (the pad, and the modulation page's timer) writes the public fields; the curve only
 // advances its phase and draws.
 class FlutterAndWowLineComponent : public juce::Component,
-                                   private SharedTick
+                                   public SharedTick
 {
 public:
     FlutterAndWowLineComponent();

@@ -2,6 +2,7 @@
 
 #include "gui/laf/UiScale.h"
 #include "gui/widgets/FadeCounter.h"
+#include "gui/widgets/SharedTick.h"
 
 #include <cmath>
 
@@ -166,13 +167,13 @@ void BPMRampComponent::paint (juce::Graphics& g)
 //==============================================================================
 namespace Gui
 {
-Histogram::Histogram() : vblankAttachment (this, [this] { refresh (juce::Time::getMillisecondCounterHiRes() / 1000.0); })
+Histogram::Histogram() : vblankAttachment (this, [this] { refreshOnScreen(); })
 {
     addAndMakeVisible (ramp);
 }
 
 Histogram::Histogram (ZUVBasePluginAudioProcessor& p)
-    : processor (&p), vblankAttachment (this, [this] { refresh (juce::Time::getMillisecondCounterHiRes() / 1000.0); })
+    : processor (&p), vblankAttachment (this, [this] { refreshOnScreen(); })
 {
     addAndMakeVisible (ramp);
 }
@@ -193,6 +194,13 @@ void Histogram::stepFade (bool shown) noexcept
     fadeCounter = FadeCounter::step (fadeCounter, shown && isEnabled());
     if (fadeCounter != before)
         repaint();
+}
+
+void Histogram::refreshOnScreen()
+{
+    // The framework refreshes a hidden window too; nothing scrolls where nobody looks.
+    if (! SharedTick::rests (*this))
+        refresh (juce::Time::getMillisecondCounterHiRes() / 1000.0);
 }
 
 void Histogram::refresh (double t)

@@ -102,6 +102,7 @@ public:
     // The refresh step, with the display's timestamp in seconds. The vertical-blank attachment
     // calls it on screen; tests and the benchmark call it with their own times.
     void refresh (double timestampSeconds);
+    void refreshOnScreen();
 
     // A block's peak (linear, 0..1) for the next column; a peak that is not finite is skipped.
     void pushPeak (float peak) noexcept;

@@ -66,7 +66,7 @@ private:
 // bound by slider attachments; a drag writes both parameters inside one change gesture.
 class RectangleWithDragThumbs : public juce::Component,
                                 public juce::Slider::Listener,
-                                private SharedTick
+                                public SharedTick
 {
     // First, so the faces and pictures are there for every member built from them.
     TypefaceHolder typefaces;

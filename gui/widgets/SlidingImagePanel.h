@@ -69,7 +69,7 @@ protected:
 // message thread.
 class SlidingImagePanel : public juce::Component,
                           public juce::Button::Listener,
-                          private SharedTick
+                          public SharedTick
 {
     TypefaceHolder typefaces;
 

@@ -117,6 +117,22 @@ TEST (EditorCommands, DescriptionOfWhatIsUnderThePointer)
     ProcessorHarness harness;
     ZUVBasePluginAudioProcessorEditor editor (*harness.processor);
     auto& bar = editor.presetPanel;
+    // The noise page's variant box: its text fills most of it.
+    const std::function<juce::ComboBox*(juce::Component&)> variantBox = [&] (juce::Component& parent) -> juce::ComboBox* {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* box = dynamic_cast<juce::ComboBox*> (child); box != nullptr && box->getHelpText() == "Selects the noise type.")
+                return box;
+            if (auto* found = variantBox (*child))
+                return found;
+        }
+        return nullptr;
+    };
+    auto* box = variantBox (editor);
+    ASSERT_NE (box, nullptr);
+    ASSERT_GT (box->getNumChildComponents(), 0);
+    auto* boxText = box->getChildComponent (0);
+    auto* page = box->getParentComponent();
     const std::pair<const juce::Component*, const char*> cases[] {
         { &bar.nextButton, "Load the next preset." },
         { &bar.previousButton, "Load the previous preset." },
@@ -128,6 +144,9 @@ TEST (EditorCommands, DescriptionOfWhatIsUnderThePointer)
         { &editor, "" },
         { nullptr, "" },
         { &editor.masterBypassButton, "Turns the entire plugin on or off." },
+        { box, "Selects the noise type." },
+        { boxText, "Selects the noise type." },
+        { page, "" },
     };
     for (const auto& [component, text] : cases)
         EXPECT_EQ (ZUVBasePluginAudioProcessorEditor::descriptionFor (component), juce::String (text));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <utility>
 #include <limits>
+#include <thread>
 
 using namespace EditorTesting;
 
@@ -230,4 +231,62 @@ TEST (EditorWindow, LinkMirrorsTheGains)
     pumpMessages();
     EXPECT_NEAR (editor.outputMeter.gainSlider.getValue(), -3.0, 1.0e-3);
     EXPECT_NEAR (harness.processor->apvts.getRawParameterValue ("mainOutput")->load(), -3.0f, 1.0e-3f);
+}
+
+// A host may hide the window instead of closing it. Hidden, it rests: the size, the order, the
+// meters wait, and the modulation macro's requests from other threads go back to the effect's
+// own timer. Shown again, the window shows all of it at once. Runs under xvfb-run (ctest's
+// SharedTickOnAVirtualDisplay).
+TEST (SharedTickOnScreen, AHiddenMainWindowRestsAndShowsWhatIsCurrentOnceShown)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    const DisplayArea anyDisplay;
+    ProcessorHarness harness;
+    auto& processor = *harness.processor;
+    auto editor = std::make_unique<ZUVBasePluginAudioProcessorEditor> (processor);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return editor->refresh.isOnScreen(); }));
+    MessageLoop::runUntil ([] { return false; }, 200.0);
+
+    editor->getPeer()->setVisible (false); // as X unmaps it: the window itself still counts as visible
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! editor->refresh.isOnScreen(); }));
+
+    processor.editorSize = 6.0f;
+    const auto order = orderOf ({ 5, 4, 3, 2, 1, 0 });
+    processor.setOrderFromMessageThread (order);
+    juce::AudioBuffer<float> loud (2, 512);
+    for (int i = 0; i < 512; ++i)
+        loud.setSample (0, i, 0.5f), loud.setSample (1, i, 0.5f);
+    harness.process (loud);
+
+    // The macro's requests from another thread still arrive, through the effect's timer.
+    auto& level = *processor.apvts.getParameter (WobbleProcessorIDs::combinedLevels);
+    const auto depth = [&] { return processor.apvts.getRawParameterValue (WobbleProcessorIDs::flutterDepth)->load(); };
+    processor.apvts.getParameter (WobbleProcessorIDs::choices)->setValueNotifyingHost (0.5f);
+    const auto before = depth();
+    std::thread ([&] { level.setValueNotifyingHost (0.9f); }).join();
+    EXPECT_TRUE (MessageLoop::runUntil ([&] { return depth() != before; })) << "a hidden window held the macro back";
+
+    MessageLoop::runUntil ([] { return false; }, 400.0);
+    EXPECT_EQ (editor->getWidth(), 1337) << "resized while hidden";
+    EXPECT_NE (editor->getEditorOrder(), order) << "followed the order while hidden";
+    EXPECT_FLOAT_EQ (editor->inputLevelLeft, -60.0f) << "fed its meters while hidden";
+
+    const auto shownAt = juce::Time::getMillisecondCounterHiRes();
+    editor->getPeer()->setVisible (true);
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return editor->getWidth() == 2005; })) << "did not catch up";
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - shownAt, 300.0);
+    EXPECT_EQ (editor->getEditorOrder(), order);
+    EXPECT_EQ (shownOrder (*editor), order);
+    EXPECT_NEAR (editor->inputLevelLeft, 20.0f * std::log10 (0.5f), 0.01f);
+
+    // On screen again, the window's tick takes the macro's requests once more.
+    const auto shownDepth = depth();
+    std::thread ([&] { level.setValueNotifyingHost (0.3f); }).join();
+    EXPECT_EQ (depth(), shownDepth);
+    SharedTick::tickAllNow();
+    EXPECT_NE (depth(), shownDepth) << "the window's tick left the request waiting";
+    editor.reset();
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace
 {
 struct PageCase
@@ -129,4 +131,55 @@ TEST (PagePictures, TheReverseSweepKeepsItsFreshPicture)
         EXPECT_TRUE (watch.matchesFreshPicture());
         EXPECT_TRUE (watch.lastRepainted().isEmpty()) << "at rest: " << watch.lastRepainted().getBounds().toString();
     }
+}
+
+// The stereo switch's rings: the theme's one colour, drawn whole while on and at alpha 0xcc
+// while off or bypassed, so the off ring stays readable on the light card.
+TEST (PagePictures, TheStereoSwitchDrawsTheThemesRingColour)
+{
+    ZUVBasePluginAudioProcessor processor;
+    auto& stereo = *processor.apvts.getParameter ("wobbleStereoParam");
+    auto& bypass = *processor.apvts.getParameter ("wobbleBypass");
+    for (const auto scale : { 1.0f, 2.0f })
+        for (const auto dark : { false, true })
+            for (const auto& [on, bypassed] : { std::pair { false, false }, { true, false }, { true, true }, { false, true } })
+            {
+                SCOPED_TRACE (juce::String (dark ? "dark" : "light") + " x" + juce::String (scale) + (on ? " on" : " off")
+                              + (bypassed ? " bypassed" : ""));
+                PictureSteps::setNormalised (stereo, on ? 1.0f : 0.0f);
+                PictureSteps::setNormalised (bypass, bypassed ? 1.0f : 0.0f);
+                WidgetTestSupport::Root root (scale);
+                root.setSize ((int) (158 * scale), (int) (469 * scale));
+                AdvancedTab_2 page (processor, true);
+                page.setDarkUI (dark);
+                root.addAndMakeVisible (page);
+                page.setBounds (root.getLocalBounds());
+                ASSERT_EQ (page.stereoButton.isEnabled(), ! bypassed);
+
+                auto& button = page.stereoButton;
+                juce::Image image (juce::Image::ARGB, button.getWidth(), button.getHeight(), true);
+                {
+                    juce::Graphics g (image);
+                    button.paintEntireComponent (g, true);
+                }
+                // The alpha that most strongly drawn pixels share is the stroke's own, where it
+                // covers a pixel whole (the two rings' crossing compounds it).
+                std::map<int, int> counts;
+                juce::Colour strongest (0x00000000u);
+                for (int y = 0; y < image.getHeight(); ++y)
+                    for (int x = 0; x < image.getWidth(); ++x)
+                        if (const auto c = image.getPixelAt (x, y); c.getAlpha() > 0x80)
+                            if (++counts[c.getAlpha()] > counts[strongest.getAlpha()] || strongest.getAlpha() == 0)
+                                strongest = c;
+                const auto ring = juce::Colour (dark ? 0xff949eacu : 0xff525c66u);
+                const auto tolerance = 4;
+                EXPECT_NEAR (strongest.getRed(), ring.getRed(), tolerance) << strongest.toDisplayString (true);
+                EXPECT_NEAR (strongest.getGreen(), ring.getGreen(), tolerance) << strongest.toDisplayString (true);
+                EXPECT_NEAR (strongest.getBlue(), ring.getBlue(), tolerance) << strongest.toDisplayString (true);
+                if (scale >= 2.0f) // a stroke of three pixels covers some whole
+                {
+                    EXPECT_NEAR (strongest.getAlpha(), on && ! bypassed ? 0xff : 0xcc, tolerance)
+                        << strongest.toDisplayString (true);
+                }
+            }
 }

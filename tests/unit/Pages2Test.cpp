@@ -1,7 +1,10 @@
 #include "core/PluginProcessor.h"
+#include "gui/laf/LafCommon.h"
+#include "gui/laf/SliderLAF.h"
 #include "gui/tabs/EQSection.h"
 #include "gui/tabs/HalfTimePage.h"
 #include "gui/tabs/LastParametersTab.h"
+#include "gui/tabs/ModulationPages.h"
 #include "gui/tabs/ResamplingPage.h"
 #include "gui/tabs/ReverbPages.h"
 #include "support/WidgetTestSupport.h"
@@ -55,19 +58,81 @@ TEST (SectionTexts, CutFrequencies)
         EXPECT_EQ (EQSection::cutFrequencyText (hertz), text) << hertz;
 }
 
-TEST (SectionTexts, LevelsAtAMasterLevel)
+// What every readout shows for a value at a level. Values arrive as the parameters store them,
+// in single precision (0.7f is 0.69999999), which is where a truncated readout loses a unit.
+TEST_F (ReverbHalfTimeResampling, ReadoutsOfAValueInItsRangeAtALevel)
 {
+    enum class Shown
+    {
+        smallKnob, mediumKnob, largeKnob, whiteKnob, sectionLabel, widthLabel
+    };
     struct Case
     {
-        double value;
-        float master;
-        const char* unit;
+        Shown where;
+        double minimum, maximum;
+        float value, level;
         const char* text;
     };
-    const Case cases[] { { -6.5, 0.7f, "dB", "-4dB" }, { 6.5, 0.7f, "dB", "4dB" },   { 50.0, 0.7f, "%", "35%" },
-                         { 100.0, 1.0f, "%", "100%" }, { -0.9, 1.0f, "dB", "0dB" }, { 12.0, 0.0f, "dB", "0dB" } };
+    const Case cases[] {
+        { Shown::largeKnob, 0, 1, 0.7f, 1.0f, "70%" },       // the master knob at its default
+        { Shown::largeKnob, 0, 100, 100.0f, 0.7f, "70%" },   // a simple page's level at the default master level
+        { Shown::largeKnob, 0, 100, 100.0f, 0.9f, "90%" },
+        { Shown::largeKnob, 0, 100, 100.0f, 0.53f, "53%" },
+        { Shown::largeKnob, 0, 1, 1.0f, 0.7f, "70%" },
+        { Shown::smallKnob, 0, 1, 1.0f, 0.7f, "70%" },
+        { Shown::smallKnob, 0, 1, 0.29f, 1.0f, "29%" },
+        { Shown::smallKnob, 0, 1, 0.53f, 1.0f, "53%" },
+        { Shown::smallKnob, 0, 1, 0.75f, 0.84f, "63%" },
+        { Shown::smallKnob, -1, 0, -0.7f, 1.0f, "70%" },
+        { Shown::smallKnob, 0, 1, 0.735f, 1.0f, "73%" },
+        { Shown::mediumKnob, 0, 1, 1.0f, 0.7f, "70%" },
+        { Shown::whiteKnob, 0, 1, 0.59f, 1.0f, "59%" },
+        { Shown::sectionLabel, 0, 1, -6.5f, 0.7f, "-4dB" },
+        { Shown::sectionLabel, 0, 1, 6.5f, 0.7f, "4dB" },
+        { Shown::sectionLabel, 0, 1, 50.0f, 0.7f, "35%" },
+        { Shown::sectionLabel, 0, 1, 100.0f, 1.0f, "100%" },
+        { Shown::sectionLabel, 0, 1, 100.0f, 0.53f, "53%" },
+        { Shown::sectionLabel, 0, 1, -0.9f, 1.0f, "0dB" },
+        { Shown::sectionLabel, 0, 1, 12.0f, 0.0f, "0dB" },
+        { Shown::widthLabel, 0, 100, 100.0f, 0.7f, "70%" },
+        { Shown::widthLabel, 0, 100, 100.0f, 0.0f, "0%" },
+        { Shown::widthLabel, 0, 100, 59.0f, 1.0f, "59%" },
+    };
+
+    const auto sliderAt = [] (const Case& c) {
+        auto slider = std::make_unique<juce::Slider> (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+        slider->setRange (c.minimum, c.maximum);
+        slider->setValue ((double) c.value, juce::dontSendNotification);
+        return slider;
+    };
+    const auto shown = [&] (const Case& c) -> juce::String {
+        switch (c.where)
+        {
+            case Shown::smallKnob: { SepiaSliderSmallLAF k; k.masterLevel = c.level; return k.getValueText (*sliderAt (c)); }
+            case Shown::mediumKnob: { SepiaSliderMediumLAF k; k.masterLevel = c.level; return k.getValueText (*sliderAt (c)); }
+            case Shown::largeKnob: { SepiaSliderLargeLAF k; k.masterLevel = c.level; return k.getValueText (*sliderAt (c)); }
+            case Shown::whiteKnob: { FigmaSliderWhiteSmallLAF k; return k.getValueText (*sliderAt (c)); }
+            case Shown::sectionLabel:
+                return Readout::text ((double) c.value, c.level, juce::String (c.text).endsWith ("dB") ? "dB" : "%");
+            case Shown::widthLabel:
+            {
+                set (WobbleProcessorIDs::stereo, 1.0f); // the width knob turns only with stereo on
+                set (WobbleProcessorIDs::width, c.value);
+                p().mainLevelValue = c.level;
+                AdvancedTab_2 page (p(), true);
+                page.setBounds (0, 0, 155, 455);
+                page.widthSlider.mouseDown (mouseEvent (page.widthSlider, { 5.0f, 5.0f }, { 5.0f, 5.0f }));
+                page.timerCallback();
+                page.widthSlider.mouseUp (mouseEvent (page.widthSlider, { 5.0f, 5.0f }, { 5.0f, 5.0f }));
+                return page.widthLabel.getText();
+            }
+        }
+        return {};
+    };
+
     for (const auto& c : cases)
-        EXPECT_EQ (EQSection::levelText (c.value, c.master, c.unit), c.text) << c.value << " at " << c.master;
+        EXPECT_EQ (shown (c), juce::String (c.text)) << (int) c.where << ": " << c.value << " in " << c.minimum << ".." << c.maximum
+                                                      << " at " << c.level;
 }
 
 TEST (SectionTexts, TapeStopTimesAndIntervals)

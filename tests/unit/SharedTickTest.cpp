@@ -1,5 +1,6 @@
 // One round calls every running tick of a plug-in's windows. A tick may stop, destroy or start
 // other ticks from inside its own call: no stopped or destroyed one may be called afterwards.
+#include "gui/widgets/HalfTimeDisplays.h"
 #include "gui/widgets/SharedTick.h"
 #include "support/MessageLoop.h"
 #include "support/VirtualDisplay.h"
@@ -121,4 +122,104 @@ TEST (SharedTickOnScreen, WindowsRefreshingRunOneRoundAPeriodAndTheTimerTakesOve
     EXPECT_TRUE (aboutOncePerPeriod (alone)) << alone << " calls in a second without a window";
     EXPECT_TRUE (aboutOncePerPeriod (onScreen)) << onScreen << " calls in a second with three windows refreshing";
     EXPECT_TRUE (aboutOncePerPeriod (closed)) << closed << " calls in a second after they closed";
+}
+
+namespace
+{
+// A tick inside a window: it copies what it draws from, as a meter or a page does.
+struct Drawing : juce::Component, SharedTick
+{
+    int calls = 0, shown = 0;
+    const int* source = nullptr;
+    Drawing() { startTimer(); }
+    void timerCallback() override
+    {
+        ++calls;
+        shown = *source;
+    }
+};
+
+struct Window : juce::Component
+{
+    Window()
+    {
+        addAndMakeVisible (drawing);
+        addAndMakeVisible (history);
+        setSize (80, 60);
+    }
+    void resized() override
+    {
+        drawing.setBounds (getLocalBounds().reduced (10));
+        history.setBounds (getLocalBounds().removeFromBottom (8));
+    }
+    void paintOverChildren (juce::Graphics&) override { refresh.windowPainted(); }
+
+    SharedTick::FromRefresh refresh { *this };
+    Drawing drawing;
+    Gui::Histogram history; // scrolls on the screen's refresh, not on a tick
+};
+} // namespace
+
+// A window that is not on screen rests, however it was hidden: by the framework, by X unmapping
+// it (xdotool windowunmap), or by a host hiding its own window around ours (our window stays
+// mapped, but nothing of it is viewable). Shown again, its ticks are called at once with what
+// is current.
+TEST (SharedTickOnScreen, AHiddenWindowsTicksRestAndCatchUpWhenItShowsAgain)
+{
+    if (const auto* display = std::getenv ("DISPLAY"); display == nullptr || *display == 0)
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    VirtualDisplay::ignoreXErrors();
+
+    struct Way
+    {
+        const char* name;
+        std::function<void (Window&, juce::Component& host, bool shown)> show;
+        bool inHost;
+    };
+    const Way ways[] {
+        { "the framework hides it", [] (Window& w, juce::Component&, bool shown) { w.setVisible (shown); }, false },
+        { "X unmaps it", [] (Window& w, juce::Component&, bool shown) { w.getPeer()->setVisible (shown); }, false },
+        { "the host hides its window around it", [] (Window&, juce::Component& host, bool shown) { host.setVisible (shown); },
+          true },
+    };
+
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE (way.name);
+        int state = 1;
+        juce::Component host;
+        host.setBounds (100, 100, 200, 150);
+        host.addToDesktop (0);
+        host.setVisible (true);
+        Window window;
+        window.drawing.source = &state;
+        window.setTopLeftPosition (way.inHost ? juce::Point<int> (10, 10) : juce::Point<int> (400, 100));
+        window.addToDesktop (0, way.inHost ? host.getWindowHandle() : nullptr);
+        window.setVisible (true);
+
+        ASSERT_TRUE (MessageLoop::runUntil ([&] { return window.drawing.calls > 5; }));
+        ASSERT_TRUE (window.refresh.isOnScreen());
+
+        way.show (window, host, false);
+        ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! window.refresh.isOnScreen(); })) << "still counted as on screen";
+        const auto restingFrom = window.drawing.calls;
+        const auto scrolledAt = window.history.lastTimestamp;
+        state = 2;
+        MessageLoop::runUntil ([] { return false; }, 500.0);
+        EXPECT_EQ (window.drawing.calls, restingFrom) << "ticked while off screen";
+        EXPECT_EQ (window.history.lastTimestamp, scrolledAt) << "the history scrolled while off screen";
+        EXPECT_EQ (window.drawing.shown, 1);
+
+        state = 3;
+        const auto shownAt = juce::Time::getMillisecondCounterHiRes();
+        way.show (window, host, true);
+        ASSERT_TRUE (MessageLoop::runUntil ([&] { return window.drawing.calls > restingFrom; })) << "did not wake";
+        const auto waited = juce::Time::getMillisecondCounterHiRes() - shownAt;
+        EXPECT_EQ (window.drawing.shown, 3) << "the first tick after showing draws what is current";
+        EXPECT_LT (waited, 300.0) << "woke only " << waited << " ms after it showed";
+        EXPECT_TRUE (window.refresh.isOnScreen());
+        EXPECT_TRUE (MessageLoop::runUntil ([&] { return window.drawing.calls > restingFrom + 10; }))
+            << "the rounds did not go on after the catch-up";
+        EXPECT_NE (window.history.lastTimestamp, scrolledAt) << "the history stood still once shown";
+    }
 }

@@ -37,7 +37,7 @@ QUILLMOOR_STATE_ROW ("Switches", "SepiaSyncOrMsButtonLAF (right half: SYNC STOP 
 QUILLMOOR_STATE_ROW ("Switches", "SepiaWidthButtonLAF (stereo)", SepiaWidthButtonLAF, juce::ToggleButton, 30, 20, toggleCells,
                      false, [dark = c.dark] {
                          auto l = std::make_unique<SepiaWidthButtonLAF>();
-                         l->iconColour = juce::Colour (dark ? 0xff949eacu : 0xff525c66u);
+                         l->installPalette (dark);
                          return l;
                      });
 
