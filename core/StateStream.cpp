@@ -164,9 +164,10 @@ namespace
                         return std::nullopt;
                     return juce::var (marker == trueMarker);
                 case undefinedMarker:
+                    // The framework's reader has always taken it as an empty value.
                     if (! sized (0))
                         return std::nullopt;
-                    return juce::var::undefined();
+                    return juce::var();
                 case stringMarker:
                 {
                     // The text and its terminator fill the value exactly.

@@ -17,7 +17,8 @@ inline constexpr int maxDepth = 32;
 inline constexpr int maxNodes = 1 << 16;
 
 // The tree the bytes hold, read exactly as the framework's ValueTree::writeToStream writes one
-// (so every state saved before reads back the same); an invalid tree when they are anything
+// and its reader reads it (so every state saved before reads back the same; an undefined value
+// comes back empty, as it always has); an invalid tree when they are anything
 // else: a count or size the bytes cannot hold, a value whose declared size is not its type's,
 // unknown markers, text that is no UTF-8, repeated property names, trees nested deeper than
 // maxDepth or more than maxNodes of them, and any byte after the tree.

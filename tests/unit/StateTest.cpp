@@ -334,8 +334,7 @@ juce::ValueTree everyKindOfValue()
         .setProperty ("binary", binary, nullptr)
         .setProperty ("empty binary", juce::MemoryBlock(), nullptr)
         .setProperty ("array", juce::Array<juce::var> { 0.5, juce::var (inner), false }, nullptr)
-        .setProperty ("void", juce::var(), nullptr)
-        .setProperty ("undefined", juce::var::undefined(), nullptr);
+        .setProperty ("void", juce::var(), nullptr);
     juce::ValueTree child ("PARAM"), grandchild ("deeper");
     grandchild.setProperty ("x", 1, nullptr);
     child.appendChild (grandchild, nullptr);
@@ -370,15 +369,21 @@ TEST (StateReader, ReadsWhatTheFrameworkWritesByteForByte)
     }
     const auto framework = juce::ValueTree::readFromData (real.getData(), real.getSize());
     EXPECT_TRUE (StateStream::read (real.getData(), real.getSize()).isEquivalentTo (framework));
+
+    // The one value the framework writes but reads as another: an undefined one comes back empty.
+    const auto undefined = blockOf (oneValue ({ 0x01, 0x01, 0x09 }));
+    const auto read = StateStream::read (undefined.getData(), undefined.getSize());
+    ASSERT_TRUE (read.hasProperty ("a"));
+    EXPECT_TRUE (read["a"].isVoid());
+    EXPECT_TRUE (juce::ValueTree::readFromData (undefined.getData(), undefined.getSize())["a"].isVoid());
 }
 
 // Anything the framework's writer would not have written is refused whole, however its reader
 // would have taken it.
 TEST (StateReader, RefusesEveryStreamItCannotReadExactly)
 {
-    ASSERT_TRUE (StateStream::read (blockOf (oneValue ({ 0x01, 0x05, 0x01, 42, 0, 0, 0 })).getData(),
-                                    oneValue ({ 0x01, 0x05, 0x01, 42, 0, 0, 0 }).size())
-                     .isValid())
+    const auto wellFormed = blockOf (oneValue ({ 0x01, 0x05, 0x01, 42, 0, 0, 0 }));
+    ASSERT_EQ ((int) StateStream::read (wellFormed.getData(), wellFormed.getSize())["a"], 42)
         << "the rows below are well formed but for their fault";
 
     auto nested = treeBytes ({});
@@ -445,11 +450,7 @@ TEST (State, HostileStatesLeaveEveryParameterFiniteAndTheNextSaveClean)
         p.setStateInformation (row.bytes.getData(), (int) row.bytes.getSize());
 
         const auto after = parameterValues (p);
-        for (auto* parameter : p.getParameters())
-        {
-            const auto value = parameter->getValue();
-            ASSERT_TRUE (std::isfinite (value) && value >= 0.0f && value <= 1.0f) << parameter->getName (1024);
-        }
+        EXPECT_EQ (HostileStates::outOfRange (p.getParameters()), juce::StringArray());
         if (row.outcome == HostileStates::Outcome::refused)
         {
             EXPECT_EQ (after, before);
@@ -460,12 +461,14 @@ TEST (State, HostileStatesLeaveEveryParameterFiniteAndTheNextSaveClean)
             EXPECT_EQ (after, defaults);
         }
 
+        bool audioFinite = true;
         for (int block = 0; block < 4; ++block)
         {
             auto buffer = TestSignals::noise (2, 512, 0.5f, block);
             h.process (buffer);
-            ASSERT_TRUE (TestSignals::allFinite (buffer)) << block;
+            audioFinite = audioFinite && TestSignals::allFinite (buffer);
         }
+        EXPECT_TRUE (audioFinite);
 
         const auto saved = saveState (p);
         juce::String why;
