@@ -40,7 +40,7 @@ namespace
 
             const auto type = text (false);
             size_t numProperties = 0;
-            if (! type || ! count (numProperties, minPropertyBytes))
+            if (! type || ! count (numProperties, minPropertyBytes) || numProperties > maxProperties)
                 return std::nullopt;
 
             juce::ValueTree result { juce::Identifier (*type) };
@@ -325,12 +325,13 @@ HandOver::HandOver (juce::AudioProcessorValueTreeState& stateToUse, TreeFunction
 
 void HandOver::take()
 {
-    if (! waiting)
+    if (! waiting || replacing)
         return;
     auto tree = std::move (*waiting);
     waiting.reset();
     // A parameter that the host or the window moved since the restore keeps its new value.
     takeParameterValues (tree, state);
+    const juce::ScopedValueSetter<bool> marked (replacing, true);
     replace (tree);
 }
 
@@ -367,6 +368,7 @@ void HandOver::restore (const juce::ValueTree& restored, const std::function<voi
     {
         // A restore still waiting from another thread is older than this one.
         waiting.reset();
+        const juce::ScopedValueSetter<bool> marked (replacing, true);
         replace (restored);
         return;
     }

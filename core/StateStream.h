@@ -15,13 +15,16 @@ namespace StateStream
 inline constexpr size_t maxBytes = 1 << 24;
 inline constexpr int maxDepth = 32;
 inline constexpr int maxNodes = 1 << 16;
+// Per tree: a tree looks its properties up one by one, so their number is bounded on its own.
+inline constexpr size_t maxProperties = 1024;
 
 // The tree the bytes hold, read exactly as the framework's ValueTree::writeToStream writes one
 // and its reader reads it (so every state saved before reads back the same; an undefined value
 // comes back empty, as it always has); an invalid tree when they are anything
 // else: a count or size the bytes cannot hold, a value whose declared size is not its type's,
 // unknown markers, text that is no UTF-8, repeated property names, trees nested deeper than
-// maxDepth or more than maxNodes of them, and any byte after the tree.
+// maxDepth, more than maxNodes trees, values and elements in all, more than maxProperties
+// properties on one tree, and any byte after the tree.
 juce::ValueTree read (const void* data, size_t numBytes);
 
 // The tree as a parameter state may take it: invalid unless it has the state's type. Its root
@@ -74,7 +77,11 @@ private:
     TreeFunction replace, setParameters;
     std::function<void()> askForUpdate;
 
-    std::mutex mutex;
+    // Recursive, and replacing marks a replacement under way: a listener of the parameter state
+    // that saves, or reads the preset name, while a tree replaces it neither waits for ever nor
+    // starts another replacement inside it.
+    std::recursive_mutex mutex;
+    bool replacing = false;
     std::optional<juce::ValueTree> waiting;
 };
 

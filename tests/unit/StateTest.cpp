@@ -295,20 +295,28 @@ using Bytes = std::vector<juce::uint8>;
 
 juce::MemoryBlock blockOf (const Bytes& bytes) { return { bytes.data(), bytes.size() }; }
 
+void appendCount (Bytes& out, size_t count)
+{
+    juce::MemoryOutputStream stream;
+    stream.writeCompressedInt ((int) count);
+    const auto* bytes = static_cast<const juce::uint8*> (stream.getData());
+    out.insert (out.end(), bytes, bytes + stream.getDataSize());
+}
+
 // A "parameters" tree with the given properties (name and value bytes each) and children.
 Bytes treeBytes (const std::vector<std::pair<std::string, Bytes>>& properties, const std::vector<Bytes>& children = {},
                  const std::string& type = "parameters")
 {
     Bytes out (type.begin(), type.end());
     out.push_back (0);
-    out.insert (out.end(), { 0x01, (juce::uint8) properties.size() });
+    appendCount (out, properties.size());
     for (const auto& [name, value] : properties)
     {
         out.insert (out.end(), name.begin(), name.end());
         out.push_back (0);
         out.insert (out.end(), value.begin(), value.end());
     }
-    out.insert (out.end(), { 0x01, (juce::uint8) children.size() });
+    appendCount (out, children.size());
     for (const auto& child : children)
         out.insert (out.end(), child.begin(), child.end());
     return out;
@@ -397,6 +405,10 @@ TEST (StateReader, RefusesEveryStreamItCannotReadExactly)
         nestedArray = outer;
     }
 
+    std::vector<std::pair<std::string, Bytes>> manyProperties;
+    for (size_t i = 0; i <= StateStream::maxProperties; ++i)
+        manyProperties.emplace_back ((juce::String ("p") + juce::String ((int) i)).toStdString(), Bytes { 0x00 });
+
     const std::pair<const char*, juce::MemoryBlock> rows[] {
         { "the crafted counts", HostileStates::craftedCounts() },
         { "an int declared one byte", blockOf (oneValue ({ 0x01, 0x01, 0x01 })) },
@@ -418,6 +430,7 @@ TEST (StateReader, RefusesEveryStreamItCannotReadExactly)
         { "a tree without a type", blockOf (treeBytes ({}, {}, "")) },
         { "more children than bytes", blockOf ({ 'p', 0, 0x00, 0x01, 0x7f, 'c', 0, 0, 0 }) },
         { "trees nested too deep", blockOf (nested) },
+        { "too many properties on one tree", blockOf (treeBytes (manyProperties)) },
         { "arrays nested too deep", blockOf (oneValue (nestedArray)) },
         { "one byte after the tree", [] { auto b = blockOf (oneValue ({ 0x00 })); b.append ("", 1); return b; }() },
     };
