@@ -262,9 +262,9 @@ juce::ValueTree read (const void* data, size_t numBytes)
     return *tree;
 }
 
-juce::ValueTree restorable (const juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& state)
+juce::ValueTree HandOver::restorable (const juce::ValueTree& tree) const
 {
-    if (! tree.isValid() || ! tree.hasType (state.state.getType()))
+    if (! tree.isValid() || ! tree.hasType (stateType))
         return {};
 
     juce::ValueTree result (tree.getType());
@@ -317,6 +317,7 @@ void applyParameterValues (const juce::ValueTree& tree, juce::AudioProcessorValu
 HandOver::HandOver (juce::AudioProcessorValueTreeState& stateToUse, TreeFunction replaceTree, TreeFunction setParameterValues,
                     std::function<void()> askForAnUpdate)
     : state (stateToUse),
+      stateType (stateToUse.state.getType()),
       replace (std::move (replaceTree)),
       setParameters (std::move (setParameterValues)),
       askForUpdate (std::move (askForAnUpdate))

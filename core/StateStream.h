@@ -27,12 +27,6 @@ inline constexpr size_t maxProperties = 1024;
 // properties on one tree, and any byte after the tree.
 juce::ValueTree read (const void* data, size_t numBytes);
 
-// The tree as a parameter state may take it: invalid unless it has the state's type. Its root
-// properties are kept as they are (whoever reads one checks it), its children are one "PARAM"
-// per parameter of the state, in the stored order, then any it did not store: a finite number,
-// clamped to the range; a value that is no such number, or none, is the parameter's default.
-juce::ValueTree restorable (const juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& state);
-
 // Writes every parameter's current value into the tree's "PARAM" children.
 void takeParameterValues (juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& state);
 
@@ -57,6 +51,13 @@ public:
     HandOver (juce::AudioProcessorValueTreeState& state, TreeFunction replace, TreeFunction setParameters,
               std::function<void()> askForUpdate);
 
+    // The tree as the parameter state may take it: invalid unless it has the state's type. Its
+    // root properties are kept as they are (whoever reads one checks it), its children are one
+    // "PARAM" per parameter, in the stored order, then any it did not store: a finite number,
+    // clamped to the range; a value that is no such number, or none, is the parameter's default.
+    // From any thread: it reads nothing of the live tree.
+    juce::ValueTree restorable (const juce::ValueTree& tree) const;
+
     // The body of getStateInformation: setProperties puts the processor's own root properties on
     // the tree that is, or is about to become, the live one (so a preset saved afterwards carries
     // them too; another thread puts them on a copy), and the tree is written into dest.
@@ -74,6 +75,8 @@ private:
     void take();
 
     juce::AudioProcessorValueTreeState& state;
+    // The live tree's type, kept apart: another thread must not read the tree itself.
+    const juce::Identifier stateType;
     TreeFunction replace, setParameters;
     std::function<void()> askForUpdate;
 
