@@ -10,6 +10,7 @@
 #include "core/Fifo.h"
 #include "core/HostTransport.h"
 #include "core/ParameterIDs.h"
+#include "core/StateStream.h"
 #include "core/TailReport.h"
 #include "dsp/AgeProcessor.h"
 #include "dsp/Distortion.h"
@@ -81,11 +82,15 @@ public:
     // here and asks for an async update; whatever compares with dspOrder catches up first.
     void catchUpWithRestoredOrder();
 
+    // Message thread: takes over the parameter tree of a state that a host restored from another
+    // thread, if one is still waiting (its parameters took their values at once).
+    void catchUpWithRestoredState();
+
     // The one way to replace the whole parameter tree, for a saved state, a preset or a reset:
     // an invalid tree or one of another type is refused (false, nothing changed). While the
     // parameters take the new values the style macro stays still and any macro change still
-    // waiting is dropped, so every value comes out exactly as the tree holds it. Message thread,
-    // or the thread a host restores state from.
+    // waiting is dropped, so every value comes out exactly as the tree holds it. Message thread
+    // only: a restore on a host's thread hands its tree over (setStateInformation).
     bool replaceParameterState (const juce::ValueTree& newState);
 
     // Tests fix every random sequence of the chain before processing starts, so that a render
@@ -167,6 +172,16 @@ private:
     void takeNewOrder();
     void rebuildProcessList();
     void bindAndRegister();
+
+    void setSavedProperties (juce::ValueTree& state);
+    StateStream::HandOver restoredState { apvts,
+                                          [this] (const juce::ValueTree& tree) { replaceParameterState (tree); },
+                                          [this] (const juce::ValueTree& tree)
+                                          {
+                                              const auto hold = wobbleChoice.dsp.holdForStateReplacement();
+                                              StateStream::applyParameterValues (tree, apvts);
+                                          },
+                                          [this] { triggerAsyncUpdate(); } };
 
     // Both need orderLock held.
     bool handOverOrder (const DSPOrder& order);

@@ -1,10 +1,45 @@
 #include "support/EditorHarness.h"
 #include "support/MacroHandOver.h"
+#include "support/MessageLoop.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
+
+namespace
+{
+// An audio thread that plays blocks until running is cleared.
+std::thread playWhile (ProcessorHarness& h, const std::atomic<bool>& running)
+{
+    return std::thread ([&h, &running] {
+        auto buffer = TestSignals::noise (2, 256);
+        while (running.load())
+        {
+            h.process (buffer);
+            std::this_thread::yield();
+        }
+    });
+}
+
+// A host's thread that restores the states in turn, saving right after each restore, until
+// running is cleared; saved sees every save with the index of the state just restored.
+template <size_t numStates, typename Saved>
+std::thread restoreInTurnWhile (ZUVBasePluginAudioProcessor& p, const juce::MemoryBlock (&states)[numStates],
+                                const std::atomic<bool>& running, Saved saved)
+{
+    return std::thread ([&p, &states, &running, saved] {
+        for (size_t i = 0; running.load(); ++i)
+        {
+            const auto& state = states[i % numStates];
+            p.setStateInformation (state.getData(), (int) state.getSize());
+            juce::MemoryBlock block;
+            p.getStateInformation (block);
+            saved (i % numStates, block);
+        }
+    });
+}
+} // namespace
 
 // A host may restore a state, the editor may reorder modules and parameters may move on the
 // message thread while the audio thread is inside a block. Under ThreadSanitizer this test must
@@ -142,23 +177,8 @@ TEST (Concurrency, OrdersRestoredFromAnotherThreadWhileTheWindowIsOpen)
     const juce::MemoryBlock states[] { stateWithOrder (EditorTesting::orderOf ({ 2, 0, 1 }), true), stateWithOrder (last, false) };
 
     std::atomic<bool> running { true };
-    std::thread audioThread ([&] {
-        auto buffer = TestSignals::noise (2, 256);
-        while (running.load())
-        {
-            h.process (buffer);
-            std::this_thread::yield();
-        }
-    });
-    std::thread hostThread ([&] {
-        for (int i = 0; running.load(); ++i)
-        {
-            const auto& state = states[i % 2];
-            p.setStateInformation (state.getData(), (int) state.getSize());
-            juce::MemoryBlock saved;
-            p.getStateInformation (saved);
-        }
-    });
+    auto audioThread = playWhile (h, running);
+    auto hostThread = restoreInTurnWhile (p, states, running, [] (size_t, const juce::MemoryBlock&) {});
 
     juce::Random random (9);
     for (int i = 0; i < 300; ++i)
@@ -195,4 +215,66 @@ TEST (Concurrency, AMacroChangeFromAnotherThreadLandsOnTheWindowsTickThenOnTheTi
     expectMacroRequestsTakenByTheWindowThenTheTimer (processor.apvts, [&processor] {
         return std::unique_ptr<juce::Component> (processor.createEditor());
     });
+}
+
+// A host restoring projects from a thread of its own while the message loop runs (the parameter
+// state's timer, the processor's update that takes a restored tree over, the preset bar reading
+// the name) and the audio thread plays. Under ThreadSanitizer nothing is reported; a save the
+// host makes right after a restore gives back exactly what a restore on the message thread
+// would; once the loop has caught up, the last restore is the live state.
+TEST (Concurrency, StatesRestoredFromAnotherThreadWhileTheMessageLoopRuns)
+{
+    ProcessorHarness h (48000.0, 256);
+    auto& p = *h.processor;
+
+    const auto stateOf = [] (juce::int64 seed, const char* name)
+    {
+        ZUVBasePluginAudioProcessor source;
+        juce::Random random (seed);
+        for (auto* parameter : source.getParameters())
+            if (parameter != source.getBypassParameter())
+                parameter->setValueNotifyingHost (random.nextFloat());
+        source.apvts.state.setProperty ("presetName", name, nullptr);
+        juce::MemoryBlock block;
+        source.getStateInformation (block);
+        return block;
+    };
+    const juce::MemoryBlock states[] { stateOf (1, "One"), stateOf (2, "Two") };
+    // What each state comes back as when the message thread restores it.
+    std::vector<juce::MemoryBlock> expected;
+    for (const auto& state : states)
+    {
+        p.setStateInformation (state.getData(), (int) state.getSize());
+        p.getStateInformation (expected.emplace_back());
+    }
+
+    std::atomic<bool> running { true };
+    std::atomic<int> restores { 0 }, mismatches { 0 };
+    auto audioThread = playWhile (h, running);
+    auto hostThread = restoreInTurnWhile (p, states, running, [&] (size_t index, const juce::MemoryBlock& saved) {
+        if (saved != expected[index])
+            ++mismatches;
+        ++restores;
+    });
+
+    // The message thread reads the live tree as the window and the preset bar do.
+    juce::String shownName;
+    MessageLoop::runUntil ([&] {
+        shownName = p.presetManager->getCurrentPresetName();
+        shownName = p.apvts.state.getProperty ("presetName").toString();
+        return restores.load() >= 150;
+    }, 60000.0);
+    running = false;
+    hostThread.join();
+    audioThread.join();
+
+    EXPECT_GE (restores.load(), 150);
+    EXPECT_EQ (mismatches.load(), 0);
+
+    MessageLoop::runUntil ([] { return false; }, 100.0);
+    const auto last = (size_t) (restores.load() - 1) % 2;
+    EXPECT_EQ (p.presetManager->getCurrentPresetName(), last == 0 ? "One" : "Two");
+    juce::MemoryBlock saved;
+    p.getStateInformation (saved);
+    EXPECT_EQ (saved, expected[last]);
 }
