@@ -40,7 +40,7 @@ struct PluginMessageThread : ::testing::Test
     {
         // Other programs' windows on a display would wake the thread with X events, rightly;
         // these tests are about the thread alone.
-        setenv ("DISPLAY", "quillmoor-no-display:0", 1);
+        setenv ("DISPLAY", ":65535", 1); // which nobody serves
         thread = std::make_unique<juce::MessageThread>();
         std::atomic<long> id { 0 };
         juce::WaitableEvent known;
