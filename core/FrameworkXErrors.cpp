@@ -76,7 +76,10 @@ void keepFromHost()
     if (juce::JUCEApplicationBase::isStandaloneApp())
         return;
 
-    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    // A plug-in's framework opens its connection when the library loads; where none is open yet
+    // (a test's own process), there is nothing of ours to keep from anyone.
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
     if (display == nullptr)
         return;
 
