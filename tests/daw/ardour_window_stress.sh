@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Opens and closes one built VST3 product's window in Ardour's GUI over and over, as a user does,
-# while another window keeps moving, and fails if Ardour exits meanwhile.
+# while other windows keep moving, and fails if Ardour exits meanwhile.
 #
 #   ardour_window_stress.sh [--closes N] [--keep-going] <folder holding the bundle> <bundle name>
 #
@@ -9,13 +9,14 @@
 # session with one track holding the product. A Lua callback on Ardour's GUI timer
 # (gui_commands.lua) lets this script run Lua on the GUI thread: that opens the window through
 # the editor mixer strip's own "Edit..." action; the window manager closes it (wmctrl -c), as the
-# window's close button does, so Ardour hides it as it does for a user. A message window moves
-# about the screen all along for traffic through the window manager.
+# window's close button does, so Ardour hides it as it does for a user. Three message windows
+# move about the screen all along, for traffic through the window manager.
 #
 # --closes N    how many times the window is closed (default 200)
 # --keep-going  when Ardour exits, count it, start it again and carry on until N closes (to
 #               measure how often it happens); the run still fails if it happened at all
-# The last line reads "RESULT closes=<n> exits=<n> seconds=<n>".
+# The last line reads "RESULT closes=<n> exits=<n> seconds=<n> per_close=<s> starts=<n>", where
+# per_close leaves Ardour's starts out.
 set -euo pipefail
 closes=200
 keep_going=0
@@ -232,7 +233,11 @@ while [ "$closed" -lt "$closes" ]; do
     closed=$((closed + 1))
 done
 # An exit caused by the last close shows by the time Ardour has handled its events.
-if [ -n "$host_pid" ] && ! lua 'return 1' > /dev/null; then host_exited "with its window closed"; fi
+if [ -n "$host_pid" ]; then
+    status=0
+    lua 'return 1' > /dev/null || status=$?
+    if [ "$status" = 3 ]; then host_exited "with its window closed"; elif [ "$status" != 0 ]; then failed; fi
+fi
 read -r seconds per_close < <(awk -v a="$started" -v b="$EPOCHREALTIME" -v s="$starting" -v n="$closed" \
     'BEGIN { printf "%.0f %.3f\n", b - a, (n > 0 ? (b - a - s) / n : 0) }')
 echo "$bundle: $closed closes, $exits host exits, $seconds s ($per_close s a close, Ardour's $run starts aside)"
