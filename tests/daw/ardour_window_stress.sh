@@ -4,7 +4,7 @@
 #
 #   ardour_window_stress.sh [--closes N] [--keep-going] <folder holding the bundle> <bundle name>
 #
-# Ardour runs on a virtual display of its own (Xvfb, on a display number Xvfb picks) with a
+# Ardour runs on a virtual display of its own (Xvfb, on a free display number) with a
 # window manager (openbox), the Dummy audio backend and HOME and XDG_* in a temporary folder, on a
 # session with one track holding the product. A Lua callback on Ardour's GUI timer
 # (gui_commands.lua) lets this script run Lua on the GUI thread: that opens the window through
@@ -71,14 +71,26 @@ until_true() { # seconds description command...: polls the command until it succ
     done
 }
 
-# The display and its window manager.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-display_pid=$!
-exec 3>&-
-has_display() { [ -s "$work/display" ]; }
-until_true 30 "Xvfb" has_display || { cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+# The display, on a free number from 100 up: never :0, which the framework in a process without
+# DISPLAY opens by default (a headless host test would die with this server), nor xvfb-run's 99.
+for ((number = 100; number < 200; ++number)); do
+    [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
+    : > "$work/display"
+    exec 3> "$work/display"
+    Xvfb ":$number" -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    display_pid=$!
+    exec 3>&-
+    # Xvfb writes the number once it takes connections, or exits if another took it meanwhile.
+    for _ in $(seq 1500); do
+        [ -s "$work/display" ] && break 2
+        kill -0 "$display_pid" 2> /dev/null || break
+        sleep 0.02
+    done
+    stop "$display_pid"
+    display_pid=""
+done
+[ -n "$display_pid" ] || { echo "no display started"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$number"
 openbox --sm-disable > "$work/openbox.log" 2>&1 &
 wm_pid=$!
 until_true 30 "openbox" wmctrl -m > /dev/null 2>&1 || { cat "$work/openbox.log"; exit 1; }
