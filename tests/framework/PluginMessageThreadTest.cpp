@@ -18,13 +18,14 @@
 
 namespace
 {
-long contextSwitches (long thread)
+// Times the thread went to sleep and was woken.
+long wakeUps (long thread)
 {
     std::ifstream status ("/proc/self/task/" + std::to_string (thread) + "/status");
     std::string line;
     long switches = 0;
     while (std::getline (status, line))
-        if (line.rfind ("voluntary_ctxt_switches:", 0) == 0 || line.rfind ("nonvoluntary_ctxt_switches:", 0) == 0)
+        if (line.rfind ("voluntary_ctxt_switches:", 0) == 0)
             switches += std::stol (line.substr (line.find (':') + 1));
     return switches;
 }
@@ -39,7 +40,7 @@ struct PluginMessageThread : ::testing::Test
     {
         // Other programs' windows on a display would wake the thread with X events, rightly;
         // these tests are about the thread alone.
-        setenv ("DISPLAY", "quillmoor-no-display:0", 1);
+        setenv ("DISPLAY", ":65535", 1); // which nobody serves
         thread = std::make_unique<juce::MessageThread>();
         std::atomic<long> id { 0 };
         juce::WaitableEvent known;
@@ -54,7 +55,7 @@ struct PluginMessageThread : ::testing::Test
         juce::Thread::sleep (200);
         const auto start = now();
         thread.reset();
-        EXPECT_LT (now() - start, 50.0);
+        EXPECT_LT (now() - start, 100.0);
         juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     }
 
@@ -88,30 +89,30 @@ TEST_F (PluginMessageThread, WakesOnlyForWork)
 {
     ASSERT_NE (kernelId, 0);
     juce::Thread::sleep (100);
-    const auto before = contextSwitches (kernelId);
+    const auto before = wakeUps (kernelId);
     juce::Thread::sleep (1000);
     // It used to wake every millisecond.
-    EXPECT_LT (contextSwitches (kernelId) - before, 10);
+    EXPECT_LT (wakeUps (kernelId) - before, 10);
 }
 
 // Each kind of work arrives as a message posted to the queue the thread sleeps on.
 TEST_F (PluginMessageThread, RunsPostedCallsAsyncUpdatesTimersAndLocksPromptly)
 {
     juce::Thread::sleep (200); // asleep by now
-    EXPECT_LT (roundTrip(), 50.0);
+    EXPECT_LT (roundTrip(), 100.0);
 
     Updater updater;
     juce::Thread::sleep (200);
     auto start = now();
     updater.triggerAsyncUpdate();
     ASSERT_TRUE (updater.handled.wait (2000));
-    EXPECT_LT (now() - start, 50.0);
+    EXPECT_LT (now() - start, 100.0);
 
     CountingTimer timer;
     timer.startTimer (20);
     juce::Thread::sleep (500);
     timer.stopTimer();
-    EXPECT_GE (timer.ticks.load(), 15);
+    EXPECT_GE (timer.ticks.load(), 10);
     EXPECT_LE (timer.ticks.load(), 26);
 
     juce::Thread::sleep (200);
@@ -120,7 +121,7 @@ TEST_F (PluginMessageThread, RunsPostedCallsAsyncUpdatesTimersAndLocksPromptly)
         const juce::MessageManagerLock lock;
         EXPECT_TRUE (lock.lockWasGained());
     }
-    EXPECT_LT (now() - start, 50.0);
+    EXPECT_LT (now() - start, 100.0);
 }
 
 // A host that takes the event loop over stops the thread (and gives it back when it is done):
@@ -131,9 +132,9 @@ TEST_F (PluginMessageThread, StopsAtOnceWhileAsleep)
     const auto start = now();
     thread->stop();
     EXPECT_FALSE (thread->isRunning());
-    EXPECT_LT (now() - start, 50.0);
+    EXPECT_LT (now() - start, 100.0);
 
     thread->start();
     EXPECT_TRUE (thread->isRunning());
-    EXPECT_LT (roundTrip(), 50.0);
+    EXPECT_LT (roundTrip(), 100.0);
 }

@@ -250,16 +250,6 @@ TEST (HostedProduct, AMonoInputUnderAStereoOutputReachesBothSides)
 
 namespace
 {
-// The kernel's ids of this process's threads.
-std::set<int> threadsNow()
-{
-    std::set<int> threads;
-    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*",
-                                                            juce::File::findDirectories))
-        threads.insert (entry.getFile().getFileName().getIntValue());
-    return threads;
-}
-
 // Times the threads went to sleep and were woken (a busy machine's preemptions not counted).
 long wakeUpsOf (const std::set<int>& threads)
 {
@@ -290,14 +280,15 @@ TEST (HostedProduct, ItsThreadsSleepWhileNoWindowIsOpen)
         void timerCallback() override {}
     } idle;
     idle.startTimer (1000000);
-    const auto hostThreads = threadsNow();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100); // which starts it
+    const auto hostThreads = HostSupport::threadsOfThisProcess();
     auto plugin = HostSupport::loadPlugin();
     ASSERT_NE (plugin, nullptr);
     plugin->prepareToPlay (48000.0, 512);
     juce::Thread::sleep (300);
 
     std::set<int> productThreads;
-    for (auto thread : threadsNow())
+    for (auto thread : HostSupport::threadsOfThisProcess())
         if (hostThreads.count (thread) == 0)
             productThreads.insert (thread);
     ASSERT_FALSE (productThreads.empty());
