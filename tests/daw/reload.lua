@@ -3,10 +3,8 @@ local dir = os.getenv ("QM_SESSION_DIR")
 local pluginName = os.getenv ("QM_PLUGIN")
 local parameterName = os.getenv ("QM_PARAMETER")
 
-local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
-backend:set_device_name ("Silence")
-backend:set_sample_rate (48000)
-AudioEngine:start (false)
+dofile (debug.getinfo (1, "S").source:match ("^@(.*/)") .. "session.lua")
+start_dummy_engine ()
 
 local s = load_session (dir, "render")
 assert (s, "could not load the session")

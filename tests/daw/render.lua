@@ -7,15 +7,9 @@ local parameterName = os.getenv ("QM_PARAMETER")
 local parameterValue = tonumber (os.getenv ("QM_VALUE"))
 local presetId = os.getenv ("QM_PRESET")
 
-local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
-backend:set_device_name ("Silence")
-backend:set_sample_rate (48000)
-AudioEngine:start (false)
-
-local s = create_session (dir, "render", 48000)
-assert (s, "could not create the session")
-local track = s:new_audio_track (2, 2, nil, 1, "source", ARDOUR.PresentationInfo.max_order,
-                                 ARDOUR.TrackMode.Normal, true):front ()
+dofile (debug.getinfo (1, "S").source:match ("^@(.*/)") .. "session.lua")
+start_dummy_engine ()
+local s, track = new_session_with_track (dir, "render", "source")
 track:add_processor_by_index (ARDOUR.LuaAPI.new_luaproc (s, sourceName), 0, nil, true)
 local plugin = ARDOUR.LuaAPI.new_plugin (s, pluginName, ARDOUR.PluginType.VST3, "")
 assert (not plugin:isnil (), "the plug-in did not load")
