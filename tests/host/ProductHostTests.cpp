@@ -290,6 +290,7 @@ TEST (HostedProduct, HostileStatesLeaveEveryValueFiniteAndTheNextSaveClean)
         plugin->releaseResources();
         plugin->setPlayHead (nullptr);
     }
+}
 
 namespace
 {
