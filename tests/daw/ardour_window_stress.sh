@@ -71,9 +71,10 @@ until_true() { # seconds description command...: polls the command until it succ
     done
 }
 
-# The display, on a free number from 100 up: never :0, which the framework in a process without
-# DISPLAY opens by default (a headless host test would die with this server), nor xvfb-run's 99.
-for ((number = 100; number < 200; ++number)); do
+# The display, on a free number from 300 up: never :0, which the framework in a process without
+# DISPLAY opens by default (a headless host test would die with this server), nor the numbers
+# from 99 up that the suite's many parallel xvfb-run -a take, which race with a server started here.
+for ((number = 300; number < 400; ++number)); do
     [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
     : > "$work/display"
     exec 3> "$work/display"

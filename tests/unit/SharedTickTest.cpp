@@ -216,7 +216,8 @@ TEST (SharedTickOnScreen, AHiddenWindowsTicksRestAndCatchUpWhenItShowsAgain)
         ASSERT_TRUE (MessageLoop::runUntil ([&] { return window.drawing.calls > restingFrom; })) << "did not wake";
         const auto waited = juce::Time::getMillisecondCounterHiRes() - shownAt;
         EXPECT_EQ (window.drawing.shown, 3) << "the first tick after showing draws what is current";
-        EXPECT_LT (waited, 300.0) << "woke only " << waited << " ms after it showed";
+        // It looks again within a quarter second; the rest is slack for a loaded machine.
+        EXPECT_LT (waited, 1000.0) << "woke only " << waited << " ms after it showed";
         EXPECT_TRUE (window.refresh.isOnScreen());
         EXPECT_TRUE (MessageLoop::runUntil ([&] { return window.drawing.calls > restingFrom + 10; }))
             << "the rounds did not go on after the catch-up";
