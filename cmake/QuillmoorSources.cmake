@@ -16,6 +16,7 @@ file(GLOB QUILLMOOR_LAF_SOURCES CONFIGURE_DEPENDS
 # comes to need the product moves back out of this list; the build says so (see
 # cmake/SharedCodeGuard.h).
 set(QUILLMOOR_MODULE_SHARED_SOURCES
+    core/FrameworkXErrors.cpp
     core/ParameterBinding.cpp
     core/StateStream.cpp
     core/UtilityFunctions.cpp
@@ -53,3 +54,7 @@ set(QUILLMOOR_MODULE_WINDOW_SOURCES
     ${QUILLMOOR_MODULE_WINDOW_SHARED_SOURCES})
 
 list(REMOVE_ITEM QUILLMOOR_MAIN_FORM_SOURCES ${QUILLMOOR_MODULE_FORM_ONLY_SOURCES} gui/editor/ModuleEditor.cpp)
+
+# It asks JUCE's headers for their X declarations, which the precompiled ones were made without.
+get_filename_component(x_errors_source "${CMAKE_CURRENT_LIST_DIR}/../core/FrameworkXErrors.cpp" ABSOLUTE)
+set_source_files_properties("${x_errors_source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)

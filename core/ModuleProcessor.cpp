@@ -1,5 +1,6 @@
 #include "core/PluginProcessor.h"
 
+#include "core/FrameworkXErrors.h"
 #include "core/ParameterBinding.h"
 #include "core/StateStream.h"
 #include "dsp/SampleGuard.h"
@@ -104,6 +105,7 @@ bool ZUVBasePluginAudioProcessor::isMidiEffect() const { return false; }
 // parameters.
 juce::AudioProcessorEditor* ZUVBasePluginAudioProcessor::createEditor()
 {
+    FrameworkXErrors::keepFromHost();
 #if QUILLMOOR_MODULE_WINDOW
     return new AudioPluginAudioProcessorEditor (*this);
 #else

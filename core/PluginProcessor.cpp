@@ -1,5 +1,6 @@
 #include "core/PluginProcessor.h"
 
+#include "core/FrameworkXErrors.h"
 #include "core/MidSideProcessor.h"
 #include "core/ParameterBinding.h"
 #include "core/StateStream.h"
@@ -402,6 +403,7 @@ bool ZUVBasePluginAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* ZUVBasePluginAudioProcessor::createEditor()
 {
+    FrameworkXErrors::keepFromHost();
     return new ZUVBasePluginAudioProcessorEditor (*this);
 }
 

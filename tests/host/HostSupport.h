@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <set>
+
 // What every host test needs: the built bundle loaded through JUCE's VST3 hosting, and its
 // parameters found by name, because a host numbers them its own way.
 namespace HostSupport
@@ -36,6 +38,16 @@ struct PlayingHead : juce::AudioPlayHead
         return info;
     }
 };
+
+// The kernel's ids of this process's threads: those that appear when a product loads are its own.
+inline std::set<int> threadsOfThisProcess()
+{
+    std::set<int> threads;
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*",
+                                                            juce::File::findDirectories))
+        threads.insert (entry.getFile().getFileName().getIntValue());
+    return threads;
+}
 
 inline juce::AudioProcessorParameter* findByName (juce::AudioProcessor& plugin, const juce::String& name)
 {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace
 {
 juce::String expectation (const char* name) { return juce::SystemStats::getEnvironmentVariable (name, {}); }
@@ -288,4 +290,63 @@ TEST (HostedProduct, HostileStatesLeaveEveryValueFiniteAndTheNextSaveClean)
         plugin->releaseResources();
         plugin->setPlayHead (nullptr);
     }
+}
+
+namespace
+{
+// Times the threads went to sleep and were woken (a busy machine's preemptions not counted).
+long wakeUpsOf (const std::set<int>& threads)
+{
+    long switches = 0;
+    for (auto thread : threads)
+    {
+        juce::StringArray lines;
+        juce::File ("/proc/self/task/" + juce::String (thread) + "/status").readLines (lines);
+        for (const auto& line : lines)
+            if (line.startsWith ("voluntary_ctxt_switches:"))
+                switches += line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+    }
+    return switches;
+}
+} // namespace
+
+// Until a host drives its event loop, a product runs its messages on a thread of its own, which
+// sleeps until there is work: a loaded product with no window open costs nothing while nothing
+// happens. Releasing it still answers at once: the release takes the framework's message lock,
+// which that thread must wake up to hand over.
+TEST (HostedProduct, ItsThreadsSleepWhileNoWindowIsOpen)
+{
+    QUILLMOOR_REQUIRE_PRODUCT();
+    // The host's own timer thread exists before the product loads, so every new thread is the
+    // product's (its message thread and its own timer thread).
+    struct Idle : juce::Timer
+    {
+        void timerCallback() override {}
+    } idle;
+    idle.startTimer (1000000);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100); // which starts it
+    const auto hostThreads = HostSupport::threadsOfThisProcess();
+    auto plugin = HostSupport::loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 512);
+    juce::Thread::sleep (300);
+
+    std::set<int> productThreads;
+    for (auto thread : HostSupport::threadsOfThisProcess())
+        if (hostThreads.count (thread) == 0)
+            productThreads.insert (thread);
+    ASSERT_FALSE (productThreads.empty());
+    const auto before = wakeUpsOf (productThreads);
+    juce::Thread::sleep (1000);
+    const auto wakeUps = wakeUpsOf (productThreads) - before;
+    RecordProperty ("productThreadWakeUpsPerSecond", (int) wakeUps);
+    // A product that keeps a timer of its own while no window polls for it (the modulation
+    // macro's, 30 a second) wakes for it, about 300 times a second between its two threads; the
+    // others about 30 times. The framework's message thread alone used to wake a thousand times.
+    EXPECT_LT (wakeUps, 400);
+
+    plugin->releaseResources();
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    plugin.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
 }

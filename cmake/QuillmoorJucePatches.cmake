@@ -1,0 +1,60 @@
+# The one change we make to Debian's JUCE (cmake/juce-patches/, whose header says what it does
+# and why): it touches only the plug-in client module, so only that module is copied into the
+# build tree and patched there, and only the plug-in wrappers (which every product compiles for
+# itself anyway) compile from the copy. The rest of JUCE stays Debian's, compiled once as before.
+# The copy is remade when the patch or Debian's JUCE changes; otherwise it is left alone, so that
+# configuring again rebuilds nothing.
+set(QUILLMOOR_JUCE_PATCH "${CMAKE_CURRENT_LIST_DIR}/juce-patches/plugin-message-thread-sleeps-until-work.patch")
+set(QUILLMOOR_JUCE_PATCHED_DIR "${CMAKE_BINARY_DIR}/juce-patched")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${QUILLMOOR_JUCE_PATCH}")
+
+find_program(QUILLMOOR_PATCH_PROGRAM patch)
+if(NOT QUILLMOOR_PATCH_PROGRAM)
+    message(FATAL_ERROR "The 'patch' program is missing: run scripts/setup --deps")
+endif()
+
+set(juce_client_dir "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
+file(SHA256 "${QUILLMOOR_JUCE_PATCH}" patch_hash)
+file(GLOB_RECURSE client_files LIST_DIRECTORIES FALSE "${juce_client_dir}/*")
+list(SORT client_files)
+set(client_stamp "")
+foreach(file IN LISTS client_files)
+    file(TIMESTAMP "${file}" time "%s" UTC)
+    string(APPEND client_stamp "${file}@${time}\n")
+endforeach()
+string(SHA256 client_hash "${client_stamp}")
+set(stamp "${JUCE_VERSION} ${client_hash} ${patch_hash}")
+set(stamp_file "${QUILLMOOR_JUCE_PATCHED_DIR}/patched.stamp")
+
+set(old_stamp "")
+if(EXISTS "${stamp_file}")
+    file(READ "${stamp_file}" old_stamp)
+endif()
+if(NOT old_stamp STREQUAL stamp)
+    file(REMOVE_RECURSE "${QUILLMOOR_JUCE_PATCHED_DIR}")
+    file(MAKE_DIRECTORY "${QUILLMOOR_JUCE_PATCHED_DIR}")
+    file(COPY "${juce_client_dir}" DESTINATION "${QUILLMOOR_JUCE_PATCHED_DIR}")
+    execute_process(COMMAND "${QUILLMOOR_PATCH_PROGRAM}" --binary --forward --batch -p1 -i "${QUILLMOOR_JUCE_PATCH}"
+                    WORKING_DIRECTORY "${QUILLMOOR_JUCE_PATCHED_DIR}"
+                    RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
+    if(NOT patch_result EQUAL 0)
+        file(REMOVE_RECURSE "${QUILLMOOR_JUCE_PATCHED_DIR}")
+        message(FATAL_ERROR "JUCE ${JUCE_VERSION} does not take ${QUILLMOOR_JUCE_PATCH}:\n${patch_output}")
+    endif()
+    file(WRITE "${stamp_file}" "${stamp}")
+endif()
+
+# The wrappers' sources are the only files of the module that are compiled; they include the
+# module's other files by relative paths, so they find the patched ones beside them.
+foreach(target juce_audio_plugin_client juce_audio_plugin_client_utils juce_audio_plugin_client_VST3
+               juce_audio_plugin_client_Standalone juce_audio_plugin_client_LV2 juce_audio_plugin_client_VST
+               juce_audio_plugin_client_Unity juce_audio_plugin_client_AAX juce_audio_plugin_client_AU
+               juce_audio_plugin_client_AUv3)
+    if(TARGET ${target})
+        get_target_property(sources ${target} INTERFACE_SOURCES)
+        if(sources)
+            list(TRANSFORM sources REPLACE "^${juce_client_dir}/" "${QUILLMOOR_JUCE_PATCHED_DIR}/juce_audio_plugin_client/")
+            set_target_properties(${target} PROPERTIES INTERFACE_SOURCES "${sources}")
+        endif()
+    endif()
+endforeach()
