@@ -314,8 +314,7 @@ juce::uint64 sizeHandingOver (const juce::MemoryBlock& own, juce::uint64 length)
 // The framework's wrapper follows the product's own bytes with a private suffix whose size it
 // stores in front of a magic word. A size the block cannot hold makes it no suffix, so the
 // product sees the whole block, which is none of its own states, and nothing changes; a real
-// suffix still reads as the framework wrote it. The products keep their bypass themselves, so
-// their private section is empty and a crafted one is never read.
+// suffix still reads as the framework wrote it.
 TEST (HostedProduct, AFrameworkSuffixCountsOnlyWhenItFitsTheBlock)
 {
     QUILLMOOR_REQUIRE_PRODUCT();
@@ -328,6 +327,11 @@ TEST (HostedProduct, AFrameworkSuffixCountsOnlyWhenItFitsTheBlock)
     settledValues (*source);
     const auto real = HostSupport::ownState (*source);
     ASSERT_GT (real.getSize(), 0u);
+    // The framework writes and reads its private tree only for a product without a bypass of
+    // its own, with the framework's unbounded tree reader: every product has one, so the section
+    // it saves is empty (two sizes and the magic word).
+    EXPECT_EQ (HostSupport::componentState (*source).getSize(),
+               real.getSize() + 16 + (size_t) HostSupport::privateMagic.length());
     // What the product's own bytes restore to without a suffix (a value may differ from the
     // source's in its last digit, as any restore does).
     const auto saved = [&real] {
