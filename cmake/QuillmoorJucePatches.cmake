@@ -1,12 +1,15 @@
-# The one change we make to Debian's JUCE (cmake/juce-patches/, whose header says what it does
-# and why): it touches only the plug-in client module, so only that module is copied into the
-# build tree and patched there, and only the plug-in wrappers (which every product compiles for
-# itself anyway) compile from the copy. The rest of JUCE stays Debian's, compiled once as before.
-# The copy is remade when the patch or Debian's JUCE changes; otherwise it is left alone, so that
+# The changes we make to Debian's JUCE (cmake/juce-patches/, one patch per concern, each with a
+# header that says what it changes and why, applied in the order listed): they touch only the
+# plug-in client module, so only that module is copied into the build tree and patched there,
+# and only the plug-in wrappers (which every product compiles for itself anyway) compile from
+# the copy. The rest of JUCE stays Debian's, compiled once as before.
+# The copy is remade when a patch or Debian's JUCE changes; otherwise it is left alone, so that
 # configuring again rebuilds nothing.
-set(QUILLMOOR_JUCE_PATCH "${CMAKE_CURRENT_LIST_DIR}/juce-patches/plugin-message-thread-sleeps-until-work.patch")
+set(QUILLMOOR_JUCE_PATCHES
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/plugin-message-thread-sleeps-until-work.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/plugin-state-suffix-fits-the-block.patch")
 set(QUILLMOOR_JUCE_PATCHED_DIR "${CMAKE_BINARY_DIR}/juce-patched")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${QUILLMOOR_JUCE_PATCH}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUILLMOOR_JUCE_PATCHES})
 
 find_program(QUILLMOOR_PATCH_PROGRAM patch)
 if(NOT QUILLMOOR_PATCH_PROGRAM)
@@ -14,7 +17,11 @@ if(NOT QUILLMOOR_PATCH_PROGRAM)
 endif()
 
 set(juce_client_dir "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
-file(SHA256 "${QUILLMOOR_JUCE_PATCH}" patch_hash)
+set(patch_hash "")
+foreach(patch_file IN LISTS QUILLMOOR_JUCE_PATCHES)
+    file(SHA256 "${patch_file}" hash)
+    string(APPEND patch_hash "${hash}")
+endforeach()
 file(GLOB_RECURSE client_files LIST_DIRECTORIES FALSE "${juce_client_dir}/*")
 list(SORT client_files)
 set(client_stamp "")
@@ -34,13 +41,15 @@ if(NOT old_stamp STREQUAL stamp)
     file(REMOVE_RECURSE "${QUILLMOOR_JUCE_PATCHED_DIR}")
     file(MAKE_DIRECTORY "${QUILLMOOR_JUCE_PATCHED_DIR}")
     file(COPY "${juce_client_dir}" DESTINATION "${QUILLMOOR_JUCE_PATCHED_DIR}")
-    execute_process(COMMAND "${QUILLMOOR_PATCH_PROGRAM}" --binary --forward --batch -p1 -i "${QUILLMOOR_JUCE_PATCH}"
-                    WORKING_DIRECTORY "${QUILLMOOR_JUCE_PATCHED_DIR}"
-                    RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
-    if(NOT patch_result EQUAL 0)
-        file(REMOVE_RECURSE "${QUILLMOOR_JUCE_PATCHED_DIR}")
-        message(FATAL_ERROR "JUCE ${JUCE_VERSION} does not take ${QUILLMOOR_JUCE_PATCH}:\n${patch_output}")
-    endif()
+    foreach(patch_file IN LISTS QUILLMOOR_JUCE_PATCHES)
+        execute_process(COMMAND "${QUILLMOOR_PATCH_PROGRAM}" --binary --forward --batch -p1 -i "${patch_file}"
+                        WORKING_DIRECTORY "${QUILLMOOR_JUCE_PATCHED_DIR}"
+                        RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
+        if(NOT patch_result EQUAL 0)
+            file(REMOVE_RECURSE "${QUILLMOOR_JUCE_PATCHED_DIR}")
+            message(FATAL_ERROR "JUCE ${JUCE_VERSION} does not take ${patch_file}:\n${patch_output}")
+        endif()
+    endforeach()
     file(WRITE "${stamp_file}" "${stamp}")
 endif()
 

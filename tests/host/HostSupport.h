@@ -65,20 +65,27 @@ inline std::unique_ptr<juce::XmlElement> hostState (juce::AudioPluginInstance& p
     return juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
 }
 
+inline const juce::String privateMagic ("JUCEPrivateData");
+
+// The bytes the plug-in's wrapper saved: its own, then the framework's private suffix.
+inline juce::MemoryBlock componentState (juce::AudioPluginInstance& plugin)
+{
+    const auto xml = hostState (plugin);
+    auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
+    juce::MemoryBlock bytes;
+    if (component == nullptr || ! bytes.fromBase64Encoding (component->getAllSubText()))
+        return {};
+    return bytes;
+}
+
 // The plug-in's own saved bytes, as its getStateInformation wrote them; empty when the hosted
 // state holds none.
 inline juce::MemoryBlock ownState (juce::AudioPluginInstance& plugin)
 {
-    const auto xml = hostState (plugin);
-    auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
-    juce::MemoryBlock own;
-    if (component == nullptr || ! own.fromBase64Encoding (component->getAllSubText()))
-        return {};
-
-    const juce::String magic ("JUCEPrivateData");
-    const auto magicSize = (size_t) magic.length();
+    auto own = componentState (plugin);
+    const auto magicSize = (size_t) privateMagic.length();
     const auto* bytes = static_cast<const char*> (own.getData());
-    if (own.getSize() >= magicSize + 16 && juce::String (bytes + own.getSize() - magicSize, magicSize) == magic)
+    if (own.getSize() >= magicSize + 16 && juce::String (bytes + own.getSize() - magicSize, magicSize) == privateMagic)
     {
         juce::uint64 privateSize = 0;
         std::memcpy (&privateSize, bytes + own.getSize() - magicSize - 8, 8);
@@ -87,7 +94,22 @@ inline juce::MemoryBlock ownState (juce::AudioPluginInstance& plugin)
     return own;
 }
 
-// Hands the plug-in exactly these bytes of its own, the way a host restores a project.
+// Own bytes followed by a private suffix as the framework writes one (eight zero bytes, the
+// private data, its size, the magic word), with any size written in front of the word.
+inline juce::MemoryBlock withSuffix (const juce::MemoryBlock& own, const juce::MemoryBlock& privateData,
+                                     juce::uint64 declaredSize)
+{
+    juce::MemoryOutputStream out;
+    out.write (own.getData(), own.getSize());
+    out.writeInt64 (0);
+    out.write (privateData.getData(), privateData.getSize());
+    out.writeInt64 ((juce::int64) declaredSize);
+    out.write (privateMagic.toRawUTF8(), privateMagic.getNumBytesAsUTF8());
+    return out.getMemoryBlock();
+}
+
+// Hands the plug-in exactly these bytes (its own, with or without the framework's suffix), the
+// way a host restores a project.
 inline void restoreOwnState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& own)
 {
     auto xml = hostState (plugin);

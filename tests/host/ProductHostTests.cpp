@@ -294,6 +294,86 @@ TEST (HostedProduct, HostileStatesLeaveEveryValueFiniteAndTheNextSaveClean)
 
 namespace
 {
+// Own bytes of one binary value that runs to `length` bytes from their start: a reader told they
+// are that long copies that far.
+juce::MemoryBlock valueReaching (juce::uint32 length)
+{
+    const juce::uint8 head[] { 'a', 0, 0x01, 0x01, 'b', 0, 0x04 };
+    juce::MemoryOutputStream out;
+    out.write (head, sizeof (head));
+    out.writeInt ((int) (length - sizeof (head) - 4));
+    out.writeByte (0x08);
+    return out.getMemoryBlock();
+}
+
+// The size in front of an empty private section for which the framework's wrapper, which
+// subtracts it unchecked, would tell the product its own bytes are `length` long.
+juce::uint64 sizeHandingOver (const juce::MemoryBlock& own, juce::uint64 length) { return own.getSize() - length; }
+} // namespace
+
+// The framework's wrapper follows the product's own bytes with a private suffix whose size it
+// stores in front of a magic word. A size the block cannot hold makes it no suffix, so the
+// product sees the whole block, which is none of its own states, and nothing changes; a real
+// suffix still reads as the framework wrote it.
+TEST (HostedProduct, AFrameworkSuffixCountsOnlyWhenItFitsTheBlock)
+{
+    QUILLMOOR_REQUIRE_PRODUCT();
+    auto source = HostSupport::loadPlugin();
+    ASSERT_NE (source, nullptr);
+    ASSERT_NE (source->getBypassParameter(), nullptr);
+    juce::Random random (13);
+    for (auto* parameter : source->getParameters())
+        parameter->setValueNotifyingHost (parameter == source->getBypassParameter() ? 1.0f : random.nextFloat());
+    settledValues (*source);
+    const auto real = HostSupport::ownState (*source);
+    ASSERT_GT (real.getSize(), 0u);
+    // The framework writes and reads its private tree only for a product without a bypass of
+    // its own, with the framework's unbounded tree reader: every product has one, so the section
+    // it saves is empty (two sizes and the magic word).
+    EXPECT_EQ (HostSupport::componentState (*source).getSize(),
+               real.getSize() + 16 + (size_t) HostSupport::privateMagic.length());
+    // What the product's own bytes restore to without a suffix (a value may differ from the
+    // source's in its last digit, as any restore does).
+    const auto saved = [&real] {
+        auto plugin = HostSupport::loadPlugin();
+        HostSupport::restoreOwnState (*plugin, real);
+        return settledValues (*plugin);
+    }();
+
+    enum class Restores { nothing, theSavedState };
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        Restores restores;
+    } rows[] {
+        { "a huge size, over a value that runs 16 MiB past the block",
+          HostSupport::withSuffix (valueReaching (1 << 24), {}, sizeHandingOver (valueReaching (1 << 24), 1 << 24)),
+          Restores::nothing },
+        // Subtracted unchecked, this size leaves a length that, cut to the int the product is
+        // handed, is exactly the product's bytes in front of the broken suffix.
+        { "a size of 4 GiB", HostSupport::withSuffix (real, {}, juce::uint64 (1) << 32), Restores::nothing },
+        { "a size one past the block", HostSupport::withSuffix (real, {}, real.getSize() + 1), Restores::nothing },
+        { "a private tree with a crafted child count",
+          HostSupport::withSuffix (real, HostileStates::craftedCounts(), HostileStates::craftedCounts().getSize()),
+          Restores::theSavedState },
+        { "the saved state, bypassed", HostSupport::componentState (*source), Restores::theSavedState },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto plugin = HostSupport::loadPlugin();
+        ASSERT_NE (plugin, nullptr);
+        const auto before = valuesAsText (*plugin);
+        HostSupport::restoreOwnState (*plugin, row.bytes);
+        EXPECT_EQ (settledValues (*plugin), row.restores == Restores::nothing ? before : saved);
+        EXPECT_EQ (plugin->getBypassParameter()->getValue(), row.restores == Restores::nothing ? 0.0f : 1.0f);
+    }
+}
+
+namespace
+{
 // Times the threads went to sleep and were woken (a busy machine's preemptions not counted).
 long wakeUpsOf (const std::set<int>& threads)
 {
