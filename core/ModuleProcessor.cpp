@@ -137,15 +137,13 @@ void ZUVBasePluginAudioProcessor::changeProgramName (int, const juce::String&) {
 
 void ZUVBasePluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // Set on the live tree, so that a preset saved afterwards carries them too.
-    apvts.state.setProperty (simplePageProperty, distUIState.load(), nullptr);
-    apvts.state.setProperty (darkThemeProperty, isShowingLightMode.load(), nullptr);
-
-    // copyState brings the parameter values into the tree first; the live tree lags behind them.
-    destData.reset();
-    juce::MemoryOutputStream stream (destData, false);
-    apvts.copyState().writeToStream (stream);
+    restoredState.save (destData, [this] (juce::ValueTree& state) {
+        state.setProperty (simplePageProperty, distUIState.load(), nullptr);
+        state.setProperty (darkThemeProperty, isShowingLightMode.load(), nullptr);
+    });
 }
+
+void ZUVBasePluginAudioProcessor::catchUpWithRestoredState() { restoredState.catchUp(); }
 
 void ZUVBasePluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
@@ -153,14 +151,16 @@ void ZUVBasePluginAudioProcessor::setStateInformation (const void* data, int siz
         return;
 
     // A refused state changes nothing at all, the window's settings included.
-    const auto restored = StateStream::read (data, (size_t) sizeInBytes);
-    if (! replaceParameterState (restored))
+    const auto restored = StateStream::restorable (StateStream::read (data, (size_t) sizeInBytes), apvts);
+    if (! restored.isValid())
         return;
 
-    if (restored.hasProperty (simplePageProperty))
-        distUIState = (bool) restored.getProperty (simplePageProperty);
-    if (apvts.state.hasProperty (darkThemeProperty))
-        isShowingLightMode = (bool) apvts.state.getProperty (darkThemeProperty);
+    restoredState.restore (restored, [&] {
+        if (restored.hasProperty (simplePageProperty))
+            distUIState = (bool) restored.getProperty (simplePageProperty);
+        if (restored.hasProperty (darkThemeProperty))
+            isShowingLightMode = (bool) restored.getProperty (darkThemeProperty);
+    });
 }
 
 bool ZUVBasePluginAudioProcessor::replaceParameterState (const juce::ValueTree& newState)
@@ -187,7 +187,11 @@ bool ZUVBasePluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& lay
            && out == juce::AudioChannelSet::stereo();
 }
 
-void ZUVBasePluginAudioProcessor::handleAsyncUpdate() { setLatencySamples (latencySamples.load()); }
+void ZUVBasePluginAudioProcessor::handleAsyncUpdate()
+{
+    catchUpWithRestoredState();
+    setLatencySamples (latencySamples.load());
+}
 
 // Every parameter is heard by the effect that owns it; the processor itself listens to none.
 void ZUVBasePluginAudioProcessor::parameterChanged (const juce::String& id, float value)

@@ -6,6 +6,7 @@
 
 #include "ProductModule.h"
 #include "core/HostTransport.h"
+#include "core/StateStream.h"
 #include "presets/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -109,6 +110,10 @@ public:
     // with nothing changed, for a tree that is not one of this product's states.
     bool replaceParameterState (const juce::ValueTree& newState);
 
+    // Message thread: takes over the parameter tree of a state that a host restored from another
+    // thread, if one is still waiting (its parameters took their values at once).
+    void catchUpWithRestoredState();
+
     // Given to the parameter state, so it is built first.
     juce::UndoManager undoManager { 30000, 30 };
     juce::AudioProcessorValueTreeState apvts;
@@ -142,6 +147,15 @@ private:
         if constexpr (requires { anyEffect.setRandomSeed (seed); })
             anyEffect.setRandomSeed (seed);
     }
+
+    StateStream::HandOver restoredState { apvts,
+                                          [this] (const juce::ValueTree& tree) { replaceParameterState (tree); },
+                                          [this] (const juce::ValueTree& tree)
+                                          {
+                                              [[maybe_unused]] const auto hold = ModuleHooks::holdForStateReplacement (effect);
+                                              StateStream::applyParameterValues (tree, apvts);
+                                          },
+                                          [this] { triggerAsyncUpdate(); } };
 
     juce::AudioParameterBool* bypassParameter = nullptr;
 

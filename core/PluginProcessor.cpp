@@ -418,9 +418,8 @@ void ZUVBasePluginAudioProcessor::setCurrentProgram (int) {}
 const juce::String ZUVBasePluginAudioProcessor::getProgramName (int) { return QUILLMOOR_PRODUCT_NAME; }
 void ZUVBasePluginAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void ZUVBasePluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+void ZUVBasePluginAudioProcessor::setSavedProperties (juce::ValueTree& state)
 {
-    auto& state = apvts.state;
     {
         // A restore whose order the message thread has not taken yet is what is saved.
         const std::scoped_lock lock (orderLock);
@@ -434,74 +433,73 @@ void ZUVBasePluginAudioProcessor::getStateInformation (juce::MemoryBlock& destDa
     state.setProperty ("showToolTips", showToolTips.load(), nullptr);
     state.setProperty ("editorSize", (double) editorSize.load(), nullptr);
     state.setProperty ("isShowingLightMode", isShowingLightMode.load(), nullptr);
-
-    // copyState brings the parameter values into the tree first; the live tree lags behind them.
-    destData.reset();
-    juce::MemoryOutputStream stream (destData, false);
-    apvts.copyState().writeToStream (stream);
 }
+
+void ZUVBasePluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    restoredState.save (destData, [this] (juce::ValueTree& state) { setSavedProperties (state); });
+}
+
+void ZUVBasePluginAudioProcessor::catchUpWithRestoredState() { restoredState.catchUp(); }
 
 void ZUVBasePluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    const auto restored = StateStream::read (data, (size_t) sizeInBytes);
     // Damaged bytes or a foreign tree are not one of our states: nothing at all changes.
-    if (! replaceParameterState (restored))
+    const auto restored = StateStream::restorable (StateStream::read (data, (size_t) sizeInBytes), apvts);
+    if (! restored.isValid())
         return;
 
-    const auto& state = apvts.state;
     // An order the processor would not run (a damaged or crafted state) leaves the running one.
     std::optional<DSPOrder> storedOrder;
-    if (state.hasProperty ("dspOrder"))
-        storedOrder = DSP_Options::acceptedOrder (state.getProperty ("dspOrder"));
+    if (restored.hasProperty ("dspOrder"))
+        storedOrder = DSP_Options::acceptedOrder (restored.getProperty ("dspOrder"));
 
     const bool extra = restored.hasProperty ("hasExtraProcessor") && (bool) restored.getProperty ("hasExtraProcessor");
-    hasExtraProcessor = extra;
+    const bool onMessageThread = StateStream::onMessageThread();
 
-    if (storedOrder || extra)
-    {
-        const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-        const bool onMessageThread = messageManager == nullptr || messageManager->isThisTheMessageThread();
+    restoredState.restore (restored, [&] {
+        hasExtraProcessor = extra;
+        if (storedOrder || extra)
+        {
+            const std::scoped_lock lock (orderLock);
+            // Without an order of its own the state keeps the one that runs: a restore still
+            // waiting, else the message thread's.
+            auto order = storedOrder ? *storedOrder : (restoredOrder ? restoredOrder->order : dspOrder);
 
-        const std::scoped_lock lock (orderLock);
-        // Without an order of its own the state keeps the one that runs: a restore still
-        // waiting, else the message thread's.
-        auto order = storedOrder ? *storedOrder : (restoredOrder ? restoredOrder->order : dspOrder);
+            // The extra tab goes in before the order is handed over, so the audio thread runs
+            // exactly the order that the next save writes.
+            if (extra && std::find (order.begin(), order.end(), DSP_Options::ExtraEffects) == order.end()
+                && order.size() < DSP_Options::maxOrderLength)
+                order.insert (std::find (order.begin(), order.end(), DSP_Options::NoSelection), DSP_Options::ExtraEffects);
 
-        // The extra tab goes in before the order is handed over, so the audio thread runs exactly
-        // the order that the next save writes.
-        if (extra && std::find (order.begin(), order.end(), DSP_Options::ExtraEffects) == order.end()
-            && order.size() < DSP_Options::maxOrderLength)
-            order.insert (std::find (order.begin(), order.end(), DSP_Options::NoSelection), DSP_Options::ExtraEffects);
+            restoredOrder = RestoredOrder { std::move (order), extra };
+            if (onMessageThread)
+                adoptRestoredOrder();
+        }
 
-        restoredOrder = RestoredOrder { std::move (order), extra };
-        if (onMessageThread)
-            adoptRestoredOrder();
-        else
-            triggerAsyncUpdate();
-    }
+        if (restored.hasProperty ("isShowingLightMode"))
+            isShowingLightMode = (bool) restored.getProperty ("isShowingLightMode");
 
-    if (state.hasProperty ("isShowingLightMode"))
-        isShowingLightMode = (bool) state.getProperty ("isShowingLightMode");
+        const std::pair<const char*, std::atomic<bool>*> flags[] { { "modulationUIState", &modulationUIState },
+                                                                   { "distUIState", &distUIState },
+                                                                   { "reverbUIState", &reverbUIState },
+                                                                   { "noiseUIState", &noiseUIState },
+                                                                   { "showToolTips", &showToolTips } };
+        for (const auto& [name, member] : flags)
+            if (restored.hasProperty (name))
+                *member = (bool) restored.getProperty (name);
 
-    const std::pair<const char*, std::atomic<bool>*> flags[] { { "modulationUIState", &modulationUIState },
-                                                               { "distUIState", &distUIState },
-                                                               { "reverbUIState", &reverbUIState },
-                                                               { "noiseUIState", &noiseUIState },
-                                                               { "showToolTips", &showToolTips } };
-    for (const auto& [name, member] : flags)
-        if (restored.hasProperty (name))
-            *member = (bool) restored.getProperty (name);
-
-    // The window scales itself by this and casts it to whole pixels: anything but one of the
-    // seven sizes (NaN, infinity, a crafted number) opens it at 100 %.
-    if (restored.hasProperty ("editorSize"))
-    {
-        const auto size = (double) restored.getProperty ("editorSize");
-        editorSize = size >= 1.0 && size <= 7.0 ? (float) size : 3.0f;
-    }
+        // The window scales itself by this and casts it to whole pixels: anything but one of the
+        // seven sizes (NaN, infinity, a crafted number) opens it at 100 %.
+        if (restored.hasProperty ("editorSize"))
+        {
+            const auto size = (double) restored.getProperty ("editorSize");
+            editorSize = size >= 1.0 && size <= 7.0 ? (float) size : 3.0f;
+        }
+    });
 }
 
 bool ZUVBasePluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -518,6 +516,7 @@ bool ZUVBasePluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& lay
 
 void ZUVBasePluginAudioProcessor::handleAsyncUpdate()
 {
+    catchUpWithRestoredState();
     catchUpWithRestoredOrder();
     setLatencySamples (latencySamples.load());
 }

@@ -9,6 +9,7 @@
 #include "core/DSPOptions.h"
 #include "core/Fifo.h"
 #include "core/ParameterIDs.h"
+#include "core/StateStream.h"
 #include "dsp/AgeProcessor.h"
 #include "dsp/Distortion.h"
 #include "dsp/DropoutProcessor.h"
@@ -76,6 +77,10 @@ public:
     // only producer and dspOrder is the message thread's, so such a restore leaves its order
     // here and asks for an async update; whatever compares with dspOrder catches up first.
     void catchUpWithRestoredOrder();
+
+    // Message thread: takes over the parameter tree of a state that a host restored from another
+    // thread, if one is still waiting (its parameters took their values at once).
+    void catchUpWithRestoredState();
 
     // The one way to replace the whole parameter tree, for a saved state, a preset or a reset:
     // an invalid tree or one of another type is refused (false, nothing changed). While the
@@ -163,6 +168,16 @@ private:
     void takeNewOrder();
     void rebuildProcessList();
     void bindAndRegister();
+
+    void setSavedProperties (juce::ValueTree& state);
+    StateStream::HandOver restoredState { apvts,
+                                          [this] (const juce::ValueTree& tree) { replaceParameterState (tree); },
+                                          [this] (const juce::ValueTree& tree)
+                                          {
+                                              const auto hold = wobbleChoice.dsp.holdForStateReplacement();
+                                              StateStream::applyParameterValues (tree, apvts);
+                                          },
+                                          [this] { triggerAsyncUpdate(); } };
 
     // Both need orderLock held.
     bool handOverOrder (const DSPOrder& order);

@@ -246,16 +246,24 @@ std::optional<juce::ValueTree> rebuild (const juce::XmlElement& element, const S
         if (range == schema.parameterRanges.end() || tree.getChildWithProperty (idProperty, id).isValid())
             continue;
 
-        const auto value = parseFiniteNumber (child->getStringAttribute (valueProperty));
+        const auto number = parseFiniteNumber (child->getStringAttribute (valueProperty));
+        const auto value = number ? parameterValue (*number, range->second) : std::nullopt;
         if (! value)
             continue;
 
         juce::ValueTree parameter (parameterType);
         parameter.setProperty (idProperty, id, nullptr);
-        parameter.setProperty (valueProperty, (double) range->second.clipValue ((float) *value), nullptr);
+        parameter.setProperty (valueProperty, (double) *value, nullptr);
         tree.appendChild (parameter, nullptr);
     }
     return tree;
+}
+
+std::optional<float> parameterValue (double stored, juce::Range<float> range)
+{
+    if (! std::isfinite (stored))
+        return std::nullopt;
+    return (float) juce::jlimit ((double) range.getStart(), (double) range.getEnd(), stored);
 }
 
 std::optional<juce::ValueTree> read (const juce::File& file, const Schema& schema)

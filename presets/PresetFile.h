@@ -62,6 +62,10 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 // is left out. Nothing when the root is of another type.
 std::optional<juce::ValueTree> rebuild (const juce::XmlElement& element, const Schema& schema);
 
+// The value a parameter takes from a stored number: the number clamped to the parameter's range,
+// or nothing when it is not finite. Preset files and saved states both clean their values here.
+std::optional<float> parameterValue (double stored, juce::Range<float> range);
+
 // readText, parse and rebuild in one.
 std::optional<juce::ValueTree> read (const juce::File& file, const Schema& schema);
 

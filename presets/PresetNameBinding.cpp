@@ -36,6 +36,15 @@ void PresetNameBinding::valueTreeRedirected (juce::ValueTree&)
 
 void PresetNameBinding::handleAsyncUpdate() { bind(); }
 
+void PresetNameBinding::catchUpWithState()
+{
+    // The processor takes a tree restored on another thread into its state on its own update.
+    if (auto* processorUpdate = dynamic_cast<juce::AsyncUpdater*> (&boundState.processor);
+        processorUpdate != nullptr && juce::MessageManager::existsAndIsCurrentThread())
+        processorUpdate->handleUpdateNowIfNeeded();
+    handleUpdateNowIfNeeded();
+}
+
 juce::String PresetNameBinding::getCurrentPresetName()
 {
     catchUpWithState();

@@ -23,8 +23,9 @@ public:
     juce::Value currentPreset;
 
 protected:
-    // Applies a rebind that a restore on another thread asked for; call before reading the name.
-    void catchUpWithState() { handleUpdateNowIfNeeded(); }
+    // Applies a restore that a host made on another thread, and the rebind it asked for; call
+    // before reading the name. Message thread.
+    void catchUpWithState();
 
 private:
     void handleAsyncUpdate() override;

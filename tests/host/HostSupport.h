@@ -31,18 +31,58 @@ inline juce::AudioProcessorParameter* findByName (juce::AudioProcessor& plugin, 
             return parameter;
     return nullptr;
 }
-// The window size is one of the plug-in's saved settings; a host changes it by restoring a
-// state. The hosted state wraps the plug-in's own bytes (base64 in "IComponent"); the size is
-// changed there and the wrapper written back. False when the state holds no such setting.
-inline bool restoreWithSize (juce::AudioPluginInstance& plugin, int sizeId)
+// A hosted state wraps the plug-in's own bytes: base64 in the "IComponent" element of the host's
+// XML, followed by the framework's private suffix (its data, its size and a magic word).
+inline std::unique_ptr<juce::XmlElement> hostState (juce::AudioPluginInstance& plugin)
 {
     juce::MemoryBlock data;
     plugin.getStateInformation (data);
-    auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
+    return juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
+}
+
+// The plug-in's own saved bytes, as its getStateInformation wrote them; empty when the hosted
+// state holds none.
+inline juce::MemoryBlock ownState (juce::AudioPluginInstance& plugin)
+{
+    const auto xml = hostState (plugin);
     auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
     juce::MemoryBlock own;
     if (component == nullptr || ! own.fromBase64Encoding (component->getAllSubText()))
-        return false;
+        return {};
+
+    const juce::String magic ("JUCEPrivateData");
+    const auto magicSize = (size_t) magic.length();
+    const auto* bytes = static_cast<const char*> (own.getData());
+    if (own.getSize() >= magicSize + 16 && juce::String (bytes + own.getSize() - magicSize, magicSize) == magic)
+    {
+        juce::uint64 privateSize = 0;
+        std::memcpy (&privateSize, bytes + own.getSize() - magicSize - 8, 8);
+        own.setSize (own.getSize() - magicSize - 16 - (size_t) privateSize);
+    }
+    return own;
+}
+
+// Hands the plug-in exactly these bytes of its own, the way a host restores a project.
+inline void restoreOwnState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& own)
+{
+    auto xml = hostState (plugin);
+    auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
+    if (component == nullptr)
+        return;
+    component->deleteAllTextElements();
+    component->addTextElement (own.toBase64Encoding());
+
+    juce::MemoryBlock wrapped;
+    juce::AudioProcessor::copyXmlToBinary (*xml, wrapped);
+    plugin.setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+}
+
+// The window size is one of the plug-in's saved settings; a host changes it by restoring a
+// state with the size changed in the plug-in's own bytes. False when the state holds no such
+// setting.
+inline bool restoreWithSize (juce::AudioPluginInstance& plugin, int sizeId)
+{
+    const auto own = ownState (plugin);
     auto tree = juce::ValueTree::readFromData (own.getData(), own.getSize());
     if (! tree.hasProperty ("editorSize"))
         return false;
@@ -50,12 +90,7 @@ inline bool restoreWithSize (juce::AudioPluginInstance& plugin, int sizeId)
 
     juce::MemoryOutputStream out;
     tree.writeToStream (out);
-    component->deleteAllTextElements();
-    component->addTextElement (out.getMemoryBlock().toBase64Encoding());
-
-    juce::MemoryBlock wrapped;
-    juce::AudioProcessor::copyXmlToBinary (*xml, wrapped);
-    plugin.setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+    restoreOwnState (plugin, out.getMemoryBlock());
     return true;
 }
 } // namespace HostSupport

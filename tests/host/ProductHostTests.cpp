@@ -4,6 +4,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "host/HostSupport.h"
+#include "support/HostileStates.h"
 
 #include <gtest/gtest.h>
 
@@ -244,4 +245,59 @@ TEST (HostedProduct, AMonoInputUnderAStereoOutputReachesBothSides)
     }
     plugin->releaseResources();
     plugin->setPlayHead (nullptr);
+}
+
+// A damaged or crafted project hands the product bytes it never wrote. Each row leaves every
+// parameter finite and in range, the audio finite, and the next save one clean value per
+// parameter; a refused state changes nothing, a value that is no number comes back as the
+// parameter's default.
+TEST (HostedProduct, HostileStatesLeaveEveryValueFiniteAndTheNextSaveClean)
+{
+    QUILLMOOR_REQUIRE_PRODUCT();
+    auto source = HostSupport::loadPlugin();
+    ASSERT_NE (source, nullptr);
+    juce::Random random (11);
+    for (auto* parameter : source->getParameters())
+        if (parameter != source->getBypassParameter())
+            parameter->setValueNotifyingHost (random.nextFloat());
+    settledValues (*source);
+    const auto real = HostSupport::ownState (*source);
+    ASSERT_GT (real.getSize(), 0u);
+
+    for (const auto& row : HostileStates::rows (real))
+    {
+        SCOPED_TRACE (row.name);
+        auto plugin = HostSupport::loadPlugin();
+        ASSERT_NE (plugin, nullptr);
+        PlayingHead head;
+        plugin->setPlayHead (&head);
+        plugin->prepareToPlay (48000.0, 512);
+        const auto before = valuesAsText (*plugin);
+
+        HostSupport::restoreOwnState (*plugin, row.bytes);
+        const auto after = settledValues (*plugin);
+
+        for (auto* parameter : plugin->getParameters())
+        {
+            const auto value = parameter->getValue();
+            ASSERT_TRUE (std::isfinite (value) && value >= 0.0f && value <= 1.0f) << parameter->getName (1024);
+        }
+        if (row.outcome == HostileStates::Outcome::refused || row.outcome == HostileStates::Outcome::defaults)
+            EXPECT_EQ (after, before) << "a fresh instance is at its defaults";
+
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 8; ++block)
+        {
+            auto buffer = signal (2, 512, block);
+            plugin->processBlock (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i))) << "block " << block;
+        }
+
+        juce::String why;
+        EXPECT_TRUE (HostileStates::isClean (HostSupport::ownState (*plugin), plugin->getParameters().size(), why)) << why;
+        plugin->releaseResources();
+        plugin->setPlayHead (nullptr);
+    }
 }

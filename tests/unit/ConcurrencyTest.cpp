@@ -1,5 +1,6 @@
 #include "support/EditorHarness.h"
 #include "support/MacroHandOver.h"
+#include "support/MessageLoop.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -195,4 +196,79 @@ TEST (Concurrency, AMacroChangeFromAnotherThreadLandsOnTheWindowsTickThenOnTheTi
     expectMacroRequestsTakenByTheWindowThenTheTimer (processor.apvts, [&processor] {
         return std::unique_ptr<juce::Component> (processor.createEditor());
     });
+}
+
+// A host restoring projects from a thread of its own while the message loop runs (the parameter
+// state's timer, the processor's update that takes a restored tree over, the preset bar reading
+// the name) and the audio thread plays. Under ThreadSanitizer nothing is reported; a save the
+// host makes right after a restore gives back exactly what a restore on the message thread
+// would; once the loop has caught up, the last restore is the live state.
+TEST (Concurrency, StatesRestoredFromAnotherThreadWhileTheMessageLoopRuns)
+{
+    ProcessorHarness h (48000.0, 256);
+    auto& p = *h.processor;
+
+    const auto stateOf = [] (juce::int64 seed, const char* name)
+    {
+        ZUVBasePluginAudioProcessor source;
+        juce::Random random (seed);
+        for (auto* parameter : source.getParameters())
+            if (parameter != source.getBypassParameter())
+                parameter->setValueNotifyingHost (random.nextFloat());
+        source.apvts.state.setProperty ("presetName", name, nullptr);
+        juce::MemoryBlock block;
+        source.getStateInformation (block);
+        return block;
+    };
+    const juce::MemoryBlock states[] { stateOf (1, "One"), stateOf (2, "Two") };
+    // What each state comes back as when the message thread restores it.
+    std::vector<juce::MemoryBlock> expected;
+    for (const auto& state : states)
+    {
+        p.setStateInformation (state.getData(), (int) state.getSize());
+        p.getStateInformation (expected.emplace_back());
+    }
+
+    std::atomic<bool> running { true };
+    std::atomic<int> restores { 0 }, mismatches { 0 };
+    std::thread audioThread ([&] {
+        auto buffer = TestSignals::noise (2, 256);
+        while (running.load())
+        {
+            h.process (buffer);
+            std::this_thread::yield();
+        }
+    });
+    std::thread hostThread ([&] {
+        for (int i = 0; running.load(); ++i)
+        {
+            const auto& state = states[i % 2];
+            p.setStateInformation (state.getData(), (int) state.getSize());
+            juce::MemoryBlock saved;
+            p.getStateInformation (saved);
+            if (saved != expected[(size_t) i % 2])
+                ++mismatches;
+            ++restores;
+            std::this_thread::yield();
+        }
+    });
+
+    juce::String shownName;
+    MessageLoop::runUntil ([&] {
+        shownName = p.presetManager->getCurrentPresetName();
+        return restores.load() >= 150;
+    }, 60000.0);
+    running = false;
+    hostThread.join();
+    audioThread.join();
+
+    EXPECT_GE (restores.load(), 150);
+    EXPECT_EQ (mismatches.load(), 0);
+
+    MessageLoop::runUntil ([] { return false; }, 100.0);
+    const auto last = (size_t) (restores.load() - 1) % 2;
+    EXPECT_EQ (p.presetManager->getCurrentPresetName(), last == 0 ? "One" : "Two");
+    juce::MemoryBlock saved;
+    p.getStateInformation (saved);
+    EXPECT_EQ (saved, expected[last]);
 }

@@ -1,3 +1,6 @@
+#include "core/StateStream.h"
+#include "support/HostileStates.h"
+#include "support/EditorHarness.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -284,4 +287,267 @@ TEST (State, ARestoredWindowSizeIsOneOfTheSevenElseTheDefault)
         restored.setStateInformation (bytes.getData(), (int) bytes.getSize());
         EXPECT_EQ (restored.editorSize.load(), c.expected) << c.stored;
     }
+}
+
+namespace
+{
+using Bytes = std::vector<juce::uint8>;
+
+juce::MemoryBlock blockOf (const Bytes& bytes) { return { bytes.data(), bytes.size() }; }
+
+// A "parameters" tree with the given properties (name and value bytes each) and children.
+Bytes treeBytes (const std::vector<std::pair<std::string, Bytes>>& properties, const std::vector<Bytes>& children = {},
+                 const std::string& type = "parameters")
+{
+    Bytes out (type.begin(), type.end());
+    out.push_back (0);
+    out.insert (out.end(), { 0x01, (juce::uint8) properties.size() });
+    for (const auto& [name, value] : properties)
+    {
+        out.insert (out.end(), name.begin(), name.end());
+        out.push_back (0);
+        out.insert (out.end(), value.begin(), value.end());
+    }
+    out.insert (out.end(), { 0x01, (juce::uint8) children.size() });
+    for (const auto& child : children)
+        out.insert (out.end(), child.begin(), child.end());
+    return out;
+}
+
+Bytes oneValue (const Bytes& value) { return treeBytes ({ { "a", value } }); }
+
+// A tree holding every kind of value the framework writes, nested.
+juce::ValueTree everyKindOfValue()
+{
+    juce::MemoryBlock binary;
+    binary.append ("\x00\x01\xff", 3);
+    juce::Array<juce::var> inner { 1, juce::var ("two"), juce::var(), juce::var (juce::Array<juce::var> {}) };
+    juce::ValueTree tree ("parameters");
+    tree.setProperty ("int", -123456, nullptr)
+        .setProperty ("int64", (juce::int64) 1 << 40, nullptr)
+        .setProperty ("double", -0.25, nullptr)
+        .setProperty ("nan", std::numeric_limits<double>::quiet_NaN(), nullptr)
+        .setProperty ("true", true, nullptr)
+        .setProperty ("false", false, nullptr)
+        .setProperty ("text", juce::String::fromUTF8 ("gr\xc3\xbc\xc3\x9f"), nullptr)
+        .setProperty ("empty text", juce::String(), nullptr)
+        .setProperty ("binary", binary, nullptr)
+        .setProperty ("empty binary", juce::MemoryBlock(), nullptr)
+        .setProperty ("array", juce::Array<juce::var> { 0.5, juce::var (inner), false }, nullptr)
+        .setProperty ("void", juce::var(), nullptr)
+        .setProperty ("undefined", juce::var::undefined(), nullptr);
+    juce::ValueTree child ("PARAM"), grandchild ("deeper");
+    grandchild.setProperty ("x", 1, nullptr);
+    child.appendChild (grandchild, nullptr);
+    child.appendChild (juce::ValueTree ("empty"), nullptr);
+    tree.appendChild (child, nullptr);
+    return tree;
+}
+
+juce::MemoryBlock realState()
+{
+    ZUVBasePluginAudioProcessor source;
+    juce::Random random (13);
+    for (auto* parameter : source.getParameters())
+        if (parameter != source.getBypassParameter())
+            parameter->setValueNotifyingHost (random.nextFloat());
+    source.setOrderFromMessageThread ({ DSP_Options::Option (4), DSP_Options::Option (0), DSP_Options::Option (2) });
+    source.apvts.state.setProperty ("presetName", "Tape/Warm", nullptr);
+    return saveState (source);
+}
+} // namespace
+
+// The reader takes exactly what the framework writes: every state saved before reads back as the
+// same tree and writes back as the same bytes.
+TEST (StateReader, ReadsWhatTheFrameworkWritesByteForByte)
+{
+    const auto real = realState();
+    for (const auto& bytes : { real, HostileStates::bytesOf (everyKindOfValue()) })
+    {
+        const auto tree = StateStream::read (bytes.getData(), bytes.getSize());
+        ASSERT_TRUE (tree.isValid());
+        EXPECT_EQ (HostileStates::bytesOf (tree), bytes);
+    }
+    const auto framework = juce::ValueTree::readFromData (real.getData(), real.getSize());
+    EXPECT_TRUE (StateStream::read (real.getData(), real.getSize()).isEquivalentTo (framework));
+}
+
+// Anything the framework's writer would not have written is refused whole, however its reader
+// would have taken it.
+TEST (StateReader, RefusesEveryStreamItCannotReadExactly)
+{
+    ASSERT_TRUE (StateStream::read (blockOf (oneValue ({ 0x01, 0x05, 0x01, 42, 0, 0, 0 })).getData(),
+                                    oneValue ({ 0x01, 0x05, 0x01, 42, 0, 0, 0 }).size())
+                     .isValid())
+        << "the rows below are well formed but for their fault";
+
+    auto nested = treeBytes ({});
+    for (int i = 0; i < StateStream::maxDepth + 1; ++i)
+        nested = treeBytes ({}, { nested }, "t");
+    Bytes nestedArray { 0x00 };
+    for (int i = 0; i < StateStream::maxDepth + 1; ++i)
+    {
+        Bytes outer { 0x01, (juce::uint8) (nestedArray.size() + 3), 0x07, 0x01, 0x01 };
+        outer.insert (outer.end(), nestedArray.begin(), nestedArray.end());
+        nestedArray = outer;
+    }
+
+    const std::pair<const char*, juce::MemoryBlock> rows[] {
+        { "the crafted counts", HostileStates::craftedCounts() },
+        { "an int declared one byte", blockOf (oneValue ({ 0x01, 0x01, 0x01 })) },
+        { "an int declared six bytes", blockOf (oneValue ({ 0x01, 0x06, 0x01, 0, 0, 0, 0, 0 })) },
+        { "a double declared one byte", blockOf (oneValue ({ 0x01, 0x01, 0x04 })) },
+        { "an int64 declared five bytes", blockOf (oneValue ({ 0x01, 0x05, 0x06, 0, 0, 0, 0 })) },
+        { "a flag with a body", blockOf (oneValue ({ 0x01, 0x02, 0x02, 0x00 })) },
+        { "text without its terminator", blockOf (oneValue ({ 0x01, 0x03, 0x05, 'h', 'i' })) },
+        { "text with a terminator inside", blockOf (oneValue ({ 0x01, 0x04, 0x05, 'h', 0, 0 })) },
+        { "text that is no UTF-8", blockOf (oneValue ({ 0x01, 0x03, 0x05, 0xff, 0 })) },
+        { "an unknown marker", blockOf (oneValue ({ 0x01, 0x02, 0x0a, 0x00 })) },
+        { "an array counting more than its bytes", blockOf (oneValue ({ 0x01, 0x03, 0x07, 0x01, 0x7f })) },
+        { "an array short of its bytes", blockOf (oneValue ({ 0x01, 0x05, 0x07, 0x01, 0x01, 0x00, 0x00 })) },
+        { "a negative size", blockOf (oneValue ({ 0x81, 0x01, 0x01 })) },
+        { "a size beyond the bytes", blockOf (oneValue ({ 0x01, 0x7f, 0x08 })) },
+        { "a five-byte count", blockOf (oneValue ({ 0x05, 0x01, 0x00, 0x00, 0x00, 0x00, 0x08 })) },
+        { "a property named twice", blockOf (treeBytes ({ { "a", { 0x00 } }, { "a", { 0x00 } } })) },
+        { "a property without a name", blockOf (treeBytes ({ { "", { 0x00 } } })) },
+        { "a tree without a type", blockOf (treeBytes ({}, {}, "")) },
+        { "more children than bytes", blockOf ({ 'p', 0, 0x00, 0x01, 0x7f, 'c', 0, 0, 0 }) },
+        { "trees nested too deep", blockOf (nested) },
+        { "arrays nested too deep", blockOf (oneValue (nestedArray)) },
+        { "one byte after the tree", [] { auto b = blockOf (oneValue ({ 0x00 })); b.append ("", 1); return b; }() },
+    };
+    for (const auto& [name, bytes] : rows)
+        EXPECT_FALSE (StateStream::read (bytes.getData(), bytes.getSize()).isValid()) << name;
+
+    const auto real = realState();
+    for (size_t size = 0; size < real.getSize(); ++size)
+        ASSERT_FALSE (StateStream::read (real.getData(), size).isValid()) << "cut to " << size << " bytes";
+}
+
+// Every hostile state leaves every parameter a finite number in its range, the audio finite, and
+// a next save with exactly one clean value per parameter, the value the parameter holds; a
+// refused one changes nothing at all.
+TEST (State, HostileStatesLeaveEveryParameterFiniteAndTheNextSaveClean)
+{
+    const auto real = realState();
+    ZUVBasePluginAudioProcessor fresh;
+    const auto defaults = parameterValues (fresh);
+
+    for (const auto& row : HostileStates::rows (real))
+    {
+        SCOPED_TRACE (row.name);
+        ProcessorHarness h;
+        auto& p = *h.processor;
+        h.everyModuleOn();
+        const auto before = parameterValues (p);
+        const auto savedBefore = saveState (p);
+
+        p.setStateInformation (row.bytes.getData(), (int) row.bytes.getSize());
+
+        const auto after = parameterValues (p);
+        for (auto* parameter : p.getParameters())
+        {
+            const auto value = parameter->getValue();
+            ASSERT_TRUE (std::isfinite (value) && value >= 0.0f && value <= 1.0f) << parameter->getName (1024);
+        }
+        if (row.outcome == HostileStates::Outcome::refused)
+        {
+            EXPECT_EQ (after, before);
+            EXPECT_EQ (saveState (p), savedBefore);
+        }
+        if (row.outcome == HostileStates::Outcome::defaults)
+        {
+            EXPECT_EQ (after, defaults);
+        }
+
+        for (int block = 0; block < 4; ++block)
+        {
+            auto buffer = TestSignals::noise (2, 512, 0.5f, block);
+            h.process (buffer);
+            ASSERT_TRUE (TestSignals::allFinite (buffer)) << block;
+        }
+
+        const auto saved = saveState (p);
+        juce::String why;
+        EXPECT_TRUE (HostileStates::isClean (saved, p.getParameters().size(), why)) << why;
+        for (const auto& child : juce::ValueTree::readFromData (saved.getData(), saved.getSize()))
+            EXPECT_EQ ((float) child.getProperty ("value"), p.apvts.getRawParameterValue (child.getProperty ("id").toString())->load())
+                << child.getProperty ("id").toString();
+    }
+}
+
+// One parameter's stored value, as it comes back: a finite number clamped to the range; anything
+// else, or nothing, the default. The tree then holds what the parameter holds.
+TEST (State, ARestoredValueIsAFiniteNumberInRangeElseTheDefault)
+{
+    const juce::String id = Params::MainParamIDs::mainInput; // -24 to 24 dB, default 0
+    const struct
+    {
+        const char* name;
+        std::optional<juce::var> stored; // nothing: no "value" at all
+        float expected;
+    } rows[] { { "a number", juce::var (-6.5), -6.5f },
+               { "a whole number", juce::var (12), 12.0f },
+               { "a 64-bit number", juce::var ((juce::int64) -3), -3.0f },
+               { "above the range", juce::var (1.0e9), 24.0f },
+               { "below the range", juce::var (-99.0), -24.0f },
+               { "NaN", juce::var (std::numeric_limits<double>::quiet_NaN()), 0.0f },
+               { "infinity", juce::var (std::numeric_limits<double>::infinity()), 0.0f },
+               { "the text nan", juce::var ("nan"), 0.0f },
+               { "the text of a number", juce::var ("6"), 0.0f },
+               { "a flag", juce::var (true), 0.0f },
+               { "bytes", juce::var (juce::MemoryBlock (4, true)), 0.0f },
+               { "missing", std::nullopt, 0.0f } };
+
+    for (const auto& row : rows)
+    {
+        ProcessorHarness h;
+        auto& p = *h.processor;
+        h.set (id, 9.0f);
+        auto tree = p.apvts.copyState();
+        auto parameter = tree.getChildWithProperty ("id", id);
+        if (row.stored)
+        {
+            parameter.setProperty ("value", *row.stored, nullptr);
+        }
+        else
+        {
+            parameter.removeProperty ("value", nullptr);
+        }
+        const auto bytes = HostileStates::bytesOf (tree);
+
+        p.setStateInformation (bytes.getData(), (int) bytes.getSize());
+        EXPECT_EQ (p.apvts.getRawParameterValue (id)->load(), row.expected) << row.name;
+        const auto live = p.apvts.state.getChildWithProperty ("id", id).getProperty ("value");
+        EXPECT_TRUE (live.isDouble()) << row.name;
+        EXPECT_EQ ((float) live, row.expected) << row.name;
+    }
+}
+
+// With the window open, a state whose values are no numbers leaves the message thread idle: a
+// knob and its value re-triggering each other on NaN would keep it busy for ever.
+TEST (State, TheOpenWindowFallsQuietAfterAStateOfNonNumbers)
+{
+    ProcessorHarness h;
+    auto& p = *h.processor;
+    auto window = std::make_unique<ZUVBasePluginAudioProcessorEditor> (p);
+    const auto bytes = HostileStates::withEveryDouble (realState(), std::numeric_limits<double>::quiet_NaN());
+    p.setStateInformation (bytes.getData(), (int) bytes.getSize());
+    MessageLoop::runUntil ([] { return false; }, 300.0);
+
+    struct Changes : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override { ++count; }
+        void parameterGestureChanged (int, bool) override {}
+        int count = 0;
+    } changes;
+    for (auto* parameter : p.getParameters())
+        parameter->addListener (&changes);
+    MessageLoop::runUntil ([] { return false; }, 300.0);
+    for (auto* parameter : p.getParameters())
+        parameter->removeListener (&changes);
+
+    EXPECT_EQ (changes.count, 0);
+    for (auto* parameter : p.getParameters())
+        EXPECT_TRUE (std::isfinite (parameter->getValue())) << parameter->getName (1024);
 }
