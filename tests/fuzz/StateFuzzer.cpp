@@ -1,0 +1,49 @@
+// Saved-state bytes as a host hands them over, to the product's processor this target is built
+// against (the main plug-in or a module product): restore them, play a block, save. Whatever the
+// bytes, nothing crashes, every parameter and every saved value is a finite number, the audio is
+// finite, and the save holds exactly what plays.
+#include "tests/fuzz/FuzzSupport.h"
+
+namespace
+{
+Fuzz::Rig* rig = nullptr;
+
+void writeSeeds (const juce::File& folder)
+{
+    // The state a new instance saves, then one with every parameter and window setting moved.
+    folder.getChildFile ("initial.state").replaceWithData (rig->initialState.getData(), rig->initialState.getSize());
+
+    auto& processor = rig->processor;
+    Fuzz::moveEveryParameter (processor);
+    processor.isShowingLightMode = true;
+    processor.distUIState = false;
+#if QUILLMOOR_MAIN_PLUGIN
+    processor.editorSize = 5.0f;
+    processor.showToolTips = false;
+    processor.hasExtraProcessor = true;
+    processor.setOrderFromMessageThread ({ DSP_Options::Noise, DSP_Options::Reverb, DSP_Options::Modulation,
+                                           DSP_Options::ExtraEffects, DSP_Options::NoSelection });
+#endif
+    rig->runBlock();
+    const auto moved = rig->save();
+    folder.getChildFile ("moved.state").replaceWithData (moved.getData(), moved.getSize());
+    rig->startInput();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    rig = Fuzz::startRig();
+    if (const auto folder = Fuzz::seedFolder(); folder != juce::File())
+        writeSeeds (folder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
+{
+    rig->startInput();
+    // Hosts hand over at most what an int counts.
+    rig->processor.setStateInformation (data, (int) juce::jmin (size, (size_t) std::numeric_limits<int>::max()));
+    Fuzz::requireSafeAfterInput (*rig);
+    return 0;
+}
