@@ -4,6 +4,7 @@
 // built against, the block it runs with the transport playing, and the checks every input must
 // pass. A failed check aborts, which libFuzzer reports as a crash and keeps the input of.
 #include "core/PluginProcessor.h"
+#include "tests/support/TestSignals.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -49,19 +50,6 @@ inline void require (bool holds, const juce::String& what)
         fail (what);
 }
 
-class PlayingHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (true);
-        info.setBpm (120.0);
-        info.setPpqPosition (0.0);
-        return info;
-    }
-};
-
 // The processor every input goes to, built and prepared once: building one per input would
 // cost more than everything the input then exercises. Each input starts from the state the
 // processor had when it was built, prepared afresh, so that what an input does does not depend
@@ -75,6 +63,7 @@ public:
         layout.inputBuses.add (juce::AudioChannelSet::stereo());
         layout.outputBuses.add (juce::AudioChannelSet::stereo());
         processor.setBusesLayout (layout);
+        head.set (true);
         processor.setPlayHead (&head);
         processor.setRandomSeed (7);
         processor.getStateInformation (initialState);
@@ -116,17 +105,35 @@ private:
         processor.prepareToPlay (sampleRate, blockSize);
     }
 
-    PlayingHead head;
+    TestSignals::FakePlayHead head;
     juce::AudioBuffer<float> block { 2, blockSize };
 };
 
-// The framework and the rig last until the process ends: the framework's shutdown lists are
-// gone by the time static objects are destroyed.
-inline Rig* startRig()
+// Seeds are written from what this build writes, when QUILLMOOR_FUZZ_SEEDS names a folder.
+inline juce::File seedFolder()
+{
+    const auto* path = std::getenv ("QUILLMOOR_FUZZ_SEEDS");
+    if (path == nullptr || *path == 0)
+        return {};
+    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (path));
+    folder.createDirectory();
+    return folder;
+}
+
+// The target's start: the framework and the rig, which last until the process ends (the
+// framework's shutdown lists are gone by the time static objects are destroyed), and the seeds
+// when they are asked for. writeSeeds leaves the rig as it found it.
+inline Rig* startRig (void (*writeSeeds) (Rig&, const juce::File&))
 {
     static auto* framework = new juce::ScopedJuceInitialiser_GUI();
     juce::ignoreUnused (framework);
-    return new Rig();
+    auto* rig = new Rig();
+    if (const auto folder = seedFolder(); folder != juce::File())
+    {
+        writeSeeds (*rig, folder);
+        rig->startInput();
+    }
+    return rig;
 }
 
 inline void requireFiniteOutput (const juce::AudioBuffer<float>& block)
@@ -181,8 +188,8 @@ inline void requireFiniteTree (const juce::ValueTree& tree, const juce::String& 
         requireFiniteTree (child, where + "/" + child.getType().toString());
 }
 
-// The next save holds only finite numbers, and for every parameter one entry whose value is the
-// number the parameter holds: what the host keeps is what plays.
+// The next save holds only finite numbers, and for every parameter one entry whose value plays
+// as the parameter does: what the host keeps is what plays.
 inline void requireCleanSave (Rig& rig)
 {
     auto& processor = rig.processor;
@@ -202,14 +209,19 @@ inline void requireCleanSave (Rig& rig)
         const auto id = child.getProperty ("id").toString();
         const auto value = child.getProperty ("value");
         // An entry no parameter reads plays no part; its numbers were checked above.
-        if (processor.apvts.getParameter (id) == nullptr)
+        auto* parameter = processor.apvts.getParameter (id);
+        if (parameter == nullptr)
             continue;
         require (! seen.contains (id), "the save holds " + id + " twice");
         seen.add (id);
         require (isNumber (value), "the save holds " + id + " as " + value.toString());
+        // Read back, the saved number plays as the parameter does now (a stepped parameter takes
+        // the step nearest to it).
         const auto held = processor.apvts.getRawParameterValue (id)->load();
-        require (std::abs ((double) value - (double) held) <= 1.0e-6 * juce::jmax (1.0, std::abs ((double) held)),
-                 "the save holds " + id + " as " + value.toString() + " while it plays " + juce::String (held));
+        const auto replayed = parameter->convertFrom0to1 (parameter->convertTo0to1 ((float) (double) value));
+        require (std::abs (replayed - held) <= 1.0e-6f * juce::jmax (1.0f, std::abs (held)),
+                 "the save holds " + id + " as " + value.toString() + ", which plays as " + juce::String (replayed)
+                     + ", while it plays " + juce::String (held));
     }
     int parameters = 0;
     for (auto* parameter : processor.getParameters())
@@ -229,17 +241,6 @@ inline void requireSafeAfterInput (Rig& rig)
 #endif
     requireFiniteParameters (rig.processor);
     requireCleanSave (rig);
-}
-
-// Seeds are written from what this build writes, when QUILLMOOR_FUZZ_SEEDS names a folder.
-inline juce::File seedFolder()
-{
-    const auto* path = std::getenv ("QUILLMOOR_FUZZ_SEEDS");
-    if (path == nullptr || *path == 0)
-        return {};
-    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (path));
-    folder.createDirectory();
-    return folder;
 }
 
 // Every parameter moved off its default, to a value of its own.

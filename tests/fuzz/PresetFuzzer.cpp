@@ -9,42 +9,41 @@ namespace
 Fuzz::Rig* rig = nullptr;
 const juce::String presetName { "Fuzzed" };
 
-juce::File presetFile() { return Service::PresetManager::defaultDirectory.getChildFile (presetName + ".preset"); }
-
-void writeSeeds (const juce::File& folder)
+juce::File presetFile (const juce::String& name)
 {
-    auto& manager = *rig->processor.presetManager;
+    return Service::PresetManager::defaultDirectory.getChildFile (name + "." + Service::PresetManager::extension);
+}
+
+// What a new instance saves as a preset, then one with every parameter, page and the order moved.
+void writeSeeds (Fuzz::Rig& seeding, const juce::File& folder)
+{
+    auto& processor = seeding.processor;
     const auto keep = [&] (const juce::String& name) {
-        Fuzz::require (manager.savePreset (juce::File ("/" + name + ".preset")), "the seed " + name + " was not saved");
-        Service::PresetManager::defaultDirectory.getChildFile (name + ".preset").copyFileTo (folder.getChildFile (name + ".preset"));
+        Fuzz::require (processor.presetManager->savePreset (presetFile (name)), "the seed " + name + " was not saved");
+        presetFile (name).moveFileTo (folder.getChildFile (presetFile (name).getFileName()));
     };
 
-    // What a new instance saves, then one with every parameter, page and the order moved.
     keep ("initial");
-    auto& processor = rig->processor;
     Fuzz::moveEveryParameter (processor);
     processor.modulationUIState = false;
     processor.noiseUIState = false;
     processor.setOrderFromMessageThread ({ DSP_Options::HalfTime, DSP_Options::Noise, DSP_Options::Saturation,
                                            DSP_Options::ExtraEffects, DSP_Options::NoSelection });
-    rig->runBlock();
+    seeding.runBlock();
     keep ("moved");
-    rig->startInput();
 }
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    rig = Fuzz::startRig();
-    if (const auto folder = Fuzz::seedFolder(); folder != juce::File())
-        writeSeeds (folder);
+    rig = Fuzz::startRig (writeSeeds);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     rig->startInput();
-    Fuzz::require (presetFile().replaceWithData (data, size), "the input could not be written as a preset file");
+    Fuzz::require (presetFile (presetName).replaceWithData (data, size), "the input could not be written as a preset file");
     rig->processor.presetManager->loadPreset (presetName);
     Fuzz::requireSafeAfterInput (*rig);
     return 0;

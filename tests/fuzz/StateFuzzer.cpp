@@ -8,12 +8,12 @@ namespace
 {
 Fuzz::Rig* rig = nullptr;
 
-void writeSeeds (const juce::File& folder)
+// The state a new instance saves, then one with every parameter and window setting moved.
+void writeSeeds (Fuzz::Rig& seeding, const juce::File& folder)
 {
-    // The state a new instance saves, then one with every parameter and window setting moved.
-    folder.getChildFile ("initial.state").replaceWithData (rig->initialState.getData(), rig->initialState.getSize());
+    folder.getChildFile ("initial.state").replaceWithData (seeding.initialState.getData(), seeding.initialState.getSize());
 
-    auto& processor = rig->processor;
+    auto& processor = seeding.processor;
     Fuzz::moveEveryParameter (processor);
     processor.isShowingLightMode = true;
     processor.distUIState = false;
@@ -24,18 +24,15 @@ void writeSeeds (const juce::File& folder)
     processor.setOrderFromMessageThread ({ DSP_Options::Noise, DSP_Options::Reverb, DSP_Options::Modulation,
                                            DSP_Options::ExtraEffects, DSP_Options::NoSelection });
 #endif
-    rig->runBlock();
-    const auto moved = rig->save();
+    seeding.runBlock();
+    const auto moved = seeding.save();
     folder.getChildFile ("moved.state").replaceWithData (moved.getData(), moved.getSize());
-    rig->startInput();
 }
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    rig = Fuzz::startRig();
-    if (const auto folder = Fuzz::seedFolder(); folder != juce::File())
-        writeSeeds (folder);
+    rig = Fuzz::startRig (writeSeeds);
     return 0;
 }
 
