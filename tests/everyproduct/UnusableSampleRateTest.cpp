@@ -31,25 +31,38 @@ void everythingAtWork (ProcessorHarness& rig)
 #endif
     rig.playHead.set (true, 120.0, 0.0);
 }
+
+// The main plug-in's compressor and EQ clean what they are given, so they run once after the
+// chain and once before it: each of the other stages is then also the last one in a pass.
+#if QUILLMOOR_MAIN_PLUGIN
+const bool compressorAndEqAfter[] { true, false };
+#else
+const bool compressorAndEqAfter[] { false };
+#endif
 } // namespace
 
 TEST (UnusableSampleRate, EveryStageReturnsFiniteBlocksWhileThePlayersRun)
 {
-    for (const auto rate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN() })
-    {
-        SCOPED_TRACE (rate);
-        ProcessorHarness rig (rate, 512);
-        everythingAtWork (rig);
-
-        const HangGuard guard ("Processing after a prepare at " + std::to_string (rate) + " Hz",
-                               std::chrono::seconds (60));
-        bool finite = true;
-        for (int i = 0; i < 24; ++i)
+    for (const auto after : compressorAndEqAfter)
+        for (const auto rate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN() })
         {
-            auto block = TestSignals::noise (2, 512, 0.5f, i + 1);
-            rig.process (block);
-            finite = finite && TestSignals::allFinite (block);
+            SCOPED_TRACE (testing::Message() << rate << " Hz, compressor and EQ after the chain: " << after);
+            ProcessorHarness rig (rate, 512);
+            everythingAtWork (rig);
+#if QUILLMOOR_MAIN_PLUGIN
+            rig.set (CompressorIDs::processAfterChain, after ? 1.0f : 0.0f);
+            rig.set (EqIDs::processAfterChain, after ? 1.0f : 0.0f);
+#endif
+
+            const HangGuard guard ("Processing after a prepare at " + std::to_string (rate) + " Hz",
+                                   std::chrono::seconds (60));
+            bool finite = true;
+            for (int i = 0; i < 24; ++i)
+            {
+                auto block = TestSignals::noise (2, 512, 0.5f, i + 1);
+                rig.process (block);
+                finite = finite && TestSignals::allFinite (block);
+            }
+            EXPECT_TRUE (finite);
         }
-        EXPECT_TRUE (finite);
-    }
 }

@@ -122,7 +122,7 @@ inline juce::File seedFolder()
 
 // The target's start: the framework and the rig, which last until the process ends (the
 // framework's shutdown lists are gone by the time static objects are destroyed), and the seeds
-// when they are asked for. writeSeeds leaves the rig as it found it.
+// when they are asked for. Whatever writing them changed, the inputs start as the rig was built.
 inline Rig* startRig (void (*writeSeeds) (Rig&, const juce::File&))
 {
     static auto* framework = new juce::ScopedJuceInitialiser_GUI();
