@@ -151,7 +151,7 @@ void ZUVBasePluginAudioProcessor::setStateInformation (const void* data, int siz
         return;
 
     // A refused state changes nothing at all, the window's settings included.
-    const auto restored = StateStream::restorable (StateStream::read (data, (size_t) sizeInBytes), apvts);
+    const auto restored = restoredState.restorable (StateStream::read (data, (size_t) sizeInBytes));
     if (! restored.isValid())
         return;
 

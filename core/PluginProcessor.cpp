@@ -448,7 +448,7 @@ void ZUVBasePluginAudioProcessor::setStateInformation (const void* data, int siz
         return;
 
     // Damaged bytes or a foreign tree are not one of our states: nothing at all changes.
-    const auto restored = StateStream::restorable (StateStream::read (data, (size_t) sizeInBytes), apvts);
+    const auto restored = restoredState.restorable (StateStream::read (data, (size_t) sizeInBytes));
     if (! restored.isValid())
         return;
 

@@ -40,7 +40,7 @@ namespace
 
             const auto type = text (false);
             size_t numProperties = 0;
-            if (! type || ! count (numProperties, minPropertyBytes))
+            if (! type || ! count (numProperties, minPropertyBytes) || numProperties > maxProperties)
                 return std::nullopt;
 
             juce::ValueTree result { juce::Identifier (*type) };
@@ -164,9 +164,10 @@ namespace
                         return std::nullopt;
                     return juce::var (marker == trueMarker);
                 case undefinedMarker:
+                    // The framework's reader has always taken it as an empty value.
                     if (! sized (0))
                         return std::nullopt;
-                    return juce::var::undefined();
+                    return juce::var();
                 case stringMarker:
                 {
                     // The text and its terminator fill the value exactly.
@@ -261,9 +262,9 @@ juce::ValueTree read (const void* data, size_t numBytes)
     return *tree;
 }
 
-juce::ValueTree restorable (const juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& state)
+juce::ValueTree HandOver::restorable (const juce::ValueTree& tree) const
 {
-    if (! tree.isValid() || ! tree.hasType (state.state.getType()))
+    if (! tree.isValid() || ! tree.hasType (stateType))
         return {};
 
     juce::ValueTree result (tree.getType());
@@ -316,6 +317,7 @@ void applyParameterValues (const juce::ValueTree& tree, juce::AudioProcessorValu
 HandOver::HandOver (juce::AudioProcessorValueTreeState& stateToUse, TreeFunction replaceTree, TreeFunction setParameterValues,
                     std::function<void()> askForAnUpdate)
     : state (stateToUse),
+      stateType (stateToUse.state.getType()),
       replace (std::move (replaceTree)),
       setParameters (std::move (setParameterValues)),
       askForUpdate (std::move (askForAnUpdate))
@@ -324,12 +326,13 @@ HandOver::HandOver (juce::AudioProcessorValueTreeState& stateToUse, TreeFunction
 
 void HandOver::take()
 {
-    if (! waiting)
+    if (! waiting || replacing)
         return;
     auto tree = std::move (*waiting);
     waiting.reset();
     // A parameter that the host or the window moved since the restore keeps its new value.
     takeParameterValues (tree, state);
+    const juce::ScopedValueSetter<bool> marked (replacing, true);
     replace (tree);
 }
 
@@ -366,6 +369,7 @@ void HandOver::restore (const juce::ValueTree& restored, const std::function<voi
     {
         // A restore still waiting from another thread is older than this one.
         waiting.reset();
+        const juce::ScopedValueSetter<bool> marked (replacing, true);
         replace (restored);
         return;
     }

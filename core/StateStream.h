@@ -15,19 +15,17 @@ namespace StateStream
 inline constexpr size_t maxBytes = 1 << 24;
 inline constexpr int maxDepth = 32;
 inline constexpr int maxNodes = 1 << 16;
+// Per tree: a tree looks its properties up one by one, so their number is bounded on its own.
+inline constexpr size_t maxProperties = 1024;
 
 // The tree the bytes hold, read exactly as the framework's ValueTree::writeToStream writes one
-// (so every state saved before reads back the same); an invalid tree when they are anything
+// and its reader reads it (so every state saved before reads back the same; an undefined value
+// comes back empty, as it always has); an invalid tree when they are anything
 // else: a count or size the bytes cannot hold, a value whose declared size is not its type's,
 // unknown markers, text that is no UTF-8, repeated property names, trees nested deeper than
-// maxDepth or more than maxNodes of them, and any byte after the tree.
+// maxDepth, more than maxNodes trees, values and elements in all, more than maxProperties
+// properties on one tree, and any byte after the tree.
 juce::ValueTree read (const void* data, size_t numBytes);
-
-// The tree as a parameter state may take it: invalid unless it has the state's type. Its root
-// properties are kept as they are (whoever reads one checks it), its children are one "PARAM"
-// per parameter of the state, in the stored order, then any it did not store: a finite number,
-// clamped to the range; a value that is no such number, or none, is the parameter's default.
-juce::ValueTree restorable (const juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& state);
 
 // Writes every parameter's current value into the tree's "PARAM" children.
 void takeParameterValues (juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& state);
@@ -53,6 +51,13 @@ public:
     HandOver (juce::AudioProcessorValueTreeState& state, TreeFunction replace, TreeFunction setParameters,
               std::function<void()> askForUpdate);
 
+    // The tree as the parameter state may take it: invalid unless it has the state's type. Its
+    // root properties are kept as they are (whoever reads one checks it), its children are one
+    // "PARAM" per parameter, in the stored order, then any it did not store: a finite number,
+    // clamped to the range; a value that is no such number, or none, is the parameter's default.
+    // From any thread: it reads nothing of the live tree.
+    juce::ValueTree restorable (const juce::ValueTree& tree) const;
+
     // The body of getStateInformation: setProperties puts the processor's own root properties on
     // the tree that is, or is about to become, the live one (so a preset saved afterwards carries
     // them too; another thread puts them on a copy), and the tree is written into dest.
@@ -70,10 +75,16 @@ private:
     void take();
 
     juce::AudioProcessorValueTreeState& state;
+    // The live tree's type, kept apart: another thread must not read the tree itself.
+    const juce::Identifier stateType;
     TreeFunction replace, setParameters;
     std::function<void()> askForUpdate;
 
-    std::mutex mutex;
+    // Recursive, and replacing marks a replacement under way: a listener of the parameter state
+    // that saves, or reads the preset name, while a tree replaces it neither waits for ever nor
+    // starts another replacement inside it.
+    std::recursive_mutex mutex;
+    bool replacing = false;
     std::optional<juce::ValueTree> waiting;
 };
 

@@ -277,23 +277,21 @@ TEST (HostedProduct, HostileStatesLeaveEveryValueFiniteAndTheNextSaveClean)
         HostSupport::restoreOwnState (*plugin, row.bytes);
         const auto after = settledValues (*plugin);
 
-        for (auto* parameter : plugin->getParameters())
-        {
-            const auto value = parameter->getValue();
-            ASSERT_TRUE (std::isfinite (value) && value >= 0.0f && value <= 1.0f) << parameter->getName (1024);
-        }
+        EXPECT_EQ (HostileStates::outOfRange (plugin->getParameters()), juce::StringArray());
         if (row.outcome == HostileStates::Outcome::refused || row.outcome == HostileStates::Outcome::defaults)
             EXPECT_EQ (after, before) << "a fresh instance is at its defaults";
 
         juce::MidiBuffer midi;
+        bool audioFinite = true;
         for (int block = 0; block < 8; ++block)
         {
             auto buffer = signal (2, 512, block);
             plugin->processBlock (buffer, midi);
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < 512; ++i)
-                    ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i))) << "block " << block;
+                    audioFinite = audioFinite && std::isfinite (buffer.getSample (ch, i));
         }
+        EXPECT_TRUE (audioFinite);
 
         juce::String why;
         EXPECT_TRUE (HostileStates::isClean (HostSupport::ownState (*plugin), plugin->getParameters().size(), why)) << why;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
 #include <cstring>
@@ -129,6 +129,16 @@ inline std::vector<Row> rows (const juce::MemoryBlock& real)
     table.push_back ({ "a second tree after it", twoTrees, Outcome::refused });
     table.push_back ({ "a value's declared size changed", withFirstSizeChanged (real), Outcome::refused });
     return table;
+}
+
+// The names of the parameters whose value is not finite or outside its range.
+inline juce::StringArray outOfRange (const juce::Array<juce::AudioProcessorParameter*>& parameters)
+{
+    juce::StringArray names;
+    for (auto* parameter : parameters)
+        if (const auto value = parameter->getValue(); ! (std::isfinite (value) && value >= 0.0f && value <= 1.0f))
+            names.add (parameter->getName (1024));
+    return names;
 }
 
 // What a save must hold after any restore: one "PARAM" per parameter, each a finite double.

@@ -7,6 +7,40 @@
 
 #include <thread>
 
+namespace
+{
+// An audio thread that plays blocks until running is cleared.
+std::thread playWhile (ProcessorHarness& h, const std::atomic<bool>& running)
+{
+    return std::thread ([&h, &running] {
+        auto buffer = TestSignals::noise (2, 256);
+        while (running.load())
+        {
+            h.process (buffer);
+            std::this_thread::yield();
+        }
+    });
+}
+
+// A host's thread that restores the states in turn, saving right after each restore, until
+// running is cleared; saved sees every save with the index of the state just restored.
+template <size_t numStates, typename Saved>
+std::thread restoreInTurnWhile (ZUVBasePluginAudioProcessor& p, const juce::MemoryBlock (&states)[numStates],
+                                const std::atomic<bool>& running, Saved saved)
+{
+    return std::thread ([&p, &states, &running, saved] {
+        for (size_t i = 0; running.load(); ++i)
+        {
+            const auto& state = states[i % numStates];
+            p.setStateInformation (state.getData(), (int) state.getSize());
+            juce::MemoryBlock block;
+            p.getStateInformation (block);
+            saved (i % numStates, block);
+        }
+    });
+}
+} // namespace
+
 // A host may restore a state, the editor may reorder modules and parameters may move on the
 // message thread while the audio thread is inside a block. Under ThreadSanitizer this test must
 // report nothing; in a normal build it proves the chain keeps producing finite audio.
@@ -143,23 +177,8 @@ TEST (Concurrency, OrdersRestoredFromAnotherThreadWhileTheWindowIsOpen)
     const juce::MemoryBlock states[] { stateWithOrder (EditorTesting::orderOf ({ 2, 0, 1 }), true), stateWithOrder (last, false) };
 
     std::atomic<bool> running { true };
-    std::thread audioThread ([&] {
-        auto buffer = TestSignals::noise (2, 256);
-        while (running.load())
-        {
-            h.process (buffer);
-            std::this_thread::yield();
-        }
-    });
-    std::thread hostThread ([&] {
-        for (int i = 0; running.load(); ++i)
-        {
-            const auto& state = states[i % 2];
-            p.setStateInformation (state.getData(), (int) state.getSize());
-            juce::MemoryBlock saved;
-            p.getStateInformation (saved);
-        }
-    });
+    auto audioThread = playWhile (h, running);
+    auto hostThread = restoreInTurnWhile (p, states, running, [] (size_t, const juce::MemoryBlock&) {});
 
     juce::Random random (9);
     for (int i = 0; i < 300; ++i)
@@ -231,26 +250,11 @@ TEST (Concurrency, StatesRestoredFromAnotherThreadWhileTheMessageLoopRuns)
 
     std::atomic<bool> running { true };
     std::atomic<int> restores { 0 }, mismatches { 0 };
-    std::thread audioThread ([&] {
-        auto buffer = TestSignals::noise (2, 256);
-        while (running.load())
-        {
-            h.process (buffer);
-            std::this_thread::yield();
-        }
-    });
-    std::thread hostThread ([&] {
-        for (int i = 0; running.load(); ++i)
-        {
-            const auto& state = states[i % 2];
-            p.setStateInformation (state.getData(), (int) state.getSize());
-            juce::MemoryBlock saved;
-            p.getStateInformation (saved);
-            if (saved != expected[(size_t) i % 2])
-                ++mismatches;
-            ++restores;
-            std::this_thread::yield();
-        }
+    auto audioThread = playWhile (h, running);
+    auto hostThread = restoreInTurnWhile (p, states, running, [&] (size_t index, const juce::MemoryBlock& saved) {
+        if (saved != expected[index])
+            ++mismatches;
+        ++restores;
     });
 
     juce::String shownName;

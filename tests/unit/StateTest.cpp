@@ -295,20 +295,28 @@ using Bytes = std::vector<juce::uint8>;
 
 juce::MemoryBlock blockOf (const Bytes& bytes) { return { bytes.data(), bytes.size() }; }
 
+void appendCount (Bytes& out, size_t count)
+{
+    juce::MemoryOutputStream stream;
+    stream.writeCompressedInt ((int) count);
+    const auto* bytes = static_cast<const juce::uint8*> (stream.getData());
+    out.insert (out.end(), bytes, bytes + stream.getDataSize());
+}
+
 // A "parameters" tree with the given properties (name and value bytes each) and children.
 Bytes treeBytes (const std::vector<std::pair<std::string, Bytes>>& properties, const std::vector<Bytes>& children = {},
                  const std::string& type = "parameters")
 {
     Bytes out (type.begin(), type.end());
     out.push_back (0);
-    out.insert (out.end(), { 0x01, (juce::uint8) properties.size() });
+    appendCount (out, properties.size());
     for (const auto& [name, value] : properties)
     {
         out.insert (out.end(), name.begin(), name.end());
         out.push_back (0);
         out.insert (out.end(), value.begin(), value.end());
     }
-    out.insert (out.end(), { 0x01, (juce::uint8) children.size() });
+    appendCount (out, children.size());
     for (const auto& child : children)
         out.insert (out.end(), child.begin(), child.end());
     return out;
@@ -334,8 +342,7 @@ juce::ValueTree everyKindOfValue()
         .setProperty ("binary", binary, nullptr)
         .setProperty ("empty binary", juce::MemoryBlock(), nullptr)
         .setProperty ("array", juce::Array<juce::var> { 0.5, juce::var (inner), false }, nullptr)
-        .setProperty ("void", juce::var(), nullptr)
-        .setProperty ("undefined", juce::var::undefined(), nullptr);
+        .setProperty ("void", juce::var(), nullptr);
     juce::ValueTree child ("PARAM"), grandchild ("deeper");
     grandchild.setProperty ("x", 1, nullptr);
     child.appendChild (grandchild, nullptr);
@@ -370,15 +377,21 @@ TEST (StateReader, ReadsWhatTheFrameworkWritesByteForByte)
     }
     const auto framework = juce::ValueTree::readFromData (real.getData(), real.getSize());
     EXPECT_TRUE (StateStream::read (real.getData(), real.getSize()).isEquivalentTo (framework));
+
+    // The one value the framework writes but reads as another: an undefined one comes back empty.
+    const auto undefined = blockOf (oneValue ({ 0x01, 0x01, 0x09 }));
+    const auto read = StateStream::read (undefined.getData(), undefined.getSize());
+    ASSERT_TRUE (read.hasProperty ("a"));
+    EXPECT_TRUE (read["a"].isVoid());
+    EXPECT_TRUE (juce::ValueTree::readFromData (undefined.getData(), undefined.getSize())["a"].isVoid());
 }
 
 // Anything the framework's writer would not have written is refused whole, however its reader
 // would have taken it.
 TEST (StateReader, RefusesEveryStreamItCannotReadExactly)
 {
-    ASSERT_TRUE (StateStream::read (blockOf (oneValue ({ 0x01, 0x05, 0x01, 42, 0, 0, 0 })).getData(),
-                                    oneValue ({ 0x01, 0x05, 0x01, 42, 0, 0, 0 }).size())
-                     .isValid())
+    const auto wellFormed = blockOf (oneValue ({ 0x01, 0x05, 0x01, 42, 0, 0, 0 }));
+    ASSERT_EQ ((int) StateStream::read (wellFormed.getData(), wellFormed.getSize())["a"], 42)
         << "the rows below are well formed but for their fault";
 
     auto nested = treeBytes ({});
@@ -391,6 +404,10 @@ TEST (StateReader, RefusesEveryStreamItCannotReadExactly)
         outer.insert (outer.end(), nestedArray.begin(), nestedArray.end());
         nestedArray = outer;
     }
+
+    std::vector<std::pair<std::string, Bytes>> manyProperties;
+    for (size_t i = 0; i <= StateStream::maxProperties; ++i)
+        manyProperties.emplace_back ((juce::String ("p") + juce::String ((int) i)).toStdString(), Bytes { 0x00 });
 
     const std::pair<const char*, juce::MemoryBlock> rows[] {
         { "the crafted counts", HostileStates::craftedCounts() },
@@ -413,6 +430,7 @@ TEST (StateReader, RefusesEveryStreamItCannotReadExactly)
         { "a tree without a type", blockOf (treeBytes ({}, {}, "")) },
         { "more children than bytes", blockOf ({ 'p', 0, 0x00, 0x01, 0x7f, 'c', 0, 0, 0 }) },
         { "trees nested too deep", blockOf (nested) },
+        { "too many properties on one tree", blockOf (treeBytes (manyProperties)) },
         { "arrays nested too deep", blockOf (oneValue (nestedArray)) },
         { "one byte after the tree", [] { auto b = blockOf (oneValue ({ 0x00 })); b.append ("", 1); return b; }() },
     };
@@ -445,11 +463,7 @@ TEST (State, HostileStatesLeaveEveryParameterFiniteAndTheNextSaveClean)
         p.setStateInformation (row.bytes.getData(), (int) row.bytes.getSize());
 
         const auto after = parameterValues (p);
-        for (auto* parameter : p.getParameters())
-        {
-            const auto value = parameter->getValue();
-            ASSERT_TRUE (std::isfinite (value) && value >= 0.0f && value <= 1.0f) << parameter->getName (1024);
-        }
+        EXPECT_EQ (HostileStates::outOfRange (p.getParameters()), juce::StringArray());
         if (row.outcome == HostileStates::Outcome::refused)
         {
             EXPECT_EQ (after, before);
@@ -460,12 +474,14 @@ TEST (State, HostileStatesLeaveEveryParameterFiniteAndTheNextSaveClean)
             EXPECT_EQ (after, defaults);
         }
 
+        bool audioFinite = true;
         for (int block = 0; block < 4; ++block)
         {
             auto buffer = TestSignals::noise (2, 512, 0.5f, block);
             h.process (buffer);
-            ASSERT_TRUE (TestSignals::allFinite (buffer)) << block;
+            audioFinite = audioFinite && TestSignals::allFinite (buffer);
         }
+        EXPECT_TRUE (audioFinite);
 
         const auto saved = saveState (p);
         juce::String why;
