@@ -47,7 +47,8 @@ bool isAcceptableOrder (const DSPOrder& order)
 
 std::optional<DSPOrder> acceptedOrder (const juce::var& stored)
 {
-    // Longer data is refused whole rather than cut, so no part of a crafted order runs.
+    // Only binary data holds an order. Longer data is refused whole rather than cut, so no part
+    // of a crafted order runs.
     const auto* block = stored.getBinaryData();
     if (block == nullptr || block->getSize() > 4 * maxOrderLength)
         return std::nullopt;
