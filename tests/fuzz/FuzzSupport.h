@@ -120,21 +120,11 @@ inline juce::File seedFolder()
     return folder;
 }
 
-// The target's start: the framework and the rig, which last until the process ends (the
-// framework's shutdown lists are gone by the time static objects are destroyed), and the seeds
-// when they are asked for. Whatever writing them changed, the inputs start as the rig was built.
-inline Rig* startRig (void (*writeSeeds) (Rig&, const juce::File&))
-{
-    static auto* framework = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (framework);
-    auto* rig = new Rig();
-    if (const auto folder = seedFolder(); folder != juce::File())
-    {
-        writeSeeds (*rig, folder);
-        rig->startInput();
-    }
-    return rig;
-}
+// What each target defines (FuzzMain.cpp holds libFuzzer's entry points that call them): its
+// seeds, written into the folder from what this build saves, and how it hands an input to the
+// rig's processor. Each input then has to pass requireSafeAfterInput.
+void writeSeeds (Rig& rig, const juce::File& folder);
+void feed (Rig& rig, const std::uint8_t* data, size_t size);
 
 inline void requireFiniteOutput (const juce::AudioBuffer<float>& block)
 {

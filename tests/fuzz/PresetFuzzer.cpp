@@ -6,45 +6,38 @@
 
 namespace
 {
-Fuzz::Rig* rig = nullptr;
 const juce::String presetName { "Fuzzed" };
 
 juce::File presetFile (const juce::String& name)
 {
     return Service::PresetManager::defaultDirectory.getChildFile (name + "." + Service::PresetManager::extension);
 }
+} // namespace
 
-// What a new instance saves as a preset, then one with every parameter, page and the order moved.
-void writeSeeds (Fuzz::Rig& seeding, const juce::File& folder)
+namespace Fuzz
 {
-    auto& processor = seeding.processor;
+// What a new instance saves as a preset, then one with every parameter, page and the order moved.
+void writeSeeds (Rig& rig, const juce::File& folder)
+{
+    auto& processor = rig.processor;
     const auto keep = [&] (const juce::String& name) {
-        Fuzz::require (processor.presetManager->savePreset (presetFile (name)), "the seed " + name + " was not saved");
+        require (processor.presetManager->savePreset (presetFile (name)), "the seed " + name + " was not saved");
         presetFile (name).moveFileTo (folder.getChildFile (presetFile (name).getFileName()));
     };
 
     keep ("initial");
-    Fuzz::moveEveryParameter (processor);
+    moveEveryParameter (processor);
     processor.modulationUIState = false;
     processor.noiseUIState = false;
     processor.setOrderFromMessageThread ({ DSP_Options::HalfTime, DSP_Options::Noise, DSP_Options::Saturation,
                                            DSP_Options::ExtraEffects, DSP_Options::NoSelection });
-    seeding.runBlock();
+    rig.runBlock();
     keep ("moved");
 }
-} // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
+void feed (Rig& rig, const std::uint8_t* data, size_t size)
 {
-    rig = Fuzz::startRig (writeSeeds);
-    return 0;
+    require (presetFile (presetName).replaceWithData (data, size), "the input could not be written as a preset file");
+    rig.processor.presetManager->loadPreset (presetName);
 }
-
-extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
-{
-    rig->startInput();
-    Fuzz::require (presetFile (presetName).replaceWithData (data, size), "the input could not be written as a preset file");
-    rig->processor.presetManager->loadPreset (presetName);
-    Fuzz::requireSafeAfterInput (*rig);
-    return 0;
-}
+} // namespace Fuzz

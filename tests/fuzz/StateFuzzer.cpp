@@ -1,20 +1,18 @@
 // Saved-state bytes as a host hands them over, to the product's processor this target is built
 // against (the main plug-in or a module product): restore them, play a block, save. Whatever the
 // bytes, nothing crashes, every parameter and every saved value is a finite number, the audio is
-// finite, and the save holds exactly what plays.
+// finite, and the save holds what plays.
 #include "tests/fuzz/FuzzSupport.h"
 
-namespace
+namespace Fuzz
 {
-Fuzz::Rig* rig = nullptr;
-
 // The state a new instance saves, then one with every parameter and window setting moved.
-void writeSeeds (Fuzz::Rig& seeding, const juce::File& folder)
+void writeSeeds (Rig& rig, const juce::File& folder)
 {
-    folder.getChildFile ("initial.state").replaceWithData (seeding.initialState.getData(), seeding.initialState.getSize());
+    folder.getChildFile ("initial.state").replaceWithData (rig.initialState.getData(), rig.initialState.getSize());
 
-    auto& processor = seeding.processor;
-    Fuzz::moveEveryParameter (processor);
+    auto& processor = rig.processor;
+    moveEveryParameter (processor);
     processor.isShowingLightMode = true;
     processor.distUIState = false;
 #if QUILLMOOR_MAIN_PLUGIN
@@ -24,23 +22,14 @@ void writeSeeds (Fuzz::Rig& seeding, const juce::File& folder)
     processor.setOrderFromMessageThread ({ DSP_Options::Noise, DSP_Options::Reverb, DSP_Options::Modulation,
                                            DSP_Options::ExtraEffects, DSP_Options::NoSelection });
 #endif
-    seeding.runBlock();
-    const auto moved = seeding.save();
+    rig.runBlock();
+    const auto moved = rig.save();
     folder.getChildFile ("moved.state").replaceWithData (moved.getData(), moved.getSize());
 }
-} // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
+void feed (Rig& rig, const std::uint8_t* data, size_t size)
 {
-    rig = Fuzz::startRig (writeSeeds);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
-{
-    rig->startInput();
     // Hosts hand over at most what an int counts.
-    rig->processor.setStateInformation (data, (int) juce::jmin (size, (size_t) std::numeric_limits<int>::max()));
-    Fuzz::requireSafeAfterInput (*rig);
-    return 0;
+    rig.processor.setStateInformation (data, (int) juce::jmin (size, (size_t) std::numeric_limits<int>::max()));
 }
+} // namespace Fuzz
