@@ -85,8 +85,8 @@ public:
     // The one way to replace the whole parameter tree, for a saved state, a preset or a reset:
     // an invalid tree or one of another type is refused (false, nothing changed). While the
     // parameters take the new values the style macro stays still and any macro change still
-    // waiting is dropped, so every value comes out exactly as the tree holds it. Message thread,
-    // or the thread a host restores state from.
+    // waiting is dropped, so every value comes out exactly as the tree holds it. Message thread
+    // only: a restore on a host's thread hands its tree over (setStateInformation).
     bool replaceParameterState (const juce::ValueTree& newState);
 
     // Tests fix every random sequence of the chain before processing starts, so that a render

@@ -257,9 +257,11 @@ TEST (Concurrency, StatesRestoredFromAnotherThreadWhileTheMessageLoopRuns)
         ++restores;
     });
 
+    // The message thread reads the live tree as the window and the preset bar do.
     juce::String shownName;
     MessageLoop::runUntil ([&] {
         shownName = p.presetManager->getCurrentPresetName();
+        shownName = p.apvts.state.getProperty ("presetName").toString();
         return restores.load() >= 150;
     }, 60000.0);
     running = false;
