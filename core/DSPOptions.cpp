@@ -47,8 +47,10 @@ bool isAcceptableOrder (const DSPOrder& order)
 
 std::optional<DSPOrder> acceptedOrder (const juce::var& stored)
 {
-    // Longer data is refused whole rather than cut, so no part of a crafted order runs.
-    if (const auto* block = stored.getBinaryData(); block != nullptr && block->getSize() > 4 * maxOrderLength)
+    // Only binary data holds an order. Longer data is refused whole rather than cut, so no part
+    // of a crafted order runs.
+    const auto* block = stored.getBinaryData();
+    if (block == nullptr || block->getSize() > 4 * maxOrderLength)
         return std::nullopt;
 
     auto order = juce::VariantConverter<DSPOrder>::fromVar (stored);

@@ -59,8 +59,9 @@ namespace DSP_Options
 // crafted file and leaves the running order as it is.
 bool isAcceptableOrder (const DSPOrder& order);
 
-// The order a stored "dspOrder" value stands for, if the processor takes it. A value that is no
-// binary data has always stood for an order that selects nothing, and still does.
+// The order a stored "dspOrder" value stands for, if the processor takes it. Only binary data
+// holds an order: text (a hand-edited preset, say) holds none and leaves the running order, as
+// it would otherwise read as an order that selects no module at all.
 std::optional<DSPOrder> acceptedOrder (const juce::var& stored);
 } // namespace DSP_Options
 

@@ -1,6 +1,7 @@
 #include "dsp/Distortion.h"
 
 #include "core/ParameterBinding.h"
+#include "dsp/UsableRate.h"
 #include "dsp/simd/Lanes.h"
 
 #include <cmath>
@@ -197,8 +198,10 @@ void Distortion::takeTargets()
     biasSmoothed.setTargetValue (biasTarget.load());
 }
 
-void Distortion::prepare (const juce::dsp::ProcessSpec& spec)
+void Distortion::prepare (const juce::dsp::ProcessSpec& hostSpec)
 {
+    // Its filters and ramps are designed from the rate.
+    const auto spec = UsableRate::of (hostSpec);
     sampleRate = (float) spec.sampleRate;
     tape.prepare (spec);
 
@@ -209,9 +212,8 @@ void Distortion::prepare (const juce::dsp::ProcessSpec& spec)
         smoother->setCurrentAndTargetValue (smoother->getTargetValue());
     }
 
-    if (spec.sampleRate > 0.0)
-        for (auto* gain : { &preGain, &postGain })
-            gain->reset (spec.sampleRate, 0.02);
+    for (auto* gain : { &preGain, &postGain })
+        gain->reset (spec.sampleRate, 0.02);
 
     const auto channels = juce::jmax ((juce::uint32) 1, spec.numChannels);
     dryBuffer.setSize ((int) juce::jmin (channels, (juce::uint32) 2), tapeDryDelaySamples + (int) spec.maximumBlockSize,
@@ -465,8 +467,10 @@ DistortionWithMultiband::DistortionWithMultiband()
 
 DistortionWithMultiband::~DistortionWithMultiband() = default;
 
-void DistortionWithMultiband::prepare (const juce::dsp::ProcessSpec& spec)
+void DistortionWithMultiband::prepare (const juce::dsp::ProcessSpec& hostSpec)
 {
+    // Its band split and ramps are designed from the rate.
+    const auto spec = UsableRate::of (hostSpec);
     sampleRate = spec.sampleRate;
     const auto channels = juce::jmax ((juce::uint32) 1, spec.numChannels);
     const juce::dsp::ProcessSpec bandSpec { spec.sampleRate, spec.maximumBlockSize, channels };

@@ -15,7 +15,7 @@ Flutter::Flutter()
 
 void Flutter::prepare (double newSampleRate)
 {
-    sampleRate = WobbleFlux::usableSampleRate (newSampleRate);
+    sampleRate = UsableRate::of (newSampleRate);
 
     lines.clear();
 

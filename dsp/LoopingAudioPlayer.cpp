@@ -1,5 +1,7 @@
 #include "dsp/LoopingAudioPlayer.h"
 
+#include "dsp/UsableRate.h"
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -201,8 +203,11 @@ int LoopingAudioPlayer::getLoopStart() const noexcept
     return juce::jmin (length / 4, (int) (0.05 * hostSampleRate));
 }
 
-void LoopingAudioPlayer::prepare (const juce::dsp::ProcessSpec& spec)
+void LoopingAudioPlayer::prepare (const juce::dsp::ProcessSpec& hostSpec)
 {
+    // At a rate of 0 Hz, a negative or a NaN one the loop's step would be the file's rate over
+    // it and its playback length 0, and the fill would never get past the loop's end.
+    const auto spec = UsableRate::of (hostSpec);
     const auto channels = (int) juce::jmax<juce::uint32> (1, spec.numChannels);
     const auto maxBlock = (int) juce::jmax<juce::uint32> (1, spec.maximumBlockSize);
 
@@ -461,6 +466,13 @@ void LoopingAudioPlayer::fillFromLoop (int numChannels, int numSamples)
 
     // A player loaded after it was prepared has no room for the loop's samples yet.
     if (playbackScratch.getNumChannels() < recordingChannels || playbackScratch.getNumSamples() < numSamples)
+    {
+        workBuffer.clear (0, numSamples);
+        return;
+    }
+
+    // An empty loop would never advance the fill below.
+    if (length <= 0)
     {
         workBuffer.clear (0, numSamples);
         return;

@@ -2,6 +2,7 @@
 
 #include "dsp/AgeProcessor.h" // RandomRun
 #include "dsp/TapeSaturation.h"
+#include "dsp/UsableRate.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_core/juce_core.h>
@@ -133,9 +134,6 @@ inline int intervalIndexOf (const juce::AudioParameterChoice* parameter, int fal
 {
     return parameter != nullptr ? parameter->getIndex() : fallback;
 }
-
-// A host that reports no usable sample rate still gets a working stage.
-inline double usableSampleRate (double rate) noexcept { return rate > 0.0 && std::isfinite (rate) ? rate : 44100.0; }
 
 // A single-channel delay line read at a fractional delay with linear interpolation. A delay of 0
 // returns the sample just written; delays are limited to 0..maxDelay. The ring is a power of two

@@ -16,7 +16,7 @@ WoWEffect::WoWEffect()
 
 void WoWEffect::prepare (double newSampleRate)
 {
-    sampleRate = WobbleFlux::usableSampleRate (newSampleRate);
+    sampleRate = UsableRate::of (newSampleRate);
 
     lines.clear();
 

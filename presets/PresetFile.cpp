@@ -13,6 +13,14 @@ namespace
     // scanned directly: one pass, whatever the size.
     bool isSafeMarkup (std::string_view s)
     {
+        // The framework's parser never gets past a processing instruction that text follows inside
+        // an element. The writer writes none but the declaration the text starts with, so any other
+        // "<?" is refused wherever it stands (what this scan takes for an attribute value the
+        // parser may not).
+        if (const auto declaration = s.find ("<?"); declaration != std::string_view::npos
+            && (declaration != s.find_first_not_of (" \t\r\n") || s.find ("<?", declaration + 2) != std::string_view::npos))
+            return false;
+
         int depth = 0;
         size_t i = 0;
         const auto skipPast = [&] (std::string_view terminator) {

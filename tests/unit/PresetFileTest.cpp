@@ -1,4 +1,5 @@
 #include "presets/PresetFile.h"
+#include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -50,10 +51,14 @@ TEST (PresetFile, MarkupThatIsRefusedBeforeTheParserSeesIt)
           "<parameters>" + repeated ("<a>", 200000) + repeated ("</a>", 200000) + "</parameters>", false },
         { "an unterminated start tag", "<parameters a=\"1", false },
         { "an unterminated comment", "<parameters><!-- </parameters>", false },
+        // The framework's parser loops forever on these two.
+        { "a processing instruction inside the document", "<parameters><?x?>a</parameters>", false },
+        { "one inside what reads as an attribute value", "<?xml version=\"1.0\"?><parameters><a\"/><?x?>b\"/></parameters>", false },
         { "no markup at all", "hello", false },
         { "nothing", "", false },
     };
 
+    const HangGuard guard ("Parsing the table of refused markup", std::chrono::seconds (60));
     for (const auto& c : cases)
         EXPECT_EQ (Service::PresetFile::parse (c.text) != nullptr, c.accepted) << c.description;
 }

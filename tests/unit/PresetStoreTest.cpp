@@ -253,7 +253,9 @@ TEST_F (PresetStore, WhenTheFilesOrderIsHandedOn)
         { "the order that runs when the state stored none", std::nullopt, defaultOrder, "base64:dspOrder=\"" + base64Order ({ 0, 1, 2, 3, 4, 5 }) + "\"", std::nullopt },
         { "another order when the state stored none", std::nullopt, defaultOrder, "base64:dspOrder=\"" + base64Order ({ 5, 4, 3, 2, 1, 0 }) + "\"", reversedOrder() },
         { "the extra tab and empty places", defaultOrder, defaultOrder, "base64:dspOrder=\"" + base64Order ({ 0, 6, 7 }) + "\"", DSPOrder { O (0), O (6), O (7) } },
-        { "an order kept as text selects nothing", defaultOrder, defaultOrder, "dspOrder=\"0,1,2\"", DSPOrder (7, O (7)) },
+        // Text holds no order: the running one stays rather than seven empty places.
+        { "an order kept as text", defaultOrder, draggedOrder, "dspOrder=\"0,1,2\"", std::nullopt },
+        { "a hand-edited order", defaultOrder, draggedOrder, "dspOrder=\"0 1 2 3 4 5\"", std::nullopt },
         { "a negative count", defaultOrder, defaultOrder, "base64:dspOrder=\"-4.AAAAA\"", std::nullopt },
         { "a count of billions", defaultOrder, defaultOrder, "base64:dspOrder=\"4294967295.AAAAA\"", std::nullopt },
         { "a count the text does not hold", defaultOrder, defaultOrder, "base64:dspOrder=\"24.AAAAA\"", std::nullopt },
@@ -624,7 +626,7 @@ TEST (SavedStateOrder, AnOrderTheProcessorWouldNotRunKeepsTheRunningOrder)
     const DSPOrder running { O (1), O (0), O (2), O (3), O (4), O (5) };
     const struct { const char* description; juce::var stored; DSPOrder expected; } cases[] {
         { "a reversed order", bytes ({ 5, 4, 3, 2, 1, 0 }), reversedOrder() },
-        { "text, which selects nothing", juce::var ("0,1,2"), DSPOrder (7, O (7)) },
+        { "text, which holds no order", juce::var ("0 1 2 3 4 5"), running },
         { "an empty order", bytes ({}), running },
         { "a module that does not exist", bytes ({ 0, 1, 99 }), running },
         { "a negative module", bytes ({ -1 }), running },
