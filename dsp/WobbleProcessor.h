@@ -139,8 +139,9 @@ public:
 
     // The macro's hand-over between threads: a change of style or level on a thread other than
     // the message thread only raises `pendingMacro` (and wakes the message thread through the
-    // waker below); `replacingState` is up while the tree is being replaced. Both live in one word so the audio thread can raise the request with one
-    // compare-and-swap that fails if a replacement has begun.
+    // waker below); `replacingState` is up while the tree is being replaced. Both live in one
+    // word so the audio thread can raise the request with one compare-and-swap that fails if a
+    // replacement has begun.
     static constexpr int pendingMacro = 1, replacingState = 2;
     std::atomic<int> macroFlags { 0 };
 
