@@ -64,6 +64,9 @@ foreach(target juce_audio_plugin_client juce_audio_plugin_client_utils juce_audi
         if(sources)
             list(TRANSFORM sources REPLACE "^${juce_client_dir}/" "${QUILLMOOR_JUCE_PATCHED_DIR}/juce_audio_plugin_client/")
             set_target_properties(${target} PROPERTIES INTERFACE_SOURCES "${sources}")
+            # The module's own headers, included by name, come from the copy too: clang takes a
+            # header of the copy and its twin of Debian's for two files, and defines both.
+            target_include_directories(${target} BEFORE INTERFACE "${QUILLMOOR_JUCE_PATCHED_DIR}")
         endif()
     endif()
 endforeach()

@@ -39,23 +39,6 @@ auto holdForStateReplacement (Effect& effect)
         return 0;
 }
 
-// An effect whose macros take requests from other threads has an open window take them on its
-// own tick, so that no timer of the effect's wakes the process beside the window's refresh; for
-// any other effect a window holds nothing.
-template <typename Effect>
-struct WindowPoll
-{
-    explicit WindowPoll (Effect&) {}
-    void poll() {}
-};
-
-template <typename Effect>
-    requires requires { typename Effect::WindowPoll; }
-struct WindowPoll<Effect> : Effect::WindowPoll
-{
-    using Effect::WindowPoll::WindowPoll;
-};
-
 // Seconds that the effect's output can still sound after its input falls silent, with its
 // settings as they stand; an effect that keeps nothing of past input has none. Any thread.
 template <typename Effect>

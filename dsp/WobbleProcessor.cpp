@@ -3,6 +3,8 @@
 #include "core/ParameterBinding.h"
 #include "core/UtilityFunctions.h"
 
+#include <semaphore.h>
+
 namespace
 {
 // One row per style: each amount is a × level / 100 + b. Width and flux are already normalised;
@@ -37,11 +39,65 @@ WobbleStyle styleFromValue (float value)
 float finiteOr (float value, float fallback) { return std::isfinite (value) ? value : fallback; }
 } // namespace
 
+class WobbleProcessor::MacroWaker : private juce::Thread
+{
+public:
+    MacroWaker() : juce::Thread ("Quillmoor macro waker")
+    {
+        [[maybe_unused]] const auto made = sem_init (&requests, 0, 0);
+        jassert (made == 0);
+        startThread();
+    }
+
+    ~MacroWaker() override
+    {
+        signalThreadShouldExit();
+        wake();
+        stopThread (-1);
+        sem_destroy (&requests);
+    }
+
+    void add (WobbleProcessor& w)
+    {
+        const juce::ScopedLock sl (lock);
+        wobbles.add (&w);
+    }
+
+    // Once this returns, the thread no longer touches the processor.
+    void remove (WobbleProcessor& w)
+    {
+        const juce::ScopedLock sl (lock);
+        wobbles.removeAllInstancesOf (&w);
+    }
+
+    // Any thread, the audio thread included: sem_post neither locks nor allocates, and only
+    // enters the kernel to wake a thread already asleep on it.
+    void wake() noexcept { sem_post (&requests); }
+
+private:
+    void run() override
+    {
+        while (! threadShouldExit())
+        {
+            if (sem_wait (&requests) != 0)
+                continue; // a signal interrupted the wait
+            const juce::ScopedLock sl (lock);
+            for (auto* w : wobbles)
+                w->postWaitingMacro();
+        }
+    }
+
+    sem_t requests {};
+    juce::CriticalSection lock;
+    juce::Array<WobbleProcessor*> wobbles; // guarded by lock
+};
+
 WobbleProcessor::WobbleProcessor (juce::AudioProcessorValueTreeState& apvts) : state (&apvts)
 {
     if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
         messageManager != nullptr && messageManager->isThisTheMessageThread())
         messageThread = juce::Thread::getCurrentThreadId();
+    macroWaker->add (*this);
 }
 
 bool WobbleProcessor::isMessageThread() const noexcept
@@ -51,7 +107,8 @@ bool WobbleProcessor::isMessageThread() const noexcept
 
 WobbleProcessor::~WobbleProcessor()
 {
-    macroTimer.stopTimer();
+    macroWaker->remove (*this);
+    macroDelivery.cancelPendingUpdate();
 }
 
 void WobbleProcessor::prepare (const juce::dsp::ProcessSpec& spec)
@@ -169,8 +226,10 @@ void WobbleProcessor::writeDependent (const juce::String& id, float normalisedVa
 }
 
 // Under host automation a style or level change arrives on the audio thread, where hosts drop
-// gestures and nothing may lock or allocate: there only a flag is raised, and the message thread
-// applies the macro from the values the two parameters hold by then.
+// gestures and nothing may lock or allocate: there only a flag is raised and the waker posted,
+// and the message thread applies the macro from the values the two parameters hold by then.
+// Which of a host's other threads process audio cannot be told, so every one of them takes
+// this way.
 void WobbleProcessor::requestMacro()
 {
     if (isMessageThread())
@@ -186,9 +245,31 @@ void WobbleProcessor::requestMacro()
     }
 
     auto flags = macroFlags.load();
-    while ((flags & replacingState) == 0 && ! macroFlags.compare_exchange_weak (flags, flags | pendingMacro))
+    while ((flags & replacingState) == 0)
     {
+        if (macroFlags.compare_exchange_weak (flags, flags | pendingMacro))
+        {
+            // A request already waiting has its wake-up on the way and is read after this one's
+            // value is stored.
+            if ((flags & pendingMacro) == 0)
+                macroWaker->wake();
+            return;
+        }
     }
+}
+
+// The waker's thread, for every processor of the library each time it is woken.
+void WobbleProcessor::postWaitingMacro()
+{
+    if ((macroFlags.load() & pendingMacro) != 0)
+        macroDelivery.triggerAsyncUpdate();
+}
+
+// Hosts may move the message thread (onto their own run loop); each delivery finds it.
+void WobbleProcessor::MacroDelivery::handleAsyncUpdate()
+{
+    wobble.messageThread = juce::Thread::getCurrentThreadId();
+    wobble.applyPendingMacro();
 }
 
 void WobbleProcessor::applyPendingMacro()
@@ -204,26 +285,6 @@ void WobbleProcessor::applyPendingMacro()
     if ((macroFlags.fetch_and (~pendingMacro) & (pendingMacro | replacingState)) == pendingMacro)
         applyCurrentMacro();
 }
-
-void WobbleProcessor::pollMacro()
-{
-    messageThread = juce::Thread::getCurrentThreadId();
-    applyPendingMacro();
-}
-
-WobbleProcessor::WindowPoll::WindowPoll (WobbleProcessor& w) : wobble (w)
-{
-    if (wobble.windowPolls++ == 0)
-        wobble.macroTimer.stopTimer();
-}
-
-WobbleProcessor::WindowPoll::~WindowPoll()
-{
-    if (--wobble.windowPolls == 0)
-        wobble.macroTimer.startTimerHz (macroPollHz);
-}
-
-void WobbleProcessor::WindowPoll::poll() { wobble.pollMacro(); }
 
 void WobbleProcessor::applyCurrentMacro()
 {
@@ -338,9 +399,4 @@ void WobbleProcessor::registerListeners (juce::AudioProcessorValueTreeState& apv
     Binding::listen (apvts, *this,
                      { bypass, combinedLevels, flutterRate, flutterDepth, flutterInterval, syncToHost, wowRate,
                        wowDepth, wowInterval, flux, stereo, width, choices });
-
-    // Changes from other threads wait at most this long for the message thread, unless an open
-    // window polls for them.
-    if (windowPolls == 0)
-        macroTimer.startTimerHz (macroPollHz);
 }

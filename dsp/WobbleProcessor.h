@@ -102,25 +102,9 @@ public:
 
     [[nodiscard]] StateReplacementHold holdForStateReplacement();
 
-    // Message thread: applies a macro change that another thread asked for. The timer below
-    // calls it; tests may call it directly.
+    // Message thread: applies a macro change that another thread asked for. The hand-over below
+    // calls it as soon as the request is made; tests may call it directly.
     void applyPendingMacro();
-
-    // Held by an open window, which calls poll() on every tick of its own instead of the timer
-    // below: the window's ticks run from the screen's refresh, which wakes the process anyway,
-    // while the timer's 30 wake-ups a second would come beside them. The timer runs again once
-    // no window holds one.
-    class WindowPoll
-    {
-    public:
-        explicit WindowPoll (WobbleProcessor& w);
-        ~WindowPoll();
-        void poll();
-
-    private:
-        WobbleProcessor& wobble;
-        JUCE_DECLARE_NON_COPYABLE (WindowPoll)
-    };
 
     juce::AudioProcessorValueTreeState* state = nullptr;
     juce::Array<juce::RangedAudioParameter*> parameterList;
@@ -154,9 +138,10 @@ public:
     std::atomic<bool> syncValue { false };
 
     // The macro's hand-over between threads: a change of style or level on a thread other than
-    // the message thread only raises `pendingMacro`; `replacingState` is up while the tree is
-    // being replaced. Both live in one word so the audio thread can raise the request with one
-    // compare-and-swap that fails if a replacement has begun.
+    // the message thread only raises `pendingMacro` (and wakes the message thread through the
+    // waker below); `replacingState` is up while the tree is being replaced. Both live in one
+    // word so the audio thread can raise the request with one compare-and-swap that fails if a
+    // replacement has begun.
     static constexpr int pendingMacro = 1, replacingState = 2;
     std::atomic<int> macroFlags { 0 };
 
@@ -173,17 +158,19 @@ private:
     void requestMacro();
     void applyCurrentMacro();
 
-    // Hosts may move the message thread (onto their own run loop); each poll finds it.
-    void pollMacro();
+    // Wakes the message thread for a waiting request without locking, waiting or allocating on
+    // the requesting thread: a thread of its own, shared by every processor of the library, sleeps
+    // on a semaphore that the request posts, and posts the message thread's update in its stead.
+    // Nothing wakes while no request is made.
+    class MacroWaker;
+    void postWaitingMacro();
 
-    struct MacroTimer : juce::Timer
+    struct MacroDelivery : juce::AsyncUpdater
     {
-        explicit MacroTimer (WobbleProcessor& w) : wobble (w) {}
-        void timerCallback() override { wobble.pollMacro(); }
+        explicit MacroDelivery (WobbleProcessor& w) : wobble (w) {}
+        void handleAsyncUpdate() override;
         WobbleProcessor& wobble;
     };
-    static constexpr int macroPollHz = 30;
-    int windowPolls = 0; // message thread only
 
     bool prepared = false;
 
@@ -196,5 +183,6 @@ private:
     // not; the thread is noted here whenever code runs on it for sure, and compared lock-free.
     std::atomic<juce::Thread::ThreadID> messageThread { nullptr };
     bool isMessageThread() const noexcept;
-    MacroTimer macroTimer { *this };
+    MacroDelivery macroDelivery { *this };
+    juce::SharedResourcePointer<MacroWaker> macroWaker;
 };

@@ -67,12 +67,6 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (ZUVBasePluginA
     addAndMakeVisible (backdrop);
 
     logo = artwork->getDrawable ("zuvLogoSVG_svg");
-    refresh.onScreenChanged = [this] (bool onScreen) {
-        if (onScreen)
-            macroPoll.emplace (processorRef.effect);
-        else
-            macroPoll.reset();
-    };
     startTimer();
     if (logo != nullptr)
     {
@@ -227,12 +221,9 @@ void AudioPluginAudioProcessorEditor::buttonClicked (juce::Button* button)
     applyPage();
 }
 
-// Every part repaints itself when what it shows changes, so the tick only follows the processor
-// (and takes what the effect's macros were asked for on other threads).
+// Every part repaints itself when what it shows changes, so the tick only follows the processor.
 void AudioPluginAudioProcessorEditor::timerCallback()
 {
-    if (macroPoll)
-        macroPoll->poll();
     followProcessor();
 }
 

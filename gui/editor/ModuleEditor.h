@@ -17,7 +17,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
-#include <optional>
 
 namespace ModuleWindow
 {
@@ -123,8 +122,5 @@ private:
     FigmaSimpleAdvancedButtonLAF simpleAdvancedLAF;
     std::unique_ptr<juce::Drawable> logo;
     juce::String shownPresetName;
-    // Taken while the window is on screen; while it rests, the effect's own timer polls again.
-    std::optional<ModuleHooks::WindowPoll<ProductModule::Effect>> macroPoll { std::in_place, processorRef.effect };
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessorEditor)
 };

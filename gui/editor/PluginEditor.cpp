@@ -73,12 +73,6 @@ ZUVBasePluginAudioProcessorEditor::ZUVBasePluginAudioProcessorEditor (ZUVBasePlu
     Ui::setWindowScale (*this, scaleForSizeId (audioProcessor.editorSize.load()));
 
     addMouseListener (this, true);
-    refresh.onScreenChanged = [this] (bool onScreen) {
-        if (onScreen)
-            macroPoll.emplace (audioProcessor.wobbleChoice.dsp);
-        else
-            macroPoll.reset();
-    };
     startTimer();
 
     auto& apvts = audioProcessor.apvts;
@@ -428,8 +422,6 @@ void ZUVBasePluginAudioProcessorEditor::paintOverChildren (juce::Graphics&) { re
 
 void ZUVBasePluginAudioProcessorEditor::timerCallback()
 {
-    if (macroPoll)
-        macroPoll->poll();
     if (lastAppliedSize != audioProcessor.editorSize.load())
         applySize (audioProcessor.editorSize.load());
 

@@ -16,7 +16,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <optional>
 
 // The main plug-in's window: the module columns in the running order (dragged to reorder the
 // chain), the meters with their gain faders, the master controls and the logos, on a fixed
@@ -156,9 +155,5 @@ public:
     SharedTick::FromRefresh refresh { *this };
 
 private:
-    // The modulation macro's requests from other threads are taken on this window's tick while
-    // it is on screen; while it rests, the effect's own timer takes them again.
-    std::optional<WobbleProcessor::WindowPoll> macroPoll { std::in_place, audioProcessor.wobbleChoice.dsp };
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZUVBasePluginAudioProcessorEditor)
 };

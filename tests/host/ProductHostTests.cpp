@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -420,13 +422,60 @@ TEST (HostedProduct, ItsThreadsSleepWhileNoWindowIsOpen)
     juce::Thread::sleep (1000);
     const auto wakeUps = wakeUpsOf (productThreads) - before;
     RecordProperty ("productThreadWakeUpsPerSecond", (int) wakeUps);
-    // A product that keeps a timer of its own while no window polls for it (the modulation
-    // macro's, 30 a second) wakes for it, about 300 times a second between its two threads; the
-    // others about 30 times. The framework's message thread alone used to wake a thousand times.
-    EXPECT_LT (wakeUps, 400);
+    // About 30 times a second, mostly the framework's idle timer thread. The framework's message
+    // thread alone used to wake a thousand times, and the modulation macro's timer, which polled
+    // for requests from other threads, about 300 times between the two.
+    EXPECT_LT (wakeUps, 100);
 
     plugin->releaseResources();
     const auto start = juce::Time::getMillisecondCounterHiRes();
     plugin.reset();
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+}
+
+// With no window open and its threads asleep, a change of the modulation macro still reaches the
+// plug-in's message thread at once: from the host's own thread (the host hands a change made
+// there straight to the controller) and from the audio thread (automation handed over with a
+// block).
+TEST (HostedProduct, AMacroChangeLandsPromptlyWithNoWindowOpen)
+{
+    QUILLMOOR_REQUIRE_PRODUCT();
+    auto plugin = HostSupport::loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    auto* level = HostSupport::findByName (*plugin, "Modulation Level");
+    auto* depth = HostSupport::findByName (*plugin, "Flutter Depth");
+    if (level == nullptr || depth == nullptr)
+        GTEST_SKIP() << "this product has no modulation macro";
+    plugin->prepareToPlay (48000.0, 512);
+    juce::Thread::sleep (300);
+
+    // The host's message loop does not run meanwhile: all the work is the plug-in's own.
+    const auto landsPromptly = [&] (const std::function<void()>& change) {
+        const auto before = depth->getValue();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        change();
+        while (depth->getValue() == before && juce::Time::getMillisecondCounterHiRes() - start < 1000.0)
+            juce::Thread::sleep (1);
+        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+        EXPECT_FALSE (depth->getValue() == before) << "never applied";
+        // The macro's timer used to take a request within a 30th of a second.
+        EXPECT_LT (elapsed, 100.0);
+        return elapsed;
+    };
+
+    // On the host's message thread the host hands a change straight to the plug-in's controller.
+    const auto fromHost = landsPromptly ([&] { level->setValue (0.2f); });
+    // On the audio thread it comes with the next block.
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    const auto fromAudio = landsPromptly ([&] {
+        std::thread ([&] {
+            level->setValue (0.9f);
+            buffer.clear();
+            plugin->processBlock (buffer, midi);
+        }).join();
+    });
+    RecordProperty ("fromHostThreadMs", juce::String (fromHost, 2).toStdString());
+    RecordProperty ("fromAudioThreadMs", juce::String (fromAudio, 2).toStdString());
+    plugin->releaseResources();
 }

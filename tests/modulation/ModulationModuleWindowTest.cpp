@@ -100,13 +100,13 @@ TEST (ModulationModuleWindow, KeepsItsFreshPictureThroughEveryChangeAndRests)
     expectModuleWindowKeepsItsFreshPictureAndRests();
 }
 
-// The module's window takes the macro's requests from other threads on its tick, as the main
-// window does.
-TEST (ModulationModuleWindow, TakesTheMacrosWaitingRequestsOnItsTickThenLeavesThemToTheTimer)
+// The macro's requests from other threads reach the message thread at once, with the module's
+// window open or not, as with the main window.
+TEST (ModulationModuleWindow, TheMacrosRequestsFromOtherThreadsLandPromptlyWithOrWithoutIt)
 {
     ProcessorHarness rig;
     auto& processor = *rig.processor;
-    expectMacroRequestsTakenByTheWindowThenTheTimer (processor.apvts, [&processor] {
+    expectMacroRequestsFromOtherThreadsLandPromptly (processor.apvts, [&processor] {
         return std::unique_ptr<juce::Component> (openWindow (processor).release());
     });
 }

@@ -207,12 +207,13 @@ TEST (Concurrency, OrdersRestoredFromAnotherThreadWhileTheWindowIsOpen)
     EXPECT_EQ (EditorTesting::shownOrder (*window), last);
 }
 
-// The main window takes the modulation macro's requests from other threads on its tick.
-TEST (Concurrency, AMacroChangeFromAnotherThreadLandsOnTheWindowsTickThenOnTheTimer)
+// The modulation macro's requests from other threads reach the message thread at once, with the
+// main window open or not; under ThreadSanitizer the hand-over reports nothing.
+TEST (Concurrency, AMacroChangeFromAnotherThreadLandsPromptlyWithOrWithoutTheWindow)
 {
     ProcessorHarness rig;
     auto& processor = *rig.processor;
-    expectMacroRequestsTakenByTheWindowThenTheTimer (processor.apvts, [&processor] {
+    expectMacroRequestsFromOtherThreadsLandPromptly (processor.apvts, [&processor] {
         return std::unique_ptr<juce::Component> (processor.createEditor());
     });
 }

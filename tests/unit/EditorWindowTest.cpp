@@ -234,8 +234,8 @@ TEST (EditorWindow, LinkMirrorsTheGains)
 }
 
 // A host may hide the window instead of closing it. Hidden, it rests: the size, the order, the
-// meters wait, and the modulation macro's requests from other threads go back to the effect's
-// own timer. Shown again, the window shows all of it at once. Runs under xvfb-run (ctest's
+// meters wait, while the modulation macro's requests from other threads, which no window carries,
+// still land. Shown again, the window shows all of it at once. Runs under xvfb-run (ctest's
 // SharedTickOnAVirtualDisplay).
 TEST (SharedTickOnScreen, AHiddenMainWindowRestsAndShowsWhatIsCurrentOnceShown)
 {
@@ -261,7 +261,7 @@ TEST (SharedTickOnScreen, AHiddenMainWindowRestsAndShowsWhatIsCurrentOnceShown)
         loud.setSample (0, i, 0.5f), loud.setSample (1, i, 0.5f);
     harness.process (loud);
 
-    // The macro's requests from another thread still arrive, through the effect's timer.
+    // The macro's requests from another thread still arrive.
     auto& level = *processor.apvts.getParameter (WobbleProcessorIDs::combinedLevels);
     const auto depth = [&] { return processor.apvts.getRawParameterValue (WobbleProcessorIDs::flutterDepth)->load(); };
     processor.apvts.getParameter (WobbleProcessorIDs::choices)->setValueNotifyingHost (0.5f);
@@ -283,11 +283,10 @@ TEST (SharedTickOnScreen, AHiddenMainWindowRestsAndShowsWhatIsCurrentOnceShown)
     EXPECT_EQ (shownOrder (*editor), order);
     EXPECT_NEAR (editor->inputLevelLeft, 20.0f * std::log10 (0.5f), 0.01f);
 
-    // On screen again, the window's tick takes the macro's requests once more.
+    // And on screen again, on the message thread and at once.
     const auto shownDepth = depth();
     std::thread ([&] { level.setValueNotifyingHost (0.3f); }).join();
-    EXPECT_EQ (depth(), shownDepth);
-    SharedTick::tickAllNow();
-    EXPECT_NE (depth(), shownDepth) << "the window's tick left the request waiting";
+    EXPECT_EQ (depth(), shownDepth) << "applied off the message thread";
+    EXPECT_TRUE (MessageLoop::runUntil ([&] { return depth() != shownDepth; }, 100.0)) << "the request was left waiting";
     editor.reset();
 }

@@ -1,3 +1,4 @@
+#include "support/MessageLoop.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -77,4 +78,7 @@ TEST (RealtimeSanitizer, StyleMacroChangeOnTheAudioThreadOnlyLeavesARequest)
 
     EXPECT_EQ (wobble.macroFlags.load(), WobbleProcessor::pendingMacro);
     EXPECT_EQ (h.processor->apvts.getRawParameterValue ("flutterDepth")->load(), depthBefore);
+
+    // What the audio thread did is enough to wake the message thread, which takes the request.
+    EXPECT_TRUE (MessageLoop::runUntil ([&] { return wobble.macroFlags.load() == 0; }, 100.0));
 }
