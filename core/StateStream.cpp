@@ -237,7 +237,7 @@ namespace
     {
         const auto& range = parameter.getNormalisableRange();
         if (stored.isInt() || stored.isInt64() || stored.isDouble())
-            if (const auto value = Service::PresetFile::parameterValue ((double) stored, { range.start, range.end }))
+            if (const auto value = Service::PresetFile::parameterValue ((double) stored, range))
                 return *value;
         return defaultOf (parameter);
     }

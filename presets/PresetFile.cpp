@@ -145,8 +145,7 @@ Schema Schema::forState (const juce::AudioProcessorValueTreeState& state, std::v
     for (auto* parameter : state.processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
         {
-            const auto& range = ranged->getNormalisableRange();
-            schema.parameterRanges[ranged->getParameterID()] = { range.start, range.end };
+            schema.parameterRanges[ranged->getParameterID()] = ranged->getNormalisableRange();
         }
     return schema;
 }
@@ -267,11 +266,14 @@ std::optional<juce::ValueTree> rebuild (const juce::XmlElement& element, const S
     return tree;
 }
 
-std::optional<float> parameterValue (double stored, juce::Range<float> range)
+std::optional<float> parameterValue (double stored, const juce::NormalisableRange<float>& range)
 {
     if (! std::isfinite (stored))
         return std::nullopt;
-    return (float) juce::jlimit ((double) range.getStart(), (double) range.getEnd(), stored);
+    const auto clamped = (float) juce::jlimit ((double) range.start, (double) range.end, stored);
+    // The framework's own round trip of a parameter: its normalised value is what it keeps.
+    const auto normalised = range.convertTo0to1 (range.snapToLegalValue (clamped));
+    return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised)));
 }
 
 std::optional<juce::ValueTree> read (const juce::File& file, const Schema& schema)

@@ -43,7 +43,7 @@ struct Schema
 
     juce::Identifier rootType;
     std::vector<RootProperty> rootProperties;
-    std::map<juce::String, juce::Range<float>> parameterRanges;
+    std::map<juce::String, juce::NormalisableRange<float>> parameterRanges;
 };
 
 inline const juce::Identifier parameterType { "PARAM" }, idProperty { "id" }, valueProperty { "value" };
@@ -62,9 +62,11 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 // is left out. Nothing when the root is of another type.
 std::optional<juce::ValueTree> rebuild (const juce::XmlElement& element, const Schema& schema);
 
-// The value a parameter takes from a stored number: the number clamped to the parameter's range,
-// or nothing when it is not finite. Preset files and saved states both clean their values here.
-std::optional<float> parameterValue (double stored, juce::Range<float> range);
+// The value a parameter takes from a stored number: the number clamped to the parameter's range
+// and put on its steps exactly as the parameter itself will hold it (so the tree that holds it
+// saves what plays), or nothing when it is not finite. Preset files and saved states both clean
+// their values here.
+std::optional<float> parameterValue (double stored, const juce::NormalisableRange<float>& range);
 
 // readText, parse and rebuild in one.
 std::optional<juce::ValueTree> read (const juce::File& file, const Schema& schema);

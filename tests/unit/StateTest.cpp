@@ -1,4 +1,6 @@
 #include "core/StateStream.h"
+#include "dsp/Distortion.h"
+#include "presets/PresetFile.h"
 #include "support/HostileStates.h"
 #include "support/EditorHarness.h"
 #include "support/ProcessorHarness.h"
@@ -494,6 +496,37 @@ TEST (State, HostileStatesLeaveEveryParameterFiniteAndTheNextSaveClean)
 
 // One parameter's stored value, as it comes back: a finite number clamped to the range; anything
 // else, or nothing, the default. The tree then holds what the parameter holds.
+// A value between a parameter's steps, or one its own normalised round trip moves, is kept as the
+// parameter holds it: the tree a restore or a preset leaves then saves exactly what plays, not
+// the stored number beside it.
+TEST (State, ARestoredValueIsKeptAsItsParameterHoldsIt)
+{
+    const struct
+    {
+        juce::String id;
+        double stored;
+    } rows[] { { DistortionIDs::paramDistortionModel, 1.4 }, // a choice
+               { "Selected Tab", 2.6 },                     // a whole number
+               { DistortionIDs::lowFreqCutoff, 1089.1188965 } }; // a skewed frequency
+
+    for (const auto& row : rows)
+    {
+        ProcessorHarness h;
+        auto& p = *h.processor;
+        auto tree = p.apvts.copyState();
+        tree.getChildWithProperty ("id", row.id).setProperty ("value", row.stored, nullptr);
+        const auto bytes = HostileStates::bytesOf (tree);
+
+        p.setStateInformation (bytes.getData(), (int) bytes.getSize());
+        const auto held = p.apvts.getRawParameterValue (row.id)->load();
+        EXPECT_EQ ((float) p.apvts.state.getChildWithProperty ("id", row.id).getProperty ("value"), held) << row.id;
+        EXPECT_NE ((double) held, row.stored) << row.id << ": the row must be a value the parameter moves";
+
+        const auto schema = Service::PresetFile::Schema::forState (p.apvts, {});
+        EXPECT_EQ (Service::PresetFile::parameterValue (row.stored, schema.parameterRanges.at (row.id)), held) << row.id;
+    }
+}
+
 TEST (State, ARestoredValueIsAFiniteNumberInRangeElseTheDefault)
 {
     const juce::String id = Params::MainParamIDs::mainInput; // -24 to 24 dB, default 0
