@@ -2,6 +2,7 @@
 
 #include "core/FrameworkXErrors.h"
 #include "core/ParameterBinding.h"
+#include "dsp/UsableRate.h"
 #include "core/StateStream.h"
 #include "dsp/SampleGuard.h"
 
@@ -45,7 +46,9 @@ const juce::String ZUVBasePluginAudioProcessor::getName() const { return QUILLMO
 
 void ZUVBasePluginAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock),
+    // Every stage sizes buffers and steps from the rate; one the host got wrong (an infinite one
+    // asks for endless delay lines) reaches none of them.
+    const juce::dsp::ProcessSpec spec { UsableRate::of (sampleRate), (juce::uint32) juce::jmax (1, samplesPerBlock),
                                         (juce::uint32) juce::jmax (1, getTotalNumOutputChannels()) };
     effect.prepare (spec);
     effect.reset();
@@ -83,7 +86,7 @@ void ZUVBasePluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
 void ZUVBasePluginAudioProcessor::updateTransport (int numSamples)
 {
     const auto transport = wrapperType == wrapperType_Standalone
-                               ? standaloneTransport.next (numSamples, getSampleRate())
+                               ? standaloneTransport.next (numSamples, UsableRate::of (getSampleRate()))
                                : HostTransport::fromPlayHead (getPlayHead(), bpm.load(), ppqPosition.load());
 
     ProductModule::transport (effect, transport);
@@ -95,7 +98,7 @@ void ZUVBasePluginAudioProcessor::updateTransport (int numSamples)
 
 double ZUVBasePluginAudioProcessor::getTailLengthSeconds() const
 {
-    return ModuleHooks::tailSeconds (effect, getSampleRate());
+    return ModuleHooks::tailSeconds (effect, UsableRate::of (getSampleRate()));
 }
 bool ZUVBasePluginAudioProcessor::acceptsMidi() const { return false; }
 bool ZUVBasePluginAudioProcessor::producesMidi() const { return false; }

@@ -6,6 +6,7 @@
 #include "core/StateStream.h"
 #include "gui/editor/PluginEditor.h"
 #include "dsp/SampleGuard.h"
+#include "dsp/UsableRate.h"
 
 namespace
 {
@@ -117,6 +118,9 @@ const juce::String ZUVBasePluginAudioProcessor::getName() const { return QUILLMO
 
 void ZUVBasePluginAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // Every stage sizes buffers and steps from the rate; one the host got wrong (an infinite one
+    // asks for endless delay lines) reaches none of them.
+    sampleRate = UsableRate::of (sampleRate);
     samplesPerBlock = juce::jmax (1, samplesPerBlock);
     const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) samplesPerBlock,
                                         (juce::uint32) juce::jmax (1, getTotalNumOutputChannels()) };
@@ -357,7 +361,7 @@ void ZUVBasePluginAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>
 void ZUVBasePluginAudioProcessor::updateTransport (int numSamples)
 {
     const auto [playing, tempo, position] = wrapperType == wrapperType_Standalone
-                                                ? standaloneTransport.next (numSamples, getSampleRate())
+                                                ? standaloneTransport.next (numSamples, UsableRate::of (getSampleRate()))
                                                 : HostTransport::fromPlayHead (getPlayHead(), bpm.load(), ppqPosition.load());
 
     isPlaying = playing;
@@ -391,7 +395,7 @@ double ZUVBasePluginAudioProcessor::getTailLengthSeconds() const
 
     // The chain's stages run one after another, so their tails add up; the frame's other stages
     // (its EQ, compressor, dropouts) keep nothing of past input worth a host's wait.
-    const auto rate = getSampleRate();
+    const auto rate = UsableRate::of (getSampleRate());
     return noiseChoice.dsp.tailSeconds (rate) + wobbleChoice.dsp.tailSeconds (rate)
            + multibandChoice.dsp.tailSeconds (rate) + resamplingChoice.dsp.tailSeconds (rate)
            + halfTimeChoice.dsp.tailSeconds (rate) + reverbChoice.dsp.tailSeconds (rate) + ageProcessor.tailSeconds (rate)

@@ -1,6 +1,6 @@
 // Compiled into every product's tests: a host that prepares the processor at a rate that is no
-// positive finite number (0 Hz before its device runs, a negative or a NaN rate from a broken
-// driver) still gets blocks back, and finite ones, while the transport plays.
+// positive finite number (0 Hz before its device runs, a negative, a NaN or an infinite rate from
+// a broken driver) still gets blocks back, and finite ones, while the transport plays.
 #include "core/PluginProcessor.h"
 #include "support/HangGuard.h"
 #include "support/ProcessorHarness.h"
@@ -44,7 +44,7 @@ const bool compressorAndEqAfter[] { false };
 TEST (UnusableSampleRate, EveryStageReturnsFiniteBlocksWhileThePlayersRun)
 {
     for (const auto after : compressorAndEqAfter)
-        for (const auto rate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN() })
+        for (const auto rate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
         {
             SCOPED_TRACE (testing::Message() << rate << " Hz, compressor and EQ after the chain: " << after);
             ProcessorHarness rig (rate, 512);
