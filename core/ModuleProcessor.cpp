@@ -98,7 +98,8 @@ void ZUVBasePluginAudioProcessor::updateTransport (int numSamples)
 
 double ZUVBasePluginAudioProcessor::getTailLengthSeconds() const
 {
-    return ModuleHooks::tailSeconds (effect, UsableRate::of (getSampleRate()));
+    // Before the first prepare the rate is 0 and nothing rings; after one the effect runs at a usable rate.
+    return ModuleHooks::tailSeconds (effect, getSampleRate() == 0.0 ? 0.0 : UsableRate::of (getSampleRate()));
 }
 bool ZUVBasePluginAudioProcessor::acceptsMidi() const { return false; }
 bool ZUVBasePluginAudioProcessor::producesMidi() const { return false; }

@@ -395,7 +395,8 @@ double ZUVBasePluginAudioProcessor::getTailLengthSeconds() const
 
     // The chain's stages run one after another, so their tails add up; the frame's other stages
     // (its EQ, compressor, dropouts) keep nothing of past input worth a host's wait.
-    const auto rate = UsableRate::of (getSampleRate());
+    // Before the first prepare the rate is 0 and nothing rings; after one the stages run at a usable rate.
+    const auto rate = getSampleRate() == 0.0 ? 0.0 : UsableRate::of (getSampleRate());
     return noiseChoice.dsp.tailSeconds (rate) + wobbleChoice.dsp.tailSeconds (rate)
            + multibandChoice.dsp.tailSeconds (rate) + resamplingChoice.dsp.tailSeconds (rate)
            + halfTimeChoice.dsp.tailSeconds (rate) + reverbChoice.dsp.tailSeconds (rate) + ageProcessor.tailSeconds (rate)
