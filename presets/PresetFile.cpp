@@ -198,6 +198,10 @@ std::optional<juce::String> readText (const juce::File& file)
     if ((juce::int64) bytes.getSize() > maxFileBytes)
         return std::nullopt;
 
+    // An empty file holds no preset, and an empty block has no data to scan.
+    if (bytes.isEmpty())
+        return std::nullopt;
+
     const auto* data = static_cast<const char*> (bytes.getData());
     const auto size = bytes.getSize();
     const auto first = size >= 2 ? (juce::uint8) data[0] : 0, second = size >= 2 ? (juce::uint8) data[1] : 0;

@@ -102,11 +102,14 @@ TEST (PresetFile, TextIsReadWithACapAndMustBeText)
         { "binary junk", junk, false },
         { "broken UTF-8", juce::MemoryBlock (badUtf8, sizeof (badUtf8) - 1), false },
         { "a NUL inside", juce::MemoryBlock (withNul, sizeof (withNul) - 1), false },
+        { "an empty file", juce::MemoryBlock(), false },
     };
 
     for (const auto& c : cases)
     {
-        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        // Replacing a file with no bytes deletes it: an empty one is made as such.
+        ASSERT_TRUE (c.bytes.isEmpty() ? file.deleteFile() && file.create().wasOk()
+                                       : file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
         EXPECT_EQ (Service::PresetFile::readText (file).has_value(), c.accepted) << c.description;
     }
 
