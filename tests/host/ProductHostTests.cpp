@@ -400,7 +400,8 @@ TEST (HostedProduct, ItsThreadsSleepWhileNoWindowIsOpen)
 {
     QUILLMOOR_REQUIRE_PRODUCT();
     // The host's own timer thread exists before the product loads, so every new thread is the
-    // product's (its message thread and its own timer thread).
+    // product's (its message thread, its own timer thread and, with the modulation
+    // macro, the thread that wakes the message thread for the macro's requests).
     struct Idle : juce::Timer
     {
         void timerCallback() override {}

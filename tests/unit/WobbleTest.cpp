@@ -304,7 +304,7 @@ TEST (Wobble, StyleMacroFromAnotherThreadIsAppliedOnTheMessageThread)
     EXPECT_EQ (spy.elsewhere.load(), 0);
     EXPECT_NE (rig.get (IDs::flutterDepth), 100.0f);
 
-    // What the message thread's timer does.
+    // What the hand-over to the message thread does.
     rig.wobble().applyPendingMacro();
     rig.h.processor->removeListener (&spy);
 
