@@ -92,18 +92,7 @@ private:
     juce::Array<WobbleProcessor*> wobbles; // guarded by lock
 };
 
-WobbleProcessor::WobbleProcessor (juce::AudioProcessorValueTreeState& apvts) : state (&apvts)
-{
-    if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-        messageManager != nullptr && messageManager->isThisTheMessageThread())
-        messageThread = juce::Thread::getCurrentThreadId();
-    macroWaker->add (*this);
-}
-
-bool WobbleProcessor::isMessageThread() const noexcept
-{
-    return juce::Thread::getCurrentThreadId() == messageThread.load();
-}
+WobbleProcessor::WobbleProcessor (juce::AudioProcessorValueTreeState& apvts) : state (&apvts) { macroWaker->add (*this); }
 
 WobbleProcessor::~WobbleProcessor()
 {
@@ -225,25 +214,16 @@ void WobbleProcessor::writeDependent (const juce::String& id, float normalisedVa
     parameter->endChangeGesture();
 }
 
-// Under host automation a style or level change arrives on the audio thread, where hosts drop
-// gestures and nothing may lock or allocate: there only a flag is raised and the waker posted,
-// and the message thread applies the macro from the values the two parameters hold by then.
-// Which of a host's other threads process audio cannot be told, so every one of them takes
-// this way.
+// A style or level change may come from any thread, and on the message thread it may come from
+// inside a host's parameter-change callback, where the framework drops every edit reported to
+// the host. Which thread is the message thread cannot be told for sure either: a host that opens
+// the window moves it onto its own run loop and hands it back when the window closes, and on an
+// audio thread the framework's own test takes a lock. So wherever the change comes from, only a
+// flag is raised and the waker posted; the message thread applies the macro from the framework's
+// own dispatch of the posted update, outside any host callback, from the values the two
+// parameters hold by then.
 void WobbleProcessor::requestMacro()
 {
-    if (isMessageThread())
-    {
-        // A replacement running on another thread holds the lock; its values win.
-        const juce::ScopedTryLock tryLock (macroLock);
-        if (tryLock.isLocked() && (macroFlags.load() & replacingState) == 0)
-        {
-            macroFlags.fetch_and (~pendingMacro);
-            applyCurrentMacro();
-        }
-        return;
-    }
-
     auto flags = macroFlags.load();
     while ((flags & replacingState) == 0)
     {
@@ -265,12 +245,8 @@ void WobbleProcessor::postWaitingMacro()
         macroDelivery.triggerAsyncUpdate();
 }
 
-// Hosts may move the message thread (onto their own run loop); each delivery finds it.
-void WobbleProcessor::MacroDelivery::handleAsyncUpdate()
-{
-    wobble.messageThread = juce::Thread::getCurrentThreadId();
-    wobble.applyPendingMacro();
-}
+// The framework delivers this wherever its message loop runs now, the host's run loop included.
+void WobbleProcessor::MacroDelivery::handleAsyncUpdate() { wobble.applyPendingMacro(); }
 
 void WobbleProcessor::applyPendingMacro()
 {

@@ -102,8 +102,8 @@ public:
 
     [[nodiscard]] StateReplacementHold holdForStateReplacement();
 
-    // Message thread: applies a macro change that another thread asked for. The hand-over below
-    // calls it as soon as the request is made; tests may call it directly.
+    // Message thread, outside any host callback: applies a macro change that was asked for. The
+    // hand-over below calls it as soon as the request is made; tests may call it directly.
     void applyPendingMacro();
 
     juce::AudioProcessorValueTreeState* state = nullptr;
@@ -137,9 +137,8 @@ public:
     std::atomic<float> fluxAmount { 0.0f };
     std::atomic<bool> syncValue { false };
 
-    // The macro's hand-over between threads: a change of style or level on a thread other than
-    // the message thread only raises `pendingMacro` (and wakes the message thread through the
-    // waker below); `replacingState` is up while the tree is being replaced. Both live in one
+    // The macro's hand-over to the message thread: a change of style or level, on whatever
+    // thread, only raises `pendingMacro` (and wakes the message thread through the waker below); `replacingState` is up while the tree is being replaced. Both live in one
     // word so the audio thread can raise the request with one compare-and-swap that fails if a
     // replacement has begun.
     static constexpr int pendingMacro = 1, replacingState = 2;
@@ -179,10 +178,6 @@ private:
     juce::CriticalSection macroLock;
     int replacementDepth = 0; // guarded by macroLock
 
-    // The framework's own test for the message thread takes a lock, which the audio thread must
-    // not; the thread is noted here whenever code runs on it for sure, and compared lock-free.
-    std::atomic<juce::Thread::ThreadID> messageThread { nullptr };
-    bool isMessageThread() const noexcept;
     MacroDelivery macroDelivery { *this };
     juce::SharedResourcePointer<MacroWaker> macroWaker;
 };

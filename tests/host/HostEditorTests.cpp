@@ -3,6 +3,7 @@
 // (HostEditorOnAVirtualDisplay).
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "host/HostMacro.h"
 #include "host/HostSupport.h"
 #include "support/VirtualDisplay.h"
 
@@ -169,4 +170,92 @@ TEST (HostedProductEditor, OpensAtItsSizeAndClosesWhileAudioRuns)
     }
     EXPECT_GT (audio.blocks.load(), 50);
     plugin->setPlayHead (nullptr);
+}
+
+// A host that opens the window hands the product its own run loop, and takes it back when the
+// window closes. Through all of that, a change of the modulation macro from the host's thread or
+// from an audio thread with a block lands on both sides within a second: in the product and in
+// the host's own copy of each dependent. With the window open the host's thread runs the
+// product's messages, so nothing may change while that thread is kept busy elsewhere: a change
+// that lands then was applied on the audio thread.
+TEST (HostedProductEditor, MacroChangesReachTheHostBeforeWhileAndAfterItsWindowIsOpen)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("QUILLMOOR_EXPECT_WINDOW_SIZE", {}).isEmpty())
+        GTEST_SKIP() << "run through CTest's Host.<product>.Editor tests, which name the product";
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    VirtualDisplay::ignoreXErrors();
+
+    auto plugin = HostSupport::loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    HostMacro::Probe probe (*plugin);
+    if (! probe.hasMacro())
+        GTEST_SKIP() << "this product has no modulation macro";
+    plugin->prepareToPlay (48000.0, 512);
+
+    const auto pumpHost = [] { pump (2); };
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    const auto open = [&] {
+        editor.reset (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        pump (300);
+    };
+    const auto close = [&] {
+        plugin->editorBeingDeleted (editor.get());
+        editor.reset();
+        pump (50);
+    };
+
+    juce::Random random (31);
+    const auto nextLevel = [&] { return 0.05f + 0.9f * random.nextFloat(); };
+    const struct
+    {
+        const char* phase;
+        bool opens, closes;
+    } phases[] { { "before any window", false, false },
+                 { "with the window open", true, false },
+                 { "after it closed", false, true },
+                 { "with the window open again", true, false },
+                 { "after it closed again", false, true } };
+
+    for (const auto& phase : phases)
+    {
+        SCOPED_TRACE (phase.phase);
+        if (phase.opens)
+            open();
+        if (phase.closes)
+            close();
+        // A host may start its audio threads afresh at any time; the system hands a new thread
+        // the id of one that ended, the product's own message thread among them.
+        HostMacro::AudioThread audio (*plugin, *probe.level);
+
+        const auto fromAudio = [&] {
+            const auto value = nextLevel();
+            const auto before = HostMacro::savedValue (*plugin, "flutterDepth");
+            const auto setBefore = audio.levelsSet.load();
+            audio.setLevelBeforeNextBlock (value);
+            while (audio.levelsSet.load() == setBefore)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            const auto blocks = audio.blocks.load();
+            while (audio.blocks.load() < blocks + 3)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            if (editor != nullptr)
+                EXPECT_EQ (HostMacro::savedValue (*plugin, "flutterDepth"), before)
+                    << "the macro ran while the host's thread, which runs the product's messages, was busy";
+            EXPECT_TRUE (probe.landsWithinASecond (value, pumpHost)) << "from the audio thread: " << probe.describe();
+        };
+        const auto fromHost = [&] {
+            const auto value = nextLevel();
+            probe.level->setValue (value);
+            EXPECT_TRUE (probe.landsWithinASecond (value, pumpHost)) << "from the host's thread: " << probe.describe();
+        };
+
+        fromHost();
+        fromAudio();
+        fromAudio();
+        fromHost();
+    }
+    plugin->releaseResources();
 }

@@ -3,6 +3,7 @@
 // which is stable between instances of one plug-in; names may repeat within a product.
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "host/HostMacro.h"
 #include "host/HostSupport.h"
 #include "support/HostileStates.h"
 
@@ -478,5 +479,79 @@ TEST (HostedProduct, AMacroChangeLandsPromptlyWithNoWindowOpen)
     });
     RecordProperty ("fromHostThreadMs", juce::String (fromHost, 2).toStdString());
     RecordProperty ("fromAudioThreadMs", juce::String (fromAudio, 2).toStdString());
+    plugin->releaseResources();
+}
+
+// While audio runs and no window was ever opened, every change of the macro reaches both the
+// product and the host's own copy of its dependents, whichever of the host's threads made it: a
+// copy of an older result that the host queued for a block must not leave either side behind.
+TEST (HostedProduct, EveryMacroChangeLandsOnBothSidesWhileAudioRuns)
+{
+    QUILLMOOR_REQUIRE_PRODUCT();
+    auto plugin = HostSupport::loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    HostMacro::Probe probe (*plugin);
+    if (! probe.hasMacro())
+        GTEST_SKIP() << "this product has no modulation macro";
+    plugin->prepareToPlay (48000.0, 512);
+
+    const auto pumpHost = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (2); };
+    int lost = 0;
+    {
+        HostMacro::AudioThread audio (*plugin, *probe.level);
+        juce::Random random (23);
+        for (int round = 0; round < 30; ++round)
+        {
+            const auto fromAudio = 0.05f + 0.9f * random.nextFloat();
+            audio.setLevelBeforeNextBlock (fromAudio);
+            if (! probe.landsWithinASecond (fromAudio, pumpHost))
+            {
+                ++lost;
+                ADD_FAILURE() << "round " << round << ", from the audio thread: " << probe.describe();
+            }
+
+            const auto fromHost = 0.05f + 0.9f * random.nextFloat();
+            probe.level->setValue (fromHost);
+            if (! probe.landsWithinASecond (fromHost, pumpHost))
+            {
+                ++lost;
+                ADD_FAILURE() << "round " << round << ", from the host's thread: " << probe.describe();
+            }
+        }
+
+        // Changes faster than the macro lands: results still on their way to the host, and its
+        // copies of them queued for the next block, when the next change comes. The last wins.
+        // Each burst keeps to one thread: the framework's hosting side sends the product a change
+        // made on its audio thread once more from its own timer, after any that its message
+        // thread made meanwhile.
+        for (int round = 0; round < 20; ++round)
+        {
+            const bool onAudioThread = round % 2 == 0;
+            float last = 0.0f;
+            for (int change = 0; change < 8; ++change)
+            {
+                last = 0.05f + 0.9f * random.nextFloat();
+                if (onAudioThread)
+                {
+                    const auto blocks = audio.blocks.load();
+                    audio.setLevelBeforeNextBlock (last);
+                    while (audio.blocks.load() < blocks + 2)
+                        pumpHost();
+                }
+                else
+                {
+                    probe.level->setValue (last);
+                    pumpHost();
+                }
+            }
+            if (! probe.landsWithinASecond (last, pumpHost))
+            {
+                ++lost;
+                ADD_FAILURE() << "burst " << round << (onAudioThread ? " from the audio thread: " : " from the host's thread: ")
+                              << probe.describe();
+            }
+        }
+    }
+    RecordProperty ("changesLost", lost);
     plugin->releaseResources();
 }

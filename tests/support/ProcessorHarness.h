@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PluginProcessor.h"
+#include "support/MessageLoop.h"
 #include "support/TestSignals.h"
 
 // A main processor prepared like a host would, with a play head the test controls.
@@ -50,7 +51,24 @@ struct ProcessorHarness
         return buffer;
     }
 
-    void set (const juce::String& id, float value) { TestSignals::setParameter (processor->apvts, id, value); }
+    // As the window's controls set it. A change of the modulation macro lands through the
+    // message loop, which runs here until it has.
+    void set (const juce::String& id, float value)
+    {
+        TestSignals::setParameter (processor->apvts, id, value);
+        letTheMacroLand (*processor);
+    }
+
+    template <typename Processor>
+    static void letTheMacroLand (Processor& p)
+    {
+        const auto land = [] (auto& macro)
+        { MessageLoop::runUntil ([&] { return (macro.macroFlags.load() & macro.pendingMacro) == 0; }); };
+        if constexpr (requires { p.wobbleChoice.dsp.macroFlags; })
+            land (p.wobbleChoice.dsp);
+        else if constexpr (requires { p.effect.macroFlags; })
+            land (p.effect);
+    }
 
     // Every module of the chain switched on, with the level faults, ducking and follow active
     // and the host playing, so that every stage does real work.
