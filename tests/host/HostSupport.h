@@ -67,10 +67,11 @@ inline std::unique_ptr<juce::XmlElement> hostState (juce::AudioPluginInstance& p
 
 inline const juce::String privateMagic ("JUCEPrivateData");
 
-// The bytes the plug-in's wrapper saved: its own, then the framework's private suffix.
-inline juce::MemoryBlock componentState (juce::AudioPluginInstance& plugin)
+// The bytes the plug-in's wrapper saved in a host's state: its own, then the framework's private
+// suffix.
+inline juce::MemoryBlock componentState (const juce::MemoryBlock& hostStateBytes)
 {
-    const auto xml = hostState (plugin);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (hostStateBytes.getData(), (int) hostStateBytes.getSize());
     auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
     juce::MemoryBlock bytes;
     if (component == nullptr || ! bytes.fromBase64Encoding (component->getAllSubText()))
@@ -78,11 +79,18 @@ inline juce::MemoryBlock componentState (juce::AudioPluginInstance& plugin)
     return bytes;
 }
 
-// The plug-in's own saved bytes, as its getStateInformation wrote them; empty when the hosted
-// state holds none.
-inline juce::MemoryBlock ownState (juce::AudioPluginInstance& plugin)
+inline juce::MemoryBlock componentState (juce::AudioPluginInstance& plugin)
 {
-    auto own = componentState (plugin);
+    juce::MemoryBlock data;
+    plugin.getStateInformation (data);
+    return componentState (data);
+}
+
+// The plug-in's own saved bytes in a host's state, as its getStateInformation wrote them; empty
+// when the state holds none.
+inline juce::MemoryBlock ownState (const juce::MemoryBlock& hostStateBytes)
+{
+    auto own = componentState (hostStateBytes);
     const auto magicSize = (size_t) privateMagic.length();
     const auto* bytes = static_cast<const char*> (own.getData());
     if (own.getSize() >= magicSize + 16 && juce::String (bytes + own.getSize() - magicSize, magicSize) == privateMagic)
@@ -92,6 +100,13 @@ inline juce::MemoryBlock ownState (juce::AudioPluginInstance& plugin)
         own.setSize (own.getSize() - magicSize - 16 - (size_t) privateSize);
     }
     return own;
+}
+
+inline juce::MemoryBlock ownState (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock data;
+    plugin.getStateInformation (data);
+    return ownState (data);
 }
 
 // Own bytes followed by a private suffix as the framework writes one (eight zero bytes, the
