@@ -138,9 +138,10 @@ public:
     std::atomic<bool> syncValue { false };
 
     // The macro's hand-over to the message thread: a change of style or level, on whatever
-    // thread, only raises `pendingMacro` (and wakes the message thread through the waker below); `replacingState` is up while the tree is being replaced. Both live in one
-    // word so the audio thread can raise the request with one compare-and-swap that fails if a
-    // replacement has begun.
+    // thread, only raises `pendingMacro` (and wakes the message thread through the waker below);
+    // `replacingState` is up while the tree is being replaced. Both live in one word so the audio
+    // thread can raise the request with one compare-and-swap that fails if a replacement has
+    // begun.
     static constexpr int pendingMacro = 1, replacingState = 2;
     std::atomic<int> macroFlags { 0 };
 
