@@ -118,6 +118,25 @@ struct HostWindows::Connection
         return value;
     }
 
+    juce::String visibleName (::Window window) const
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        juce::String name;
+        if (XGetWindowProperty (display, window, XInternAtom (display, "_NET_WM_VISIBLE_NAME", False), 0, 1024, False,
+                                XInternAtom (display, "UTF8_STRING", False), &type, &format, &count, &after, &data)
+                == Success
+            && data != nullptr)
+            name = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) count);
+        if (data != nullptr)
+            XFree (data);
+        return name;
+    }
+
+    int renamings = 0;
+
     ::Window activeWindow() const { return windowProperty (DefaultRootWindow (display), "_NET_ACTIVE_WINDOW"); }
 
     ::Window focus() const
@@ -206,6 +225,19 @@ bool HostWindows::ready() const
 }
 
 void* HostWindows::pluginWindow() const noexcept { return (void*) (juce::pointer_sized_uint) connection->plugin; }
+
+bool HostWindows::waitForTheWindowManager()
+{
+    if (! isValid())
+        return false;
+    auto* display = connection->display;
+    const auto name = "host main window " + juce::String (++connection->renamings);
+    XChangeProperty (display, connection->main, XInternAtom (display, "_NET_WM_NAME", False),
+                     XInternAtom (display, "UTF8_STRING", False), 8, PropModeReplace,
+                     reinterpret_cast<const unsigned char*> (name.toRawUTF8()), (int) name.getNumBytesAsUTF8());
+    XSync (display, False);
+    return MessageLoop::runUntil ([&] { return connection->visibleName (connection->main) == name; }, 5000.0);
+}
 
 bool HostWindows::focusIsInPluginWindow() const
 {

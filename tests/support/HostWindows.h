@@ -35,6 +35,11 @@ public:
 
     void* pluginWindow() const noexcept;
 
+    // Runs the message loop until the window manager has answered all the display told it
+    // before this call (false if it did not within a few seconds): it names the main window
+    // anew and waits for the manager to show that name, which the manager does in its turn.
+    bool waitForTheWindowManager();
+
     // The keyboard focus is on the plug-in window or a window inside it.
     bool focusIsInPluginWindow() const;
     // The window manager calls the plug-in window its active window.
