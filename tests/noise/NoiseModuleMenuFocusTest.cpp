@@ -53,6 +53,6 @@ TEST_F (PresetStoreMenuFocus, APickLeavesTheFocusWithThePluginWindow)
         ASSERT_NE (window, nullptr);
         auto& box = menu.box (*window);
         // An entry other than the one shown: the variant box shows its third, the bar none.
-        MenuFocus::pickAndExpectTheFocusKept (*window, box, { box.getSelectedItemIndex() == 0 ? 1 : 0 });
+        MenuFocus::closeAndExpectTheFocusKept (*window, box, { box.getSelectedItemIndex() == 0 ? 1 : 0 });
     }
 }

@@ -38,12 +38,20 @@ inline std::vector<juce::Component*> openLevels (const juce::Component& window)
 
 inline bool clickOnMiddle (const juce::Component& c) { return VirtualDisplay::click (c, c.getLocalBounds().getCentre()); }
 
+// How a menu is closed: by the click on its last entry, or by Escape after the clicks (the last
+// of which, on an entry that cannot be picked, left it open).
+enum class Close
+{
+    byPick, byEscape
+};
+
 // Shows `window` in a host's plug-in window and gives it the focus with a click on a bare spot
 // of it; opens the list of `box`, one of its controls, with a click and clicks one entry at each
 // level: the entry at `path`'s index there (counted from the end when negative), one with a
-// sub-menu opening the next level, the last one picked. Then holds that the keyboard focus and
-// the window manager's active window are still the plug-in window's.
-inline void pickAndExpectTheFocusKept (juce::Component& window, juce::ComboBox& box, const std::vector<int>& path)
+// sub-menu opening the next level. Then holds that once the menu has closed, the keyboard focus
+// and the window manager's active window are still the plug-in window's.
+inline void closeAndExpectTheFocusKept (juce::Component& window, juce::ComboBox& box, const std::vector<int>& path,
+                                        Close close = Close::byPick)
 {
     VirtualDisplay::HostWindows host (window.getWidth(), window.getHeight());
     ASSERT_TRUE (host.isValid());
@@ -70,8 +78,21 @@ inline void pickAndExpectTheFocusKept (juce::Component& window, juce::ComboBox& 
         MessageLoop::runUntil ([] { return false; }, 200.0);
         ASSERT_TRUE (clickOnMiddle (*level->getChildComponent (index)));
     }
-    ASSERT_TRUE (MessageLoop::runUntil ([&] { return openLevels (window).empty(); }, 3000.0)) << "the pick closed the menu";
-    EXPECT_NE (box.getText(), before) << "an entry was picked";
+    if (close == Close::byEscape)
+    {
+        ASSERT_EQ (openLevels (window).size(), path.size()) << "the last click left the menu open";
+        // The key is handed to the menu's window directly: the test extension's key did not
+        // always reach a menu of this process (a user's does), and what is held here is where
+        // the focus goes once the menu has closed.
+        ASSERT_NE (openLevels (window).back()->getPeer(), nullptr);
+        openLevels (window).back()->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    }
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return openLevels (window).empty(); }, 3000.0))
+        << "the menu closed; " << host.describeFocus();
+    if (close == Close::byPick)
+        EXPECT_NE (box.getText(), before) << "an entry was picked";
+    else
+        EXPECT_EQ (box.getText(), before);
 
     // The window manager moves the focus elsewhere, if it does, as it answers the menu's going.
     ASSERT_TRUE (host.waitForTheWindowManager());

@@ -1,7 +1,8 @@
 // A pick from the main window's drop-downs, clicked as a user clicks inside a host on a display
 // with a window manager, leaves the keyboard focus and the manager's active window with the
 // plug-in window: a noise page's variant box, and a preset from a group of the preset bar's menu,
-// where the pick is made in a sub-menu's window. ctest runs these under xvfb-run with openbox
+// where the pick is made in a sub-menu's window. A menu that a click on an empty group left open,
+// holding the focus, gives it back when Escape closes it, too. ctest runs these under xvfb-run with openbox
 // (MenuFocusUnderAWindowManager.<product>); anywhere else they skip.
 #include "gui/tabs/NoisePages.h"
 #include "support/EditorHarness.h"
@@ -65,13 +66,17 @@ TEST_F (PresetStoreMenuFocus, APickLeavesTheFocusWithThePluginWindow)
         const char* name;
         std::function<juce::ComboBox* (Window&)> box;
         std::vector<int> path;
+        MenuFocus::Close close = MenuFocus::Close::byPick;
     } menus[] { { "a noise page's variant", [] (Window& w) -> juce::ComboBox*
                   {
                       auto* page = shownNoisePage (w);
                       return page != nullptr ? &page->vinylComboBox : nullptr;
                   },
                   { 0 } },
-                { "the preset bar, in a group", [] (Window& w) { return &w.presetPanel.presetList; }, { -1, 0 } } };
+                { "the preset bar, in a group", [] (Window& w) { return &w.presetPanel.presetList; }, { -1, 0 } },
+                // The first group is empty, an entry that cannot be picked.
+                { "the preset bar, an empty group clicked, Escape", [] (Window& w) { return &w.presetPanel.presetList; },
+                  { 0 }, MenuFocus::Close::byEscape } };
 
     for (const auto& menu : menus)
     {
@@ -79,6 +84,6 @@ TEST_F (PresetStoreMenuFocus, APickLeavesTheFocusWithThePluginWindow)
         auto window = std::make_unique<Window> (processor);
         auto* box = menu.box (*window);
         ASSERT_NE (box, nullptr);
-        MenuFocus::pickAndExpectTheFocusKept (*window, *box, menu.path);
+        MenuFocus::closeAndExpectTheFocusKept (*window, *box, menu.path, menu.close);
     }
 }
