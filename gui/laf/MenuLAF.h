@@ -35,7 +35,7 @@ public:
     // What the list covered is painted again as soon as it closes (see repaintWhatItCoversOnceClosed),
     // and the keyboard focus goes back to the window it opened from (see returnFocusOnceClosed).
     void preparePopupMenuWindow (juce::Component& menuWindow) override;
-    // Learns which control opened the list; menus are shown in the desktop as before.
+    // Learns which control opened the list; the list still opens as a window of its own.
     juce::Component* getParentComponentForMenuOptions (const juce::PopupMenu::Options&) override;
 
     juce::Colour backgroundColour { 0xff1d2024 };
@@ -68,10 +68,10 @@ void repaintWhatItCoversOnceClosed (juce::Component& menuWindow);
 // menu's window too, though it wants no keys. A menu closed by a click on one of its entries
 // therefore holds the focus when its window goes, and X hands the focus of a window that goes to
 // its parent: the root window. The window manager then gives it to a window of its own choosing,
-// inside a host usually the host's main window rather than the plug-in window, whose title bar
-// turns inactive and whose next Alt+F4 closes the host. So a menu that holds the focus as it
-// closes gives it back to the window of `openedFrom` (if that is still on the screen) while its
-// own window is still there.
+// inside a host usually the host's main window: the plug-in window's title bar turns inactive and
+// the user's next Alt+F4 closes the host's window. So a menu that holds the focus as it closes
+// gives it back to the window of `openedFrom` (if that is still on the screen) while its own
+// window is still there.
 void returnFocusOnceClosed (juce::Component& menuWindow, juce::Component* openedFrom);
 
 // Popup items at fixed sizes with colours of their own; the main window keeps them current.
