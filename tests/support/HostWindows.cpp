@@ -219,9 +219,30 @@ bool HostWindows::ready() const
             return false;
         if (children != nullptr)
             XFree (children);
-        return parent != rootReturn;
+        // The manager puts the window in its frame before it shows the frame.
+        XWindowAttributes attributes {};
+        return parent != rootReturn && XGetWindowAttributes (connection->display, window, &attributes) != 0
+               && attributes.map_state == IsViewable;
     };
-    return framed (connection->main) && framed (connection->plugin);
+    const auto holdsAShownWindow = [this]
+    {
+        ::Window rootReturn = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (connection->display, connection->plugin, &rootReturn, &parent, &children, &count) == 0)
+            return false;
+        bool shown = false;
+        for (unsigned int i = 0; i < count && ! shown; ++i)
+        {
+            XWindowAttributes attributes {};
+            shown = XGetWindowAttributes (connection->display, children[i], &attributes) != 0
+                    && attributes.map_state == IsViewable;
+        }
+        if (children != nullptr)
+            XFree (children);
+        return shown;
+    };
+    return framed (connection->main) && framed (connection->plugin) && holdsAShownWindow();
 }
 
 void* HostWindows::pluginWindow() const noexcept { return (void*) (juce::pointer_sized_uint) connection->plugin; }

@@ -30,7 +30,8 @@ public:
 
     // The connection is open and both windows are made.
     bool isValid() const noexcept;
-    // Both windows are framed by the window manager.
+    // Both windows are framed by the window manager and on the screen, the product's window
+    // shown inside the plug-in window.
     bool ready() const;
 
     void* pluginWindow() const noexcept;
