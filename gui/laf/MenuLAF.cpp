@@ -50,7 +50,49 @@ private:
                 window->repaint (window->getLocalArea (nullptr, covered));
     }
 };
+
+// Lives as long as the menu window it watches.
+class FocusReturner final : private juce::ComponentListener
+{
+public:
+    static void watch (juce::Component& menu, juce::Component* openedFrom) { new FocusReturner (menu, openedFrom); }
+
+private:
+    FocusReturner (juce::Component& menu, juce::Component* from) : openedFrom (from) { menu.addComponentListener (this); }
+
+    // Both come while the menu's window is still on the screen.
+    void componentVisibilityChanged (juce::Component& menu) override
+    {
+        if (! menu.isVisible())
+            giveFocusBack (menu);
+    }
+
+    void componentBeingDeleted (juce::Component& menu) override
+    {
+        giveFocusBack (menu);
+        menu.removeComponentListener (this);
+        delete this;
+    }
+
+    void giveFocusBack (juce::Component& menu) const
+    {
+        // A menu that never took the focus (one closed with a key, or by a click elsewhere)
+        // leaves it where it is.
+        auto* menuPeer = menu.getPeer();
+        if (menuPeer == nullptr || ! menuPeer->isFocused() || openedFrom == nullptr || ! openedFrom->isShowing())
+            return;
+        if (auto* peer = openedFrom->getPeer())
+            peer->grabFocus();
+    }
+
+    juce::Component::SafePointer<juce::Component> openedFrom;
+};
 } // namespace
+
+void returnFocusOnceClosed (juce::Component& menuWindow, juce::Component* openedFrom)
+{
+    FocusReturner::watch (menuWindow, openedFrom);
+}
 
 void repaintWhatItCoversOnceClosed (juce::Component& menuWindow) { CoveredAreaRepainter::watch (menuWindow); }
 
@@ -87,10 +129,19 @@ void GeneralComboBoxLAF::drawPopupMenuItemWithOptions (juce::Graphics& g, const 
     targetScale = previous;
 }
 
+juce::Component* GeneralComboBoxLAF::getParentComponentForMenuOptions (const juce::PopupMenu::Options& options)
+{
+    // A sub-menu has no target; it opened from where its root level did.
+    if (auto* target = options.getTargetComponent())
+        menuOpener = target;
+    return juce::LookAndFeel_V4::getParentComponentForMenuOptions (options);
+}
+
 void GeneralComboBoxLAF::preparePopupMenuWindow (juce::Component& menuWindow)
 {
     juce::LookAndFeel_V4::preparePopupMenuWindow (menuWindow);
     repaintWhatItCoversOnceClosed (menuWindow);
+    returnFocusOnceClosed (menuWindow, menuOpener.getComponent());
 }
 
 void GeneralComboBoxLAF::getIdealPopupMenuItemSizeWithOptions (const juce::String& text, bool isSeparator,

@@ -32,8 +32,11 @@ public:
                                                int& idealWidth, int& idealHeight,
                                                const juce::PopupMenu::Options&) override;
 
-    // What the list covered is painted again as soon as it closes (see repaintWhatItCoversOnceClosed).
+    // What the list covered is painted again as soon as it closes (see repaintWhatItCoversOnceClosed),
+    // and the keyboard focus goes back to the window it opened from (see returnFocusOnceClosed).
     void preparePopupMenuWindow (juce::Component& menuWindow) override;
+    // Learns which control opened the list; the list still opens as a window of its own.
+    juce::Component* getParentComponentForMenuOptions (const juce::PopupMenu::Options&) override;
 
     juce::Colour backgroundColour { 0xff1d2024 };
     juce::Colour textColour { 0xff717d8a };
@@ -50,6 +53,7 @@ private:
 
     float targetScale = 0.0f; // the scale of the combo box whose list is being drawn; 0 outside
     float openedMenuScale = 0.0f; // the scale of the combo box that last opened a list; 0 before
+    juce::Component::SafePointer<juce::Component> menuOpener; // the combo box that last opened a list
 };
 
 // A popup menu is a window of its own. When it closes, the display server tells the windows
@@ -59,6 +63,16 @@ private:
 // move. Until then the menu's picture stays on the window. So every window of ours under the
 // menu asks for that area itself the moment the menu is hidden or goes.
 void repaintWhatItCoversOnceClosed (juce::Component& menuWindow);
+
+// The framework's X11 windows take the keyboard focus at every press of a button on them, a popup
+// menu's window too, though it wants no keys. A menu closed by a click on one of its entries
+// therefore holds the focus when its window goes, and X hands the focus of a window that goes to
+// its parent: the root window. The window manager then gives it to a window of its own choosing,
+// inside a host usually the host's main window: the plug-in window's title bar turns inactive and
+// the user's next Alt+F4 closes the host's window. So a menu that holds the focus as it closes
+// gives it back to the window of `openedFrom` (if that is still on the screen) while its own
+// window is still there.
+void returnFocusOnceClosed (juce::Component& menuWindow, juce::Component* openedFrom);
 
 // Popup items at fixed sizes with colours of their own; the main window keeps them current.
 class PopupMenuLAF : public juce::LookAndFeel_V4
