@@ -1,4 +1,4 @@
--- Creates the session the window stress test opens in Ardour's GUI: one track holding the
+-- Creates the session the GUI tests (ardour_gui.sh) open in Ardour's GUI: one track holding the
 -- plug-in. Arguments come from the environment so the shell wrapper decides every path.
 local dir = os.getenv ("QM_SESSION_DIR")
 local pluginName = os.getenv ("QM_PLUGIN")
