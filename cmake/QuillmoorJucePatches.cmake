@@ -1,13 +1,15 @@
 # The changes we make to Debian's JUCE (cmake/juce-patches/, one patch per concern, each with a
 # header that says what it changes and why, applied in the order listed): they touch only the
-# plug-in client module, so only that module is copied into the build tree and patched there,
-# and only the plug-in wrappers (which every product compiles for itself anyway) compile from
-# the copy. The rest of JUCE stays Debian's, compiled once as before.
+# plug-in client and the events module, so only those modules are copied into the build tree and
+# patched there, and only their sources compile from the copy: the plug-in wrappers (which every
+# product compiles for itself anyway), and the events module wherever JUCE is compiled, still
+# once for each set of settings. The rest of JUCE stays Debian's, compiled once as before.
 # The copy is remade when a patch or Debian's JUCE changes; otherwise it is left alone, so that
 # configuring again rebuilds nothing.
 set(QUILLMOOR_JUCE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/plugin-message-thread-sleeps-until-work.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/plugin-state-suffix-fits-the-block.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/plugin-state-suffix-fits-the-block.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/message-lock-let-go-before-its-taker-goes-on.patch")
 set(QUILLMOOR_JUCE_PATCHED_DIR "${CMAKE_BINARY_DIR}/juce-patched")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUILLMOOR_JUCE_PATCHES})
 
@@ -17,12 +19,13 @@ if(NOT QUILLMOOR_PATCH_PROGRAM)
 endif()
 
 set(juce_client_dir "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
+set(juce_events_dir "${JUCE_MODULES_DIR}/juce_events")
 set(patch_hash "")
 foreach(patch_file IN LISTS QUILLMOOR_JUCE_PATCHES)
     file(SHA256 "${patch_file}" hash)
     string(APPEND patch_hash "${hash}")
 endforeach()
-file(GLOB_RECURSE client_files LIST_DIRECTORIES FALSE "${juce_client_dir}/*")
+file(GLOB_RECURSE client_files LIST_DIRECTORIES FALSE "${juce_client_dir}/*" "${juce_events_dir}/*")
 list(SORT client_files)
 set(client_stamp "")
 foreach(file IN LISTS client_files)
@@ -40,7 +43,7 @@ endif()
 if(NOT old_stamp STREQUAL stamp)
     file(REMOVE_RECURSE "${QUILLMOOR_JUCE_PATCHED_DIR}")
     file(MAKE_DIRECTORY "${QUILLMOOR_JUCE_PATCHED_DIR}")
-    file(COPY "${juce_client_dir}" DESTINATION "${QUILLMOOR_JUCE_PATCHED_DIR}")
+    file(COPY "${juce_client_dir}" "${juce_events_dir}" DESTINATION "${QUILLMOOR_JUCE_PATCHED_DIR}")
     foreach(patch_file IN LISTS QUILLMOOR_JUCE_PATCHES)
         execute_process(COMMAND "${QUILLMOOR_PATCH_PROGRAM}" --binary --forward --batch -p1 -i "${patch_file}"
                         WORKING_DIRECTORY "${QUILLMOOR_JUCE_PATCHED_DIR}"
@@ -70,3 +73,10 @@ foreach(target juce_audio_plugin_client juce_audio_plugin_client_utils juce_audi
         endif()
     endif()
 endforeach()
+
+# The events module is compiled from the copy by every JUCE library here (the products' and the
+# hosts'): its source includes the module's files by relative paths, so it finds the patched ones
+# beside it. Its headers are the same in the copy, so whichever one a source finds will do.
+get_target_property(sources juce_events INTERFACE_SOURCES)
+list(TRANSFORM sources REPLACE "^${juce_events_dir}/" "${QUILLMOOR_JUCE_PATCHED_DIR}/juce_events/")
+set_target_properties(juce_events PROPERTIES INTERFACE_SOURCES "${sources}")

@@ -41,6 +41,36 @@ std::thread restoreInTurnWhile (ZUVBasePluginAudioProcessor& p, const juce::Memo
 }
 } // namespace
 
+// A host's thread takes the framework's message lock for a moment, and the lock ends with the
+// call: the plug-in client does so on the host's thread each time a host releases a product. The
+// message thread that hands the lock over must be done with it by then. It used to signal the
+// lock's event after telling the holder that it held the lock, so a holder that had not begun to
+// wait went on and ended the lock while the message thread still locked the event's mutex: under
+// load, a host's abort in the C library's mutex code. The message thread here dispatches as fast
+// as it can, so that the lock is often handed over before the holder waits; each lock lives on
+// the heap, so that a touch after its end is seen. Under either sanitizer nothing is reported.
+TEST (Concurrency, AMessageLockTakenFromAnotherThreadIsLetGoBeforeItEnds)
+{
+    constexpr int locks = 50000;
+    std::atomic<bool> done { false };
+    std::atomic<int> gained { 0 };
+    std::thread host ([&] {
+        for (int i = 0; i < locks; ++i)
+        {
+            auto lock = std::make_unique<juce::MessageManagerLock>();
+            if (lock->lockWasGained())
+                ++gained;
+        }
+        done = true;
+        juce::MessageManager::callAsync ([] {}); // wakes the loop below if it sleeps
+    });
+    while (! done.load())
+        juce::dispatchNextMessageOnSystemQueue (true);
+    host.join();
+    while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+    EXPECT_EQ (gained.load(), locks);
+}
+
 // A host may restore a state, the editor may reorder modules and parameters may move on the
 // message thread while the audio thread is inside a block. Under ThreadSanitizer this test must
 // report nothing; in a normal build it proves the chain keeps producing finite audio.
