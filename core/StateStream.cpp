@@ -2,6 +2,8 @@
 
 #include "presets/PresetFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 
@@ -242,6 +244,15 @@ namespace
         return defaultOf (parameter);
     }
 
+    bool holdsOnlyFiniteNumbers (const juce::var& value)
+    {
+        if (value.isDouble())
+            return std::isfinite ((double) value);
+        if (const auto* elements = value.getArray())
+            return std::all_of (elements->begin(), elements->end(), holdsOnlyFiniteNumbers);
+        return true;
+    }
+
     juce::ValueTree parameterChild (const juce::String& id, float value)
     {
         juce::ValueTree child (parameterType());
@@ -271,8 +282,11 @@ juce::ValueTree HandOver::restorable (const juce::ValueTree& tree) const
     for (int i = 0; i < tree.getNumProperties(); ++i)
     {
         const auto name = tree.getPropertyName (i);
-        result.setProperty (name, tree.getProperty (name), nullptr);
+        if (const auto& value = tree.getProperty (name); holdsOnlyFiniteNumbers (value))
+            result.setProperty (name, value, nullptr);
     }
+    if (const auto& name = result.getProperty (nameProperty); ! name.isString())
+        result.setProperty (nameProperty, juce::String(), nullptr);
 
     std::set<juce::String> stored;
     for (const auto& child : tree)
@@ -315,9 +329,10 @@ void applyParameterValues (const juce::ValueTree& tree, juce::AudioProcessorValu
 }
 
 HandOver::HandOver (juce::AudioProcessorValueTreeState& stateToUse, TreeFunction replaceTree, TreeFunction setParameterValues,
-                    std::function<void()> askForAnUpdate)
+                    std::function<void()> askForAnUpdate, const juce::String& nameOfPreset)
     : state (stateToUse),
       stateType (stateToUse.state.getType()),
+      nameProperty (nameOfPreset),
       replace (std::move (replaceTree)),
       setParameters (std::move (setParameterValues)),
       askForUpdate (std::move (askForAnUpdate))
