@@ -87,8 +87,14 @@ namespace
             const auto length = (size_t) (terminator - start);
             if ((length == 0 && ! mayBeEmpty) || ! utf8 (start, length))
                 return std::nullopt;
+            // The framework writes text back by its characters: one in a longer form than its own
+            // (an overlong sequence) comes out shorter and cuts off the terminator, and the next
+            // save would not read back.
+            auto result = juce::String::fromUTF8 (reinterpret_cast<const char*> (start), (int) length);
+            if ((size_t) result.getNumBytesAsUTF8() != length)
+                return std::nullopt;
             pos += length + 1;
-            return juce::String::fromUTF8 (reinterpret_cast<const char*> (start), (int) length);
+            return result;
         }
 
         static bool utf8 (const juce::uint8* start, size_t length)

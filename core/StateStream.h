@@ -22,9 +22,10 @@ inline constexpr size_t maxProperties = 1024;
 // and its reader reads it (so every state saved before reads back the same; an undefined value
 // comes back empty, as it always has); an invalid tree when they are anything
 // else: a count or size the bytes cannot hold, a value whose declared size is not its type's,
-// unknown markers, text that is no UTF-8, repeated property names, trees nested deeper than
-// maxDepth, more than maxNodes trees, values and elements in all, more than maxProperties
-// properties on one tree, and any byte after the tree.
+// unknown markers, text that is no UTF-8 or holds a character in a longer form than its own,
+// repeated property names, trees nested deeper than maxDepth, more than maxNodes trees, values
+// and elements in all, more than maxProperties properties on one tree, and any byte after the
+// tree.
 juce::ValueTree read (const void* data, size_t numBytes);
 
 // Writes every parameter's current value into the tree's "PARAM" children.

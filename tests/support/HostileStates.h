@@ -48,6 +48,18 @@ inline juce::MemoryBlock bytesOf (const juce::ValueTree& tree)
     return out.getMemoryBlock();
 }
 
+// A state of no parameters and one root property whose name holds a character in a longer form
+// than its own: the framework writes such a name back shorter and without its terminator, and a
+// save after a restore of it read back as no state.
+inline juce::MemoryBlock overlongName()
+{
+    const juce::uint8 bytes[] { 'p', 'a', 'r', 'a', 'm', 'e', 't', 'e', 'r', 's', 0, 0x01, 0x01, // type, one property
+                                'p', 0xc1, 0x81, 0,                                              // "pA", the A in two bytes
+                                0x00,                                                            // empty
+                                0x00 };                                                          // no children
+    return { bytes, sizeof (bytes) };
+}
+
 // A state of no parameters and one root property: for x = NaN the 27 bytes with which the fuzzer
 // found that such a property came back in every later save.
 inline juce::MemoryBlock onlyRootProperty (const char* name, const juce::var& value)
@@ -132,6 +144,7 @@ inline std::vector<Row> rows (const juce::MemoryBlock& real)
     table.push_back ({ "only a root property x NaN", onlyRootProperty ("x", nan), Outcome::defaults });
     table.push_back ({ "only a root property x infinite", onlyRootProperty ("x", inf), Outcome::defaults });
     table.push_back ({ "only a preset name, NaN", onlyRootProperty ("presetName", nan), Outcome::defaults });
+    table.push_back ({ "a root property's name in an overlong form", overlongName(), Outcome::refused });
     table.push_back ({ "the crafted counts", craftedCounts(), Outcome::refused });
     table.push_back ({ "cut short by one byte", cut (real.getSize() - 1), Outcome::refused });
     table.push_back ({ "cut to half", cut (real.getSize() / 2), Outcome::refused });
