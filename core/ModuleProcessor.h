@@ -150,7 +150,8 @@ private:
                                               [[maybe_unused]] const auto hold = ModuleHooks::holdForStateReplacement (effect);
                                               StateStream::applyParameterValues (tree, apvts);
                                           },
-                                          [this] { triggerAsyncUpdate(); } };
+                                          [this] { triggerAsyncUpdate(); },
+                                          Service::PresetManager::presetNameProperty };
 
     juce::AudioParameterBool* bypassParameter = nullptr;
 

@@ -455,7 +455,8 @@ void ZUVBasePluginAudioProcessor::setStateInformation (const void* data, int siz
         return;
 
     // Damaged bytes or a foreign tree are not one of our states: nothing at all changes.
-    const auto restored = restoredState.restorable (StateStream::read (data, (size_t) sizeInBytes));
+    const auto read = StateStream::read (data, (size_t) sizeInBytes);
+    const auto restored = restoredState.restorable (read);
     if (! restored.isValid())
         return;
 
@@ -500,10 +501,11 @@ void ZUVBasePluginAudioProcessor::setStateInformation (const void* data, int siz
                 *member = (bool) restored.getProperty (name);
 
         // The window scales itself by this and casts it to whole pixels: anything but one of the
-        // seven sizes (NaN, infinity, a crafted number) opens it at 100 %.
-        if (restored.hasProperty ("editorSize"))
+        // seven sizes (NaN, infinity, a crafted number) opens it at 100 %. Read as stored, since
+        // the restorable tree leaves a size that is not finite out.
+        if (read.hasProperty ("editorSize"))
         {
-            const auto size = (double) restored.getProperty ("editorSize");
+            const auto size = (double) read.getProperty ("editorSize");
             editorSize = size >= 1.0 && size <= 7.0 ? (float) size : 3.0f;
         }
     });

@@ -181,7 +181,8 @@ private:
                                               const auto hold = wobbleChoice.dsp.holdForStateReplacement();
                                               StateStream::applyParameterValues (tree, apvts);
                                           },
-                                          [this] { triggerAsyncUpdate(); } };
+                                          [this] { triggerAsyncUpdate(); },
+                                          Service::PresetManager::presetNameProperty };
 
     // Both need orderLock held.
     bool handOverOrder (const DSPOrder& order);

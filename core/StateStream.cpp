@@ -2,6 +2,8 @@
 
 #include "presets/PresetFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 
@@ -85,8 +87,14 @@ namespace
             const auto length = (size_t) (terminator - start);
             if ((length == 0 && ! mayBeEmpty) || ! utf8 (start, length))
                 return std::nullopt;
+            // The framework writes text back by its characters: one in a longer form than its own
+            // (an overlong sequence) comes out shorter and cuts off the terminator, and the next
+            // save would not read back.
+            auto result = juce::String::fromUTF8 (reinterpret_cast<const char*> (start), (int) length);
+            if ((size_t) result.getNumBytesAsUTF8() != length)
+                return std::nullopt;
             pos += length + 1;
-            return juce::String::fromUTF8 (reinterpret_cast<const char*> (start), (int) length);
+            return result;
         }
 
         static bool utf8 (const juce::uint8* start, size_t length)
@@ -242,6 +250,15 @@ namespace
         return defaultOf (parameter);
     }
 
+    bool holdsOnlyFiniteNumbers (const juce::var& value)
+    {
+        if (value.isDouble())
+            return std::isfinite ((double) value);
+        if (const auto* elements = value.getArray())
+            return std::all_of (elements->begin(), elements->end(), holdsOnlyFiniteNumbers);
+        return true;
+    }
+
     juce::ValueTree parameterChild (const juce::String& id, float value)
     {
         juce::ValueTree child (parameterType());
@@ -271,8 +288,11 @@ juce::ValueTree HandOver::restorable (const juce::ValueTree& tree) const
     for (int i = 0; i < tree.getNumProperties(); ++i)
     {
         const auto name = tree.getPropertyName (i);
-        result.setProperty (name, tree.getProperty (name), nullptr);
+        if (const auto& value = tree.getProperty (name); holdsOnlyFiniteNumbers (value))
+            result.setProperty (name, value, nullptr);
     }
+    if (const auto& name = result.getProperty (nameProperty); ! name.isString())
+        result.setProperty (nameProperty, juce::String(), nullptr);
 
     std::set<juce::String> stored;
     for (const auto& child : tree)
@@ -315,9 +335,10 @@ void applyParameterValues (const juce::ValueTree& tree, juce::AudioProcessorValu
 }
 
 HandOver::HandOver (juce::AudioProcessorValueTreeState& stateToUse, TreeFunction replaceTree, TreeFunction setParameterValues,
-                    std::function<void()> askForAnUpdate)
+                    std::function<void()> askForAnUpdate, const juce::String& nameOfPreset)
     : state (stateToUse),
       stateType (stateToUse.state.getType()),
+      nameProperty (nameOfPreset),
       replace (std::move (replaceTree)),
       setParameters (std::move (setParameterValues)),
       askForUpdate (std::move (askForAnUpdate))

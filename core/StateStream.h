@@ -22,9 +22,10 @@ inline constexpr size_t maxProperties = 1024;
 // and its reader reads it (so every state saved before reads back the same; an undefined value
 // comes back empty, as it always has); an invalid tree when they are anything
 // else: a count or size the bytes cannot hold, a value whose declared size is not its type's,
-// unknown markers, text that is no UTF-8, repeated property names, trees nested deeper than
-// maxDepth, more than maxNodes trees, values and elements in all, more than maxProperties
-// properties on one tree, and any byte after the tree.
+// unknown markers, text that is no UTF-8 or holds a character in a longer form than its own,
+// repeated property names, trees nested deeper than maxDepth, more than maxNodes trees, values
+// and elements in all, more than maxProperties properties on one tree, and any byte after the
+// tree.
 juce::ValueTree read (const void* data, size_t numBytes);
 
 // Writes every parameter's current value into the tree's "PARAM" children.
@@ -47,15 +48,19 @@ public:
 
     // replace: the processor's one way to replace its parameter tree (message thread);
     // setParameters: gives every parameter its value from a restorable tree (any thread);
-    // askForUpdate: has the message thread call catchUp soon.
+    // askForUpdate: has the message thread call catchUp soon; nameProperty: the root property
+    // that holds the preset's name.
     HandOver (juce::AudioProcessorValueTreeState& state, TreeFunction replace, TreeFunction setParameters,
-              std::function<void()> askForUpdate);
+              std::function<void()> askForUpdate, const juce::String& nameProperty);
 
     // The tree as the parameter state may take it: invalid unless it has the state's type. Its
-    // root properties are kept as they are (whoever reads one checks it), its children are one
-    // "PARAM" per parameter, in the stored order, then any it did not store: a finite number,
-    // clamped to the range; a value that is no such number, or none, is the parameter's default.
-    // From any thread: it reads nothing of the live tree.
+    // root properties are kept in their order, but for one that is or holds a number that is not
+    // finite, which is left out (every later save would write it again, and turning it into text
+    // is undefined); the preset name is text, empty when the tree holds none or something else
+    // (the window and the preset bar read it as text). The processor checks the other properties
+    // it reads. Its children are one "PARAM" per parameter, in the stored order, then any it did
+    // not store: a finite number, clamped to the range; a value that is no such number, or none,
+    // is the parameter's default. From any thread: it reads nothing of the live tree.
     juce::ValueTree restorable (const juce::ValueTree& tree) const;
 
     // The body of getStateInformation: setProperties puts the processor's own root properties on
@@ -76,7 +81,7 @@ private:
 
     juce::AudioProcessorValueTreeState& state;
     // The live tree's type, kept apart: another thread must not read the tree itself.
-    const juce::Identifier stateType;
+    const juce::Identifier stateType, nameProperty;
     TreeFunction replace, setParameters;
     std::function<void()> askForUpdate;
 

@@ -28,8 +28,16 @@ AdvancedSettingsTab::AdvancedSettingsTab (ZUVBasePluginAudioProcessor& p) : proc
 
     showTooltipsButton.addListener (this);
 
+    // A size picked from the list is stored even when the box already names it: on a screen too
+    // small for the stored choice the box names a smaller size, and picking that one makes it the
+    // choice (the box itself reports only a change).
     for (int id = 1; id <= numSizes; ++id)
-        sizeComboBox.addItem (sizeText (id), id);
+        sizeComboBox.getRootMenu()->addItem (juce::PopupMenu::Item (sizeText (id)).setID (id).setAction (
+            [panel = juce::Component::SafePointer<AdvancedSettingsTab> (this), id]
+            {
+                if (panel != nullptr)
+                    panel->processor.editorSize.store ((float) id);
+            }));
     // A stored size outside the table selects nothing; the window then opens at 100 %.
     sizeComboBox.setSelectedId ((int) processor.editorSize.load(), juce::dontSendNotification);
     sizeComboBox.addListener (this);
@@ -61,6 +69,13 @@ void AdvancedSettingsTab::resized()
 
     const auto side = juce::jmin (getWidth(), 30);
     closeButton.setBounds (getWidth() - side, 0, side, juce::jmin (getHeight(), 30));
+}
+
+void AdvancedSettingsTab::showAppliedSize (int shownId, const std::function<bool (int)>& fits)
+{
+    for (int id = 1; id <= numSizes; ++id)
+        sizeComboBox.setItemEnabled (id, id == shownId || fits (id));
+    sizeComboBox.setSelectedId (shownId, juce::dontSendNotification);
 }
 
 void AdvancedSettingsTab::buttonClicked (juce::Button*) {}

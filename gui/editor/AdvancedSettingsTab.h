@@ -26,6 +26,11 @@ public:
     static constexpr int numSizes = 7;
     static juce::String sizeText (int sizeId);
 
+    // The window applied a size: the box names the size the window has (which the display may
+    // have made smaller than the stored choice), and the sizes that do not fit the window's
+    // display are shown but cannot be chosen.
+    void showAppliedSize (int shownId, const std::function<bool (int sizeId)>& fits);
+
     juce::ToggleButton showTooltipsButton { "SHOW TOOLTIPS" };
     juce::ToggleButton darkThemeButton { "DARK THEME" };
     juce::TextButton closeButton { "X" };

@@ -241,14 +241,17 @@ float ZUVBasePluginAudioProcessorEditor::scaleForSizeId (float sizeId) noexcept
     return 1.0f;
 }
 
+bool ZUVBasePluginAudioProcessorEditor::fitsDisplay (float scale, juce::Rectangle<int> displayArea) noexcept
+{
+    return displayArea.isEmpty()
+           || ((int) ((float) designWidth * scale) <= displayArea.getWidth()
+               && (int) ((float) designHeight * scale) <= displayArea.getHeight());
+}
+
 float ZUVBasePluginAudioProcessorEditor::fittedScale (float chosenScale, juce::Rectangle<int> displayArea) noexcept
 {
-    const auto fits = [displayArea] (float s)
-    {
-        return (int) ((float) designWidth * s) <= displayArea.getWidth()
-               && (int) ((float) designHeight * s) <= displayArea.getHeight();
-    };
-    if (displayArea.isEmpty() || fits (chosenScale))
+    const auto fits = [displayArea] (float s) { return fitsDisplay (s, displayArea); };
+    if (fits (chosenScale))
         return chosenScale;
 
     // The largest of the offered sizes that fits; the smallest when none does.
@@ -394,7 +397,8 @@ void ZUVBasePluginAudioProcessorEditor::applySize (float sizeId)
 {
     // The scale belongs to this window only: the desktop's global factor is shared by every
     // instance in the host process, so one instance's size choice would resize the others.
-    const auto s = fittedScale (scaleForSizeId (sizeId), displayAreaFor (*this));
+    const auto area = displayAreaFor (*this);
+    const auto s = fittedScale (scaleForSizeId (sizeId), area);
     const auto scaleChanged = ! juce::approximatelyEqual (Ui::scaleOf (*this), s);
     Ui::setWindowScale (*this, s);
     const auto w = (int) ((float) designWidth * s), h = (int) ((float) designHeight * s);
@@ -413,7 +417,13 @@ void ZUVBasePluginAudioProcessorEditor::applySize (float sizeId)
         setSize (w, h);
     }
 
-    settingsPanel.sizeComboBox.setSelectedId ((int) sizeId, juce::dontSendNotification);
+    // The stored choice stays as the user made it, so a larger display gets it; the box names
+    // what the window shows.
+    int shownId = 0;
+    for (int id = 1; id <= AdvancedSettingsTab::numSizes; ++id)
+        if (scaleForSizeId ((float) id) == s)
+            shownId = id;
+    settingsPanel.showAppliedSize (shownId, [area] (int id) { return fitsDisplay (scaleForSizeId ((float) id), area); });
     if (onSizeApplied)
         onSizeApplied ((int) sizeId);
 }

@@ -44,6 +44,8 @@ public:
     // does). The choice itself stays stored, so a larger display gets it back. An empty area
     // (no display known) keeps the chosen scale.
     static float fittedScale (float chosenScale, juce::Rectangle<int> displayArea) noexcept;
+    // Whether the window at that scale fits the area; any scale fits an empty one.
+    static bool fitsDisplay (float scale, juce::Rectangle<int> displayArea) noexcept;
     // The usable area of the display a window opens on.
     static juce::Rectangle<int> displayAreaOf (const juce::Component& window);
     // Where the window reads that area; replaceable so a smaller display can be tried.

@@ -160,8 +160,10 @@ inline bool isNumber (const juce::var& v) { return v.isDouble() || v.isInt() || 
 
 inline void requireFiniteValues (const juce::var& v, const juce::String& where)
 {
-    if (isNumber (v))
-        require (std::isfinite ((double) v), where + " is " + v.toString());
+    // The framework's text of a number that is not finite is undefined behaviour, which would stop
+    // the run before this check could name the value.
+    if (isNumber (v) && ! std::isfinite ((double) v))
+        fail (where + " is " + (std::isnan ((double) v) ? "nan" : (double) v > 0 ? "inf" : "-inf"));
     else if (const auto* elements = v.getArray())
         for (int i = 0; i < elements->size(); ++i)
             requireFiniteValues (elements->getReference (i), where + "[" + juce::String (i) + "]");

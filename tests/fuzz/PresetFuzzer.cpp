@@ -26,6 +26,14 @@ void writeSeeds (Rig& rig, const juce::File& folder)
     };
 
     keep ("initial");
+
+    // The preset form of the states whose one root property is no finite number.
+    for (const auto& [file, attribute] : { std::pair { "x-nan", "x=\"nan\"" }, std::pair { "x-inf", "x=\"inf\"" },
+                                           std::pair { "name-nan", "presetName=\"nan\"" } })
+        require (folder.getChildFile (juce::String (file) + "." + Service::PresetManager::extension)
+                     .replaceWithText (juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<parameters ")
+                                       + attribute + "/>\n"),
+                 juce::String ("the seed ") + file + " was not written");
     moveEveryParameter (processor);
     processor.modulationUIState = false;
     processor.noiseUIState = false;

@@ -3,13 +3,26 @@
 // bytes, nothing crashes, every parameter and every saved value is a finite number, the audio is
 // finite, and the save holds what plays.
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/HostileStates.h"
+
+#include <tuple>
 
 namespace Fuzz
 {
-// The state a new instance saves, then one with every parameter and window setting moved.
+// The state a new instance saves, then one with every parameter and window setting moved, and
+// states of one root property that is no finite number, which every later save once wrote again.
 void writeSeeds (Rig& rig, const juce::File& folder)
 {
     folder.getChildFile ("initial.state").replaceWithData (rig.initialState.getData(), rig.initialState.getSize());
+
+    const auto nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (const auto& [file, name, value] : { std::tuple { "x-nan.state", "x", nan },
+                                             std::tuple { "x-inf.state", "x", inf },
+                                             std::tuple { "name-nan.state", "presetName", nan } })
+    {
+        const auto bytes = HostileStates::onlyRootProperty (name, value);
+        folder.getChildFile (file).replaceWithData (bytes.getData(), bytes.getSize());
+    }
 
     auto& processor = rig.processor;
     moveEveryParameter (processor);

@@ -48,6 +48,25 @@ inline juce::MemoryBlock bytesOf (const juce::ValueTree& tree)
     return out.getMemoryBlock();
 }
 
+// A state of no parameters and one root property whose name holds a character in a longer form
+// than its own: the framework writes such a name back shorter and without its terminator, and a
+// save after a restore of it read back as no state.
+inline juce::MemoryBlock overlongName()
+{
+    const juce::uint8 bytes[] { 'p', 'a', 'r', 'a', 'm', 'e', 't', 'e', 'r', 's', 0, 0x01, 0x01, // type, one property
+                                'p', 0xc1, 0x81, 0,                                              // "pA", the A in two bytes
+                                0x00,                                                            // empty
+                                0x00 };                                                          // no children
+    return { bytes, sizeof (bytes) };
+}
+
+// A state of no parameters and one root property: for x = NaN the 27 bytes with which the fuzzer
+// found that such a property came back in every later save.
+inline juce::MemoryBlock onlyRootProperty (const char* name, const juce::var& value)
+{
+    return bytesOf (juce::ValueTree ("parameters").setProperty (name, value, nullptr));
+}
+
 // Every parameter's stored value through f (the tree as the framework reads the real state).
 template <typename Function>
 juce::MemoryBlock withEveryValue (const juce::MemoryBlock& real, Function&& f)
@@ -122,6 +141,10 @@ inline std::vector<Row> rows (const juce::MemoryBlock& real)
                            return bytesOf (tree);
                        }(),
                        Outcome::inRange });
+    table.push_back ({ "only a root property x NaN", onlyRootProperty ("x", nan), Outcome::defaults });
+    table.push_back ({ "only a root property x infinite", onlyRootProperty ("x", inf), Outcome::defaults });
+    table.push_back ({ "only a preset name, NaN", onlyRootProperty ("presetName", nan), Outcome::defaults });
+    table.push_back ({ "a root property's name in an overlong form", overlongName(), Outcome::refused });
     table.push_back ({ "the crafted counts", craftedCounts(), Outcome::refused });
     table.push_back ({ "cut short by one byte", cut (real.getSize() - 1), Outcome::refused });
     table.push_back ({ "cut to half", cut (real.getSize() / 2), Outcome::refused });
@@ -141,10 +164,35 @@ inline juce::StringArray outOfRange (const juce::Array<juce::AudioProcessorParam
     return names;
 }
 
-// What a save must hold after any restore: one "PARAM" per parameter, each a finite double.
+// Whether a value is, or holds, a number that is not finite: the framework's text of one is
+// undefined behaviour.
+inline bool holdsOnlyFiniteNumbers (const juce::var& value)
+{
+    if (value.isDouble())
+        return std::isfinite ((double) value);
+    if (const auto* elements = value.getArray())
+        for (const auto& element : *elements)
+            if (! holdsOnlyFiniteNumbers (element))
+                return false;
+    return true;
+}
+
+// What a save must hold after any restore: the preset name as text, no root property that is or
+// holds a number that is not finite, and one "PARAM" per parameter, each a finite double.
 inline bool isClean (const juce::MemoryBlock& saved, int numParameters, juce::String& why)
 {
     const auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        if (const auto name = tree.getPropertyName (i); ! holdsOnlyFiniteNumbers (tree.getProperty (name)))
+        {
+            why = "root property " + name.toString() + " is not finite";
+            return false;
+        }
+    if (! tree.getProperty ("presetName").isString())
+    {
+        why = "the preset name is no text";
+        return false;
+    }
     juce::StringArray ids;
     for (const auto& child : tree)
     {

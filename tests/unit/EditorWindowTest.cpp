@@ -60,8 +60,8 @@ TEST (EditorWindow, SizeIdTable)
     }
 }
 
-// A size that does not fit the display shows the largest offered size that does; the choice
-// stays stored, so a display large enough gets it back.
+// A size that does not fit the display shows the largest offered size that does, and the size
+// box names it; the choice stays stored, so a display large enough gets it back.
 TEST (EditorWindow, ASizeLargerThanTheDisplayShowsTheLargestThatFits)
 {
     struct Case
@@ -94,7 +94,7 @@ TEST (EditorWindow, ASizeLargerThanTheDisplayShowsTheLargestThatFits)
         EXPECT_EQ (editor.getHeight(), 813);
         EXPECT_FLOAT_EQ (Ui::scaleOf (*column (editor, 0)), 1.2f);
         EXPECT_EQ (harness.processor->editorSize.load(), 7.0f);
-        EXPECT_EQ (editor.settingsPanel.sizeComboBox.getSelectedId(), 7) << "the choice itself is still shown";
+        EXPECT_EQ (editor.settingsPanel.sizeComboBox.getSelectedId(), 5) << "the box names the size shown";
     }
     display = wqhd;
     {
@@ -289,4 +289,74 @@ TEST (SharedTickOnScreen, AHiddenMainWindowRestsAndShowsWhatIsCurrentOnceShown)
     EXPECT_EQ (depth(), shownDepth) << "applied off the message thread";
     EXPECT_TRUE (MessageLoop::runUntil ([&] { return depth() != shownDepth; }, 100.0)) << "the request was left waiting";
     editor.reset();
+}
+
+// On a screen smaller than the largest window, the size box names the size the window has, not
+// the stored choice it could not take, and offers only the sizes that fit the screen; the choice
+// stays stored for a larger screen. Runs under xvfb-run on a screen of its own size (ctest's
+// SizeBoxOnASmallVirtualDisplay).
+TEST (SizeBoxOnASmallScreen, NamesTheSizeTheWindowHasAndOffersOnlyWhatFits)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr);
+    const auto screen = display->userArea;
+    using Editor = ZUVBasePluginAudioProcessorEditor;
+    const auto fits = [&screen] (int id)
+    {
+        const auto scale = Editor::scaleForSizeId ((float) id);
+        return (int) ((float) Editor::designWidth * scale) <= screen.getWidth()
+               && (int) ((float) Editor::designHeight * scale) <= screen.getHeight();
+    };
+    if (fits (AdvancedSettingsTab::numSizes))
+        GTEST_SKIP() << "needs a screen smaller than the 200 % window, not " << screen.toString();
+    const auto expectBoxNamesTheWindow = [&] (Editor& editor, float stored)
+    {
+        const auto& box = editor.settingsPanel.sizeComboBox;
+        const auto shown = box.getSelectedId();
+        ASSERT_TRUE (juce::isPositiveAndBelow (shown - 1, AdvancedSettingsTab::numSizes));
+        EXPECT_EQ (box.getText(), AdvancedSettingsTab::sizeText (shown));
+        const auto scale = Editor::scaleForSizeId ((float) shown);
+        EXPECT_EQ (editor.getWidth(), (int) ((float) Editor::designWidth * scale));
+        EXPECT_EQ (editor.getHeight(), (int) ((float) Editor::designHeight * scale));
+        EXPECT_TRUE (screen.contains (editor.getScreenBounds().withPosition (screen.getPosition())));
+        for (int id = 1; id <= AdvancedSettingsTab::numSizes; ++id)
+            EXPECT_EQ (box.isItemEnabled (id), fits (id)) << AdvancedSettingsTab::sizeText (id);
+        EXPECT_EQ (editor.audioProcessor.editorSize.load(), stored) << "the choice stays stored";
+    };
+
+    // Opened with each stored choice.
+    for (int stored = 1; stored <= AdvancedSettingsTab::numSizes; ++stored)
+    {
+        SCOPED_TRACE (AdvancedSettingsTab::sizeText (stored) + " stored, " + screen.toString());
+        ProcessorHarness harness;
+        harness.processor->editorSize = (float) stored;
+        Editor editor (*harness.processor);
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+        pumpMessages();
+        expectBoxNamesTheWindow (editor, (float) stored);
+    }
+
+    // Opened with the largest size stored, then every size the box offers picked from its list,
+    // the one it names first. A pick runs the item's own action and selects it, as the list does.
+    ProcessorHarness harness;
+    harness.processor->editorSize = (float) AdvancedSettingsTab::numSizes;
+    Editor editor (*harness.processor);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    pumpMessages();
+    auto& box = editor.settingsPanel.sizeComboBox;
+    for (int chosen = box.getSelectedId(); chosen >= 1; --chosen)
+    {
+        SCOPED_TRACE (AdvancedSettingsTab::sizeText (chosen) + " picked, " + screen.toString());
+        for (juce::PopupMenu::MenuItemIterator item (*box.getRootMenu()); item.next();)
+            if (item.getItem().itemID == chosen && item.getItem().action != nullptr)
+                item.getItem().action();
+        box.setSelectedId (chosen, juce::sendNotificationSync);
+        editor.timerCallback();
+        pumpMessages();
+        expectBoxNamesTheWindow (editor, (float) chosen);
+    }
 }

@@ -421,6 +421,10 @@ TEST (StateReader, RefusesEveryStreamItCannotReadExactly)
         { "text without its terminator", blockOf (oneValue ({ 0x01, 0x03, 0x05, 'h', 'i' })) },
         { "text with a terminator inside", blockOf (oneValue ({ 0x01, 0x04, 0x05, 'h', 0, 0 })) },
         { "text that is no UTF-8", blockOf (oneValue ({ 0x01, 0x03, 0x05, 0xff, 0 })) },
+        // The framework writes such text back in its characters' own, shorter form and leaves out
+        // its terminator: the next save would not read back.
+        { "text with a character in an overlong form", blockOf (oneValue ({ 0x01, 0x05, 0x05, 0xe0, 0x8e, 0x9e, 0 })) },
+        { "a name with a character in an overlong form", blockOf (treeBytes ({ { "p\xc1\x81", { 0x00 } } })) },
         { "an unknown marker", blockOf (oneValue ({ 0x01, 0x02, 0x0a, 0x00 })) },
         { "an array counting more than its bytes", blockOf (oneValue ({ 0x01, 0x03, 0x07, 0x01, 0x7f })) },
         { "an array short of its bytes", blockOf (oneValue ({ 0x01, 0x05, 0x07, 0x01, 0x01, 0x00, 0x00 })) },
