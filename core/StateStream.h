@@ -47,7 +47,8 @@ public:
 
     // replace: the processor's one way to replace its parameter tree (message thread);
     // setParameters: gives every parameter its value from a restorable tree (any thread);
-    // askForUpdate: has the message thread call catchUp soon.
+    // askForUpdate: has the message thread call catchUp soon. Built on the thread that builds the
+    // processor, right after the state: it gives every parameter's child its value.
     HandOver (juce::AudioProcessorValueTreeState& state, TreeFunction replace, TreeFunction setParameters,
               std::function<void()> askForUpdate);
 
