@@ -343,6 +343,12 @@ HandOver::HandOver (juce::AudioProcessorValueTreeState& stateToUse, TreeFunction
       setParameters (std::move (setParameterValues)),
       askForUpdate (std::move (askForAnUpdate))
 {
+    // The parameter state starts its timer before it makes its tree, and in a plug-in that timer
+    // runs on the plug-in's own message thread while the host's thread builds the processor. A
+    // flush in between has no tree to write into, yet counts each parameter's value as written:
+    // their children are then made with an id alone, and only a move of their parameter would
+    // write one, so until then every save and preset lost those values.
+    takeParameterValues (stateToUse.state, stateToUse);
 }
 
 void HandOver::take()

@@ -49,7 +49,8 @@ public:
     // replace: the processor's one way to replace its parameter tree (message thread);
     // setParameters: gives every parameter its value from a restorable tree (any thread);
     // askForUpdate: has the message thread call catchUp soon; nameProperty: the root property
-    // that holds the preset's name.
+    // that holds the preset's name. Built on the thread that builds the processor, right after
+    // the state: it gives every parameter's child its value.
     HandOver (juce::AudioProcessorValueTreeState& state, TreeFunction replace, TreeFunction setParameters,
               std::function<void()> askForUpdate, const juce::String& nameProperty);
 

@@ -1,4 +1,6 @@
+#include "core/StateStream.h"
 #include "support/EditorHarness.h"
+#include "support/HostileStates.h"
 #include "support/MacroHandOver.h"
 #include "support/MessageLoop.h"
 #include "support/ProcessorHarness.h"
@@ -39,6 +41,68 @@ std::thread restoreInTurnWhile (ZUVBasePluginAudioProcessor& p, const juce::Memo
         }
     });
 }
+
+// A processor with nothing of its own but two parameters, for a parameter state built as a host
+// builds a product: on its own thread.
+class TwoParameterProcessor : public juce::AudioProcessor
+{
+public:
+    const juce::String getName() const override { return "Two parameters"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+};
+
+// A parameter that, the first time its default is asked for, runs `hold` first: the parameter
+// state asks while it is being built, after it started its timer and before it made its tree.
+class HoldingParameter : public juce::AudioParameterFloat
+{
+public:
+    explicit HoldingParameter (std::function<void()> holdToRun)
+        : AudioParameterFloat (juce::ParameterID { "holding", 1 }, "Holding", 0.0f, 1.0f, 0.25f), hold (std::move (holdToRun))
+    {
+    }
+
+    float getDefaultValue() const override
+    {
+        if (! held.exchange (true))
+            hold();
+        return 0.25f;
+    }
+
+private:
+    std::function<void()> hold;
+    mutable std::atomic<bool> held { false };
+};
+
+struct HeldParameterState
+{
+    explicit HeldParameterState (std::function<void()> hold) : apvts (processor, nullptr, "parameters", layout (std::move (hold))) {}
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout layout (std::function<void()> hold)
+    {
+        juce::AudioProcessorValueTreeState::ParameterLayout result;
+        result.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "first", 1 }, "First", 0.0f, 1.0f, 0.5f));
+        result.add (std::make_unique<HoldingParameter> (std::move (hold)));
+        return result;
+    }
+
+    TwoParameterProcessor processor;
+    juce::AudioProcessorValueTreeState apvts;
+    StateStream::HandOver handOver { apvts, [] (const juce::ValueTree&) {}, [] (const juce::ValueTree&) {}, [] {} };
+};
 } // namespace
 
 // A host's thread takes the framework's message lock for a moment, and the lock ends with the
@@ -308,4 +372,46 @@ TEST (Concurrency, StatesRestoredFromAnotherThreadWhileTheMessageLoopRuns)
     juce::MemoryBlock saved;
     p.getStateInformation (saved);
     EXPECT_EQ (saved, expected[last]);
+}
+
+// A host builds a product on its own thread while the plug-in's message thread runs timers, the
+// parameter state's among them, which the state starts before it has a tree. Here that timer
+// runs while the state is half built: one parameter is in it, the other not yet; the message
+// thread then waits until the state and the processor's hand-over are built. The host's first
+// save must hold both parameters' values: it used to hold the first one's id alone.
+TEST (Concurrency, AParameterStateBuiltWhileItsTimerRunsSavesEveryValue)
+{
+    juce::WaitableEvent timersRan, built;
+    struct AfterTheStatesTimer : juce::Timer
+    {
+        juce::WaitableEvent &ran, &built;
+        AfterTheStatesTimer (juce::WaitableEvent& r, juce::WaitableEvent& b) : ran (r), built (b) {}
+        void timerCallback() override
+        {
+            stopTimer();
+            ran.signal();
+            built.wait (60000);
+        }
+    } afterTheStatesTimer (timersRan, built);
+
+    std::unique_ptr<HeldParameterState> made;
+    juce::MemoryBlock saved;
+    std::atomic<bool> finished { false };
+    std::thread host ([&] {
+        made = std::make_unique<HeldParameterState> ([&] {
+            // Started after the state's own timer with the same period, so it runs after it.
+            afterTheStatesTimer.startTimer (100);
+            timersRan.wait (60000);
+        });
+        built.signal();
+        made->handOver.save (saved, [] (juce::ValueTree&) {});
+        finished = true;
+        juce::MessageManager::callAsync ([] {});
+    });
+    const bool hostFinished = MessageLoop::runUntil ([&] { return finished.load(); }, 60000.0);
+    host.join();
+    ASSERT_TRUE (hostFinished);
+
+    juce::String why;
+    EXPECT_TRUE (HostileStates::isClean (saved, 2, why)) << why;
 }
