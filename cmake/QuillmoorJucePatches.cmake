@@ -1,13 +1,16 @@
 # The changes we make to Debian's JUCE (cmake/juce-patches/, one patch per concern, each with a
-# header that says what it changes and why, applied in the order listed): they touch only the
-# plug-in client module, so only that module is copied into the build tree and patched there,
-# and only the plug-in wrappers (which every product compiles for itself anyway) compile from
-# the copy. The rest of JUCE stays Debian's, compiled once as before.
+# header that says what it changes and why, applied in the order listed): only the modules they
+# touch (QUILLMOOR_JUCE_PATCHED_MODULES) are copied into the build tree and patched there, and
+# those modules' sources compile from the copy: the plug-in wrappers, which every product
+# compiles for itself anyway, and the GUI module, which the products' shared build of JUCE
+# compiles once for all of them, as it did Debian's. The rest of JUCE stays Debian's.
 # The copy is remade when a patch or Debian's JUCE changes; otherwise it is left alone, so that
 # configuring again rebuilds nothing.
 set(QUILLMOOR_JUCE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/plugin-message-thread-sleeps-until-work.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/plugin-state-suffix-fits-the-block.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/plugin-state-suffix-fits-the-block.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/window-refresh-rests-while-not-viewable.patch")
+set(QUILLMOOR_JUCE_PATCHED_MODULES juce_audio_plugin_client juce_gui_basics)
 set(QUILLMOOR_JUCE_PATCHED_DIR "${CMAKE_BINARY_DIR}/juce-patched")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUILLMOOR_JUCE_PATCHES})
 
@@ -16,21 +19,22 @@ if(NOT QUILLMOOR_PATCH_PROGRAM)
     message(FATAL_ERROR "The 'patch' program is missing: run scripts/setup --deps")
 endif()
 
-set(juce_client_dir "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
 set(patch_hash "")
 foreach(patch_file IN LISTS QUILLMOOR_JUCE_PATCHES)
     file(SHA256 "${patch_file}" hash)
     string(APPEND patch_hash "${hash}")
 endforeach()
-file(GLOB_RECURSE client_files LIST_DIRECTORIES FALSE "${juce_client_dir}/*")
-list(SORT client_files)
-set(client_stamp "")
-foreach(file IN LISTS client_files)
-    file(TIMESTAMP "${file}" time "%s" UTC)
-    string(APPEND client_stamp "${file}@${time}\n")
+set(module_stamp "")
+foreach(module IN LISTS QUILLMOOR_JUCE_PATCHED_MODULES)
+    file(GLOB_RECURSE module_files LIST_DIRECTORIES FALSE "${JUCE_MODULES_DIR}/${module}/*")
+    list(SORT module_files)
+    foreach(file IN LISTS module_files)
+        file(TIMESTAMP "${file}" time "%s" UTC)
+        string(APPEND module_stamp "${file}@${time}\n")
+    endforeach()
 endforeach()
-string(SHA256 client_hash "${client_stamp}")
-set(stamp "${JUCE_VERSION} ${client_hash} ${patch_hash}")
+string(SHA256 module_hash "${module_stamp}")
+set(stamp "${JUCE_VERSION} ${module_hash} ${patch_hash}")
 set(stamp_file "${QUILLMOOR_JUCE_PATCHED_DIR}/patched.stamp")
 
 set(old_stamp "")
@@ -40,7 +44,9 @@ endif()
 if(NOT old_stamp STREQUAL stamp)
     file(REMOVE_RECURSE "${QUILLMOOR_JUCE_PATCHED_DIR}")
     file(MAKE_DIRECTORY "${QUILLMOOR_JUCE_PATCHED_DIR}")
-    file(COPY "${juce_client_dir}" DESTINATION "${QUILLMOOR_JUCE_PATCHED_DIR}")
+    foreach(module IN LISTS QUILLMOOR_JUCE_PATCHED_MODULES)
+        file(COPY "${JUCE_MODULES_DIR}/${module}" DESTINATION "${QUILLMOOR_JUCE_PATCHED_DIR}")
+    endforeach()
     foreach(patch_file IN LISTS QUILLMOOR_JUCE_PATCHES)
         execute_process(COMMAND "${QUILLMOOR_PATCH_PROGRAM}" --binary --forward --batch -p1 -i "${patch_file}"
                         WORKING_DIRECTORY "${QUILLMOOR_JUCE_PATCHED_DIR}"
@@ -53,20 +59,24 @@ if(NOT old_stamp STREQUAL stamp)
     file(WRITE "${stamp_file}" "${stamp}")
 endif()
 
-# The wrappers' sources are the only files of the module that are compiled; they include the
-# module's other files by relative paths, so they find the patched ones beside them.
-foreach(target juce_audio_plugin_client juce_audio_plugin_client_utils juce_audio_plugin_client_VST3
+# A module's sources include its other files by relative paths, so they find the patched ones
+# beside them. Of the plug-in client only the wrappers' sources are compiled.
+foreach(target juce_gui_basics juce_audio_plugin_client juce_audio_plugin_client_utils juce_audio_plugin_client_VST3
                juce_audio_plugin_client_Standalone juce_audio_plugin_client_LV2 juce_audio_plugin_client_VST
                juce_audio_plugin_client_Unity juce_audio_plugin_client_AAX juce_audio_plugin_client_AU
                juce_audio_plugin_client_AUv3)
     if(TARGET ${target})
         get_target_property(sources ${target} INTERFACE_SOURCES)
         if(sources)
-            list(TRANSFORM sources REPLACE "^${juce_client_dir}/" "${QUILLMOOR_JUCE_PATCHED_DIR}/juce_audio_plugin_client/")
+            list(TRANSFORM sources REPLACE "^${JUCE_MODULES_DIR}/" "${QUILLMOOR_JUCE_PATCHED_DIR}/")
             set_target_properties(${target} PROPERTIES INTERFACE_SOURCES "${sources}")
-            # The module's own headers, included by name, come from the copy too: clang takes a
-            # header of the copy and its twin of Debian's for two files, and defines both.
-            target_include_directories(${target} BEFORE INTERFACE "${QUILLMOOR_JUCE_PATCHED_DIR}")
+            # The plug-in client's own headers, included by name, come from the copy too: clang
+            # takes a header of the copy and its twin of Debian's for two files, and defines both.
+            # The GUI module's patches change none of its headers, and nothing of the module
+            # includes them by name: everything else goes on compiling with Debian's, as before.
+            if(NOT target STREQUAL "juce_gui_basics")
+                target_include_directories(${target} BEFORE INTERFACE "${QUILLMOOR_JUCE_PATCHED_DIR}")
+            endif()
         endif()
     endif()
 endforeach()
