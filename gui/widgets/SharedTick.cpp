@@ -116,9 +116,16 @@ private:
 
     // While windows refresh, the timer only watches that they go on; once they stop (every
     // window closed or off screen), it runs the rounds itself again.
+    // The framework refreshes no window that cannot be seen, so a window whose refresh stopped
+    // is looked at: out of sight, it rests, and with every tick resting the timer stops too.
     void timerCallback() override
     {
-        if (juce::Time::getMillisecondCounterHiRes() - refreshedAt < (double) refreshLostMs)
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        for (auto* window : std::vector<FromRefresh*> (windows))
+            if (window->isOnScreen() && now - window->seenAt >= (double) refreshLostMs
+                && std::find (windows.begin(), windows.end(), window) != windows.end())
+                window->checkScreen();
+        if (now - refreshedAt < (double) refreshLostMs)
             return;
         if (getTimerInterval() != periodMs)
             startTimer (periodMs);
@@ -235,7 +242,8 @@ void SharedTick::stopTimer() noexcept
 }
 
 SharedTick::FromRefresh::FromRefresh (juce::Component& w)
-    : juce::ComponentMovementWatcher (&w), window (w), attachment (&w, [this] { refreshed(); })
+    : juce::ComponentMovementWatcher (&w), window (w), attachment (&w, [this] { refreshed(); }),
+      seenAt (juce::Time::getMillisecondCounterHiRes())
 {
     sharedRound->addWindow (*this);
 }
@@ -248,7 +256,9 @@ SharedTick::FromRefresh::~FromRefresh()
 
 void SharedTick::FromRefresh::refreshed()
 {
-    if (juce::Time::getMillisecondCounterHiRes() - checkedAt >= checkPeriodMs)
+    seenAt = juce::Time::getMillisecondCounterHiRes();
+    // Refreshed again, so it may be in sight again.
+    if (! onScreen)
         checkScreen();
     sharedRound->refreshed();
 }
@@ -261,7 +271,7 @@ void SharedTick::FromRefresh::windowPainted()
 
 void SharedTick::FromRefresh::checkScreen()
 {
-    checkedAt = juce::Time::getMillisecondCounterHiRes();
+    seenAt = juce::Time::getMillisecondCounterHiRes();
     auto shown = true;
     if (auto* peer = window.getPeer())
         shown = window.isShowing() && screen->isViewable (*peer).value_or (true);

@@ -44,9 +44,12 @@ public:
     // refreshes (none is on screen), the rounds run from their own timer.
     //
     // It also watches whether its window is on screen: a host may hide a window instead of
-    // closing it, and the framework refreshes a hidden window all the same. While the window is
-    // hidden, minimised or unmapped (or lies in a window that is), its ticks rest; once it shows
-    // again they are called at once in one round, so what it draws is current before it is seen.
+    // closing it. While the window is hidden, minimised or unmapped (or lies in a window that
+    // is), its ticks rest; once it shows again they are called at once in one round, so what it
+    // draws is current before it is seen. Out of sight, the framework's refresh of it stops too
+    // (cmake/juce-patches/window-refresh-rests-while-not-viewable.patch), so the window is
+    // looked at when the framework hides or shows it, when its refresh stops or comes again, and
+    // when it paints: nothing of it wakes while it is out of sight.
     class FromRefresh : private juce::ComponentMovementWatcher,
                         private juce::AsyncUpdater
     {
@@ -80,15 +83,14 @@ public:
         void handleAsyncUpdate() override { checkScreen(); }
         void refreshed();
 
-        // How often a refreshing window looks whether it is still on screen, for what the
-        // framework does not report (a host hiding its own window around ours).
-        static constexpr double checkPeriodMs = 250.0;
+        friend class SharedTick::Round;
 
         class Screen;
         juce::SharedResourcePointer<Round> sharedRound;
         juce::SharedResourcePointer<Screen> screen;
         juce::VBlankAttachment attachment;
-        double checkedAt = -1.0e9;
+        // When it last refreshed, or was looked at.
+        double seenAt = 0.0;
         bool onScreen = true;
 
         JUCE_DECLARE_NON_COPYABLE (FromRefresh)

@@ -5,6 +5,7 @@
 
 #include "host/HostMacro.h"
 #include "host/HostSupport.h"
+#include "support/ThreadWakeUps.h"
 #include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <thread>
 
 namespace
@@ -256,6 +259,87 @@ TEST (HostedProductEditor, MacroChangesReachTheHostBeforeWhileAndAfterItsWindowI
         fromAudio();
         fromAudio();
         fromHost();
+    }
+    plugin->releaseResources();
+}
+
+// A host may hide a product's window instead of closing it (Ardour does, until its session
+// closes): hidden, the product's threads wake no more than with its window never opened, and
+// shown again its refresh comes back at once. Hidden by the host, around the product's window,
+// and by another client unmapping the product's window itself.
+TEST (HostedProductEditor, AHiddenWindowWakesItsThreadsNoMoreThanOneNeverOpened)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("QUILLMOOR_EXPECT_WINDOW_SIZE", {}).isEmpty())
+        GTEST_SKIP() << "run through CTest's Host.<product>.Editor tests, which name the product";
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    VirtualDisplay::ignoreXErrors();
+
+    // The host's timer thread exists before the product loads: every thread that comes after is
+    // the product's.
+    struct Idle : juce::Timer
+    {
+        void timerCallback() override {}
+    } idle;
+    idle.startTimer (1000000);
+    pump (100);
+    const auto hostThreads = HostSupport::threadsOfThisProcess();
+    auto plugin = HostSupport::loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 512);
+    pump (300);
+    std::set<int> productThreads;
+    for (auto thread : HostSupport::threadsOfThisProcess())
+        if (hostThreads.count (thread) == 0)
+            productThreads.insert (thread);
+    ASSERT_FALSE (productThreads.empty());
+    const auto wakeUpsInASecond = [&] {
+        const auto before = ThreadWakeUps::of (productThreads);
+        pump (1000);
+        return ThreadWakeUps::of (productThreads) - before;
+    };
+    const auto neverOpened = wakeUpsInASecond();
+    RecordProperty ("neverOpenedWakeUps", (int) neverOpened);
+
+    struct Way
+    {
+        const char* name;
+        std::function<void (juce::Component& hostWindow, bool shown)> show;
+    };
+    const Way ways[] {
+        { "the host hides its window around it", [] (juce::Component& w, bool shown) { w.setVisible (shown); } },
+        { "another client unmaps it",
+          [] (juce::Component& w, bool shown) { EXPECT_TRUE (VirtualDisplay::mapInnermostWindow (w, shown)); } },
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE (way.name);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        pump (1000);
+        const auto shown = wakeUpsInASecond();
+
+        way.show (*editor, false);
+        pump (1000); // the product sees its window out of sight and its ticks stop
+        const auto hidden = wakeUpsInASecond();
+
+        way.show (*editor, true);
+        pump (300);
+        const auto shownAgain = wakeUpsInASecond();
+        RecordProperty (juce::String (way.name).replace (" ", "_").toStdString() + "_shown_hidden_shownAgain",
+                        (juce::String (shown) + " " + juce::String (hidden) + " " + juce::String (shownAgain)).toStdString());
+
+        // Never opened, the framework's timer thread looks at its timers ten times a second.
+        EXPECT_LT (hidden, neverOpened + 50) << "woke " << hidden << " times in a second while hidden, " << neverOpened
+                                             << " never opened, " << shown << " shown";
+        // The refresh, a hundred times a second on this display, is back.
+        EXPECT_GT (shownAgain, neverOpened + 50) << shownAgain << " wake-ups once shown again";
+
+        plugin->editorBeingDeleted (editor.get());
+        editor.reset();
+        pump (50);
     }
     plugin->releaseResources();
 }

@@ -6,6 +6,7 @@
 #include "host/HostMacro.h"
 #include "host/HostSupport.h"
 #include "support/HostileStates.h"
+#include "support/ThreadWakeUps.h"
 
 #include <gtest/gtest.h>
 
@@ -393,24 +394,6 @@ TEST (HostedProduct, AFrameworkSuffixCountsOnlyWhenItFitsTheBlock)
     }
 }
 
-namespace
-{
-// Times the threads went to sleep and were woken (a busy machine's preemptions not counted).
-long wakeUpsOf (const std::set<int>& threads)
-{
-    long switches = 0;
-    for (auto thread : threads)
-    {
-        juce::StringArray lines;
-        juce::File ("/proc/self/task/" + juce::String (thread) + "/status").readLines (lines);
-        for (const auto& line : lines)
-            if (line.startsWith ("voluntary_ctxt_switches:"))
-                switches += line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
-    }
-    return switches;
-}
-} // namespace
-
 // Until a host drives its event loop, a product runs its messages on a thread of its own, which
 // sleeps until there is work: a loaded product with no window open costs nothing while nothing
 // happens. Releasing it still answers at once: the release takes the framework's message lock,
@@ -438,9 +421,9 @@ TEST (HostedProduct, ItsThreadsSleepWhileNoWindowIsOpen)
         if (hostThreads.count (thread) == 0)
             productThreads.insert (thread);
     ASSERT_FALSE (productThreads.empty());
-    const auto before = wakeUpsOf (productThreads);
+    const auto before = ThreadWakeUps::of (productThreads);
     juce::Thread::sleep (1000);
-    const auto wakeUps = wakeUpsOf (productThreads) - before;
+    const auto wakeUps = ThreadWakeUps::of (productThreads) - before;
     RecordProperty ("productThreadWakeUpsPerSecond", (int) wakeUps);
     // About 30 times a second, mostly the framework's idle timer thread. The framework's message
     // thread alone used to wake a thousand times, and the modulation macro's timer, which polled

@@ -44,5 +44,46 @@ juce::Image screenPicture (const juce::Component& window)
     XCloseDisplay (display);
     return picture;
 }
+
+bool mapInnermostWindow (const juce::Component& window, bool mapped)
+{
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return false;
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+
+    const auto outer = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+    auto innermost = outer;
+    for (;;)
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, innermost, &root, &parent, &children, &count) == 0)
+            break;
+        // The framework gives its windows an input-only child for the keyboard focus.
+        ::Window last = 0;
+        for (auto i = count; i > 0 && last == 0; --i)
+            if (XWindowAttributes child {}; XGetWindowAttributes (display, children[i - 1], &child) != 0
+                                            && child.c_class == InputOutput)
+                last = children[i - 1];
+        if (children != nullptr)
+            XFree (children);
+        if (last == 0)
+            break;
+        innermost = last;
+    }
+    if (innermost != outer)
+    {
+        if (mapped)
+            XMapWindow (display, innermost);
+        else
+            XUnmapWindow (display, innermost);
+        XSync (display, False);
+    }
+    XCloseDisplay (display);
+    return innermost != outer;
+}
 } // namespace VirtualDisplay
 

@@ -14,4 +14,9 @@ void ignoreXErrors();
 // Taken over a connection of its own, so the window's event queue is left as it was. Invalid
 // when the window has no peer or the display cannot be reached.
 juce::Image screenPicture (const juce::Component& window);
+
+// Maps or unmaps, over a connection of its own as another client would, the innermost native
+// window inside `window` that can be seen (following each window's last child that is not
+// input-only): a plug-in's window inside the window a host gave it. Returns whether there was one.
+bool mapInnermostWindow (const juce::Component& window, bool mapped);
 }

@@ -3,6 +3,7 @@
 #include "gui/widgets/HalfTimeDisplays.h"
 #include "gui/widgets/SharedTick.h"
 #include "support/MessageLoop.h"
+#include "support/ThreadWakeUps.h"
 #include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -158,32 +159,38 @@ struct Window : juce::Component
     Drawing drawing;
     Gui::Histogram history; // scrolls on the screen's refresh, not on a tick
 };
+
+// The ways a window goes out of sight: by the framework, by X unmapping it (as xdotool
+// windowunmap does), or by a host hiding its own window around ours (our window stays mapped,
+// but nothing of it is viewable).
+struct Way
+{
+    const char* name;
+    std::function<void (Window&, juce::Component& host, bool shown)> show;
+    bool inHost;
+};
+
+const std::vector<Way>& waysToHide()
+{
+    static const std::vector<Way> ways {
+        { "the framework hides it", [] (Window& w, juce::Component&, bool shown) { w.setVisible (shown); }, false },
+        { "X unmaps it", [] (Window& w, juce::Component&, bool shown) { w.getPeer()->setVisible (shown); }, false },
+        { "the host hides its window around it", [] (Window&, juce::Component& host, bool shown) { host.setVisible (shown); },
+          true },
+    };
+    return ways;
+}
 } // namespace
 
-// A window that is not on screen rests, however it was hidden: by the framework, by X unmapping
-// it (xdotool windowunmap), or by a host hiding its own window around ours (our window stays
-// mapped, but nothing of it is viewable). Shown again, its ticks are called at once with what
-// is current.
+// A window that is not on screen rests, however it was hidden (waysToHide). Shown again, its
+// ticks are called at once with what is current.
 TEST (SharedTickOnScreen, AHiddenWindowsTicksRestAndCatchUpWhenItShowsAgain)
 {
     if (const auto* display = std::getenv ("DISPLAY"); display == nullptr || *display == 0)
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
     VirtualDisplay::ignoreXErrors();
 
-    struct Way
-    {
-        const char* name;
-        std::function<void (Window&, juce::Component& host, bool shown)> show;
-        bool inHost;
-    };
-    const Way ways[] {
-        { "the framework hides it", [] (Window& w, juce::Component&, bool shown) { w.setVisible (shown); }, false },
-        { "X unmaps it", [] (Window& w, juce::Component&, bool shown) { w.getPeer()->setVisible (shown); }, false },
-        { "the host hides its window around it", [] (Window&, juce::Component& host, bool shown) { host.setVisible (shown); },
-          true },
-    };
-
-    for (const auto& way : ways)
+    for (const auto& way : waysToHide())
     {
         SCOPED_TRACE (way.name);
         int state = 1;
@@ -222,5 +229,62 @@ TEST (SharedTickOnScreen, AHiddenWindowsTicksRestAndCatchUpWhenItShowsAgain)
         EXPECT_TRUE (MessageLoop::runUntil ([&] { return window.drawing.calls > restingFrom + 10; }))
             << "the rounds did not go on after the catch-up";
         EXPECT_NE (window.history.lastTimestamp, scrolledAt) << "the history stood still once shown";
+    }
+}
+
+// Out of sight, a window wakes nothing: neither its ticks nor the framework's refresh of it, so
+// the framework's timer thread sleeps as it does with no window at all (it looks at its timers
+// ten times a second). The refresh, a hundred times a second on a display that reports no rate,
+// used to go on for as long as the window existed, hidden or not. Shown again, it refreshes at
+// once.
+TEST (SharedTickOnScreen, AHiddenWindowWakesNothingAndRefreshesAtOnceWhenShown)
+{
+    if (const auto* display = std::getenv ("DISPLAY"); display == nullptr || *display == 0)
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    VirtualDisplay::ignoreXErrors();
+
+    for (const auto& way : waysToHide())
+    {
+        SCOPED_TRACE (way.name);
+        int state = 1;
+        juce::Component host;
+        host.setBounds (100, 100, 200, 150);
+        Window window;
+        window.drawing.source = &state;
+        int refreshes = 0;
+        juce::VBlankAttachment counted (&window, [&] { ++refreshes; });
+        if (way.inHost)
+        {
+            host.addToDesktop (0);
+            host.setVisible (true);
+        }
+        window.setTopLeftPosition (way.inHost ? juce::Point<int> (10, 10) : juce::Point<int> (400, 100));
+        window.addToDesktop (0, way.inHost ? host.getWindowHandle() : nullptr);
+        window.setVisible (true);
+        ASSERT_TRUE (MessageLoop::runUntil ([&] { return window.drawing.calls > 5 && refreshes > 5; }));
+
+        const auto timerThread = ThreadWakeUps::named ("JUCE Timer");
+        ASSERT_EQ (timerThread.size(), 1u);
+        const auto wakeUpsInASecond = [&] {
+            const auto before = ThreadWakeUps::of (timerThread);
+            MessageLoop::runUntil ([] { return false; }, 1000.0);
+            return ThreadWakeUps::of (timerThread) - before;
+        };
+        const auto shownWakeUps = wakeUpsInASecond();
+
+        way.show (window, host, false);
+        ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! window.refresh.isOnScreen(); }));
+        MessageLoop::runUntil ([] { return false; }, 300.0); // the timer that watched the refresh stops
+        const auto refreshedAt = refreshes;
+        const auto hiddenWakeUps = wakeUpsInASecond();
+        const auto key = juce::String (way.name).replace (" ", "_");
+        RecordProperty ((key + "_timerThreadWakeUpsShown").toStdString(), (int) shownWakeUps);
+        RecordProperty ((key + "_timerThreadWakeUpsHidden").toStdString(), (int) hiddenWakeUps);
+        EXPECT_EQ (refreshes, refreshedAt) << "the framework refreshed a window out of sight";
+        EXPECT_LT (hiddenWakeUps, 40) << "the timer thread woke " << hiddenWakeUps << " times in a second while hidden, "
+                                      << shownWakeUps << " while shown";
+
+        way.show (window, host, true);
+        EXPECT_TRUE (MessageLoop::runUntil ([&] { return refreshes > refreshedAt; })) << "not refreshed once shown";
     }
 }
