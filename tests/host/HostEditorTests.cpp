@@ -50,6 +50,15 @@ long residentKilobytes()
     return 0;
 }
 
+// For the tests that CTest runs once per product with a window (Host.<Target>.Editor), under
+// xvfb-run.
+#define QUILLMOOR_REQUIRE_PRODUCT_WINDOW()                                                                  \
+    if (juce::SystemStats::getEnvironmentVariable ("QUILLMOOR_EXPECT_WINDOW_SIZE", {}).isEmpty())          \
+        GTEST_SKIP() << "run through CTest's Host.<product>.Editor tests, which name the product";       \
+    if (! hasDisplay())                                                                                     \
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";                                            \
+    VirtualDisplay::ignoreXErrors()
+
 struct AudioThread
 {
     explicit AudioThread (juce::AudioPluginInstance& p) : plugin (p), thread ([this] { run(); }) {}
@@ -183,11 +192,7 @@ TEST (HostedProductEditor, OpensAtItsSizeAndClosesWhileAudioRuns)
 // that lands then was applied on the audio thread.
 TEST (HostedProductEditor, MacroChangesReachTheHostBeforeWhileAndAfterItsWindowIsOpen)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("QUILLMOOR_EXPECT_WINDOW_SIZE", {}).isEmpty())
-        GTEST_SKIP() << "run through CTest's Host.<product>.Editor tests, which name the product";
-    if (! hasDisplay())
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    VirtualDisplay::ignoreXErrors();
+    QUILLMOOR_REQUIRE_PRODUCT_WINDOW();
 
     auto plugin = HostSupport::loadPlugin();
     ASSERT_NE (plugin, nullptr);
@@ -269,11 +274,7 @@ TEST (HostedProductEditor, MacroChangesReachTheHostBeforeWhileAndAfterItsWindowI
 // and by another client unmapping the product's window itself.
 TEST (HostedProductEditor, AHiddenWindowWakesItsThreadsNoMoreThanOneNeverOpened)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("QUILLMOOR_EXPECT_WINDOW_SIZE", {}).isEmpty())
-        GTEST_SKIP() << "run through CTest's Host.<product>.Editor tests, which name the product";
-    if (! hasDisplay())
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    VirtualDisplay::ignoreXErrors();
+    QUILLMOOR_REQUIRE_PRODUCT_WINDOW();
 
     // The host's timer thread exists before the product loads: every thread that comes after is
     // the product's.

@@ -101,7 +101,8 @@ struct HeldParameterState
 
     TwoParameterProcessor processor;
     juce::AudioProcessorValueTreeState apvts;
-    StateStream::HandOver handOver { apvts, [] (const juce::ValueTree&) {}, [] (const juce::ValueTree&) {}, [] {} };
+    StateStream::HandOver handOver { apvts, [] (const juce::ValueTree&) {}, [] (const juce::ValueTree&) {}, [] {},
+                                     "presetName" };
 };
 } // namespace
 
