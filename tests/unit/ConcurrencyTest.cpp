@@ -89,7 +89,11 @@ private:
 
 struct HeldParameterState
 {
-    explicit HeldParameterState (std::function<void()> hold) : apvts (processor, nullptr, "parameters", layout (std::move (hold))) {}
+    // As a product's processor does, it names no preset yet.
+    explicit HeldParameterState (std::function<void()> hold) : apvts (processor, nullptr, "parameters", layout (std::move (hold)))
+    {
+        apvts.state.setProperty ("presetName", juce::String(), nullptr);
+    }
 
     static juce::AudioProcessorValueTreeState::ParameterLayout layout (std::function<void()> hold)
     {
