@@ -180,6 +180,20 @@ const std::vector<Way>& waysToHide()
     };
     return ways;
 }
+
+// On the screen as the way will hide it: inside the host's window, or a window of its own.
+void putOnScreen (const Way& way, Window& window, juce::Component& host)
+{
+    if (way.inHost)
+    {
+        host.setBounds (100, 100, 200, 150);
+        host.addToDesktop (0);
+        host.setVisible (true);
+    }
+    window.setTopLeftPosition (way.inHost ? juce::Point<int> (10, 10) : juce::Point<int> (400, 100));
+    window.addToDesktop (0, way.inHost ? host.getWindowHandle() : nullptr);
+    window.setVisible (true);
+}
 } // namespace
 
 // A window that is not on screen rests, however it was hidden (waysToHide). Shown again, its
@@ -195,14 +209,9 @@ TEST (SharedTickOnScreen, AHiddenWindowsTicksRestAndCatchUpWhenItShowsAgain)
         SCOPED_TRACE (way.name);
         int state = 1;
         juce::Component host;
-        host.setBounds (100, 100, 200, 150);
-        host.addToDesktop (0);
-        host.setVisible (true);
         Window window;
         window.drawing.source = &state;
-        window.setTopLeftPosition (way.inHost ? juce::Point<int> (10, 10) : juce::Point<int> (400, 100));
-        window.addToDesktop (0, way.inHost ? host.getWindowHandle() : nullptr);
-        window.setVisible (true);
+        putOnScreen (way, window, host);
 
         ASSERT_TRUE (MessageLoop::runUntil ([&] { return window.drawing.calls > 5; }));
         ASSERT_TRUE (window.refresh.isOnScreen());
@@ -248,19 +257,11 @@ TEST (SharedTickOnScreen, AHiddenWindowWakesNothingAndRefreshesAtOnceWhenShown)
         SCOPED_TRACE (way.name);
         int state = 1;
         juce::Component host;
-        host.setBounds (100, 100, 200, 150);
         Window window;
         window.drawing.source = &state;
         int refreshes = 0;
         juce::VBlankAttachment counted (&window, [&] { ++refreshes; });
-        if (way.inHost)
-        {
-            host.addToDesktop (0);
-            host.setVisible (true);
-        }
-        window.setTopLeftPosition (way.inHost ? juce::Point<int> (10, 10) : juce::Point<int> (400, 100));
-        window.addToDesktop (0, way.inHost ? host.getWindowHandle() : nullptr);
-        window.setVisible (true);
+        putOnScreen (way, window, host);
         ASSERT_TRUE (MessageLoop::runUntil ([&] { return window.drawing.calls > 5 && refreshes > 5; }));
 
         const auto timerThread = ThreadWakeUps::named ("JUCE Timer");
